@@ -1,0 +1,67 @@
+// The four emulated sound channels and the audio engine's state block. A channel plays a region
+// of signed 8-bit sample memory at a rate set by a period and a volume of 0..63; when the region
+// runs out it carries on with whatever its start and length registers hold then. The replayer
+// drives the channels only through the six channel operations below, from the mixer's frame hook
+// (so on whichever thread renders). Nothing here allocates or locks.
+#pragma once
+#include <cstdint>
+
+namespace audio {
+
+constexpr int channel_count = 4;
+constexpr int output_rate = 44'100;          // output samples per second
+constexpr int frame_samples = 882;           // stereo samples per 20 ms frame
+constexpr int frames_per_half = 10;
+constexpr int bytes_per_frame = frame_samples * 4;            // 3,528
+constexpr int half_bytes = bytes_per_frame * frames_per_half;  // 35,280
+constexpr std::uint32_t chip_clock = 3'546'895;  // rate = clock / period
+constexpr std::uint32_t min_period = 64;
+constexpr std::uint32_t max_period = 27'392;
+
+// Left share of each channel; the right share is pan XOR 255. Channels 0 and 3 left, 1 and 2 right.
+constexpr std::uint32_t pan_table[channel_count] = {255, 0, 0, 255};
+
+// Called once at the start of every frame, before mixing; the context is whatever was stored
+// beside it (the replayer passes its own state).
+using FrameHook = void (*)(void* context);
+
+struct MixChannel {
+  std::uint32_t active;      // 0 or 1
+  std::uint8_t number;       // 0..3
+  std::int32_t left_gain;    // recomputed every frame
+  std::int32_t right_gain;
+  std::uint32_t volume;      // 0..63
+  std::uint32_t pan;         // 0..255, left share
+  const std::int8_t* start;  // start register, never null
+  std::uint32_t length;      // length register, bytes (always even)
+  const std::int8_t* play_start;  // region playing now, never null
+  std::uint32_t play_length;      // bytes
+  std::uint32_t rate;        // source samples per second
+  std::int32_t pos;          // whole bytes from play_start
+  std::uint32_t pos_frac;    // fraction, units of 2^-32 byte
+  std::uint32_t step;        // advance per output sample, whole part
+  std::uint32_t step_frac;   // advance per output sample, 2^-32 units
+  std::int32_t loop_end;     // copy of play_length used by the wrap test
+};
+
+struct MixerState {
+  std::uint32_t initialised;
+  FrameHook frame_hook;
+  void* hook_context;
+  std::uint8_t* out_cursor;  // into half_buffer
+  MixChannel channels[channel_count];
+  alignas(8) std::int8_t silence[16];  // all zero; also the readable byte after a region
+  alignas(8) std::uint8_t half_buffer[half_bytes];
+  std::int32_t accumulator[frame_samples][2];  // left, right
+  std::uint32_t current_channel;               // 0..3
+};
+
+void mixer_reset(MixerState& mixer);
+void select_channel(MixerState& mixer, std::uint32_t n);
+void set_channel_period(MixerState& mixer, std::uint32_t period);
+void set_channel_volume(MixerState& mixer, std::uint32_t volume);
+void set_channel_sample(MixerState& mixer, const std::int8_t* address);
+void set_channel_length(MixerState& mixer, std::uint32_t words);
+void set_channel_dma(MixerState& mixer, std::uint32_t on);
+
+}  // namespace audio

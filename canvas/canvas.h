@@ -1,0 +1,72 @@
+// Software 2D drawing with no platform dependency: the 640x480 back buffer, numbered images and
+// sprites with key colours and clip rectangles, and the drawing operations on them. A frame is
+// composed here entirely; the window layer only presents `Canvas::screen`. Main thread only.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <span>
+#include <vector>
+
+namespace canvas {
+
+constexpr int screen_width = 640;
+constexpr int screen_height = 480;
+
+// A packed colour: red + 256 * green + 65,536 * blue. rgb adds the components unmasked, so a
+// component of 256 or more carries into the next one up.
+using Colour = std::uint32_t;
+constexpr Colour rgb(std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
+  return red + 256u * green + 65536u * blue;
+}
+// What a packed colour shows as on the 32-bit screen: the low 24 bits.
+constexpr std::uint32_t shown_colour(Colour c) { return c & 0x00FFFFFFu; }
+
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;  // packed colours, row by row from the top
+};
+
+struct Sprite {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;  // packed colours
+  std::vector<std::uint8_t> opaque;   // 1 where the pixel differs from the key colour
+  Colour key = 0;                     // black by default
+  int clip_x = 0, clip_y = 0, clip_width = 0, clip_height = 0;
+};
+
+enum class TargetKind { none, screen, sprite };
+struct DrawTarget {
+  TargetKind kind = TargetKind::none;
+  int sprite = -1;
+};
+
+struct Canvas {
+  std::vector<std::uint32_t> screen =
+      std::vector<std::uint32_t>(screen_width * screen_height);  // shown colours, 0x00BBGGRR
+  std::map<int, Image> images;
+  std::map<int, Sprite> sprites;
+  DrawTarget current;  // target between begin_drawing and end_drawing
+  std::uint64_t key_derivations = 0;  // pixels whose transparency was re-derived (for tests)
+};
+
+// Back buffer and pixel drawing.
+void clear_screen(Canvas& canvas, Colour colour);
+DrawTarget screen_output(Canvas& canvas);
+DrawTarget sprite_output(Canvas& canvas, int sprite);
+int begin_drawing(Canvas& canvas, DrawTarget target);  // nonzero when drawing can start
+void end_drawing(Canvas& canvas);
+void plot(Canvas& canvas, int x, int y, Colour colour);
+
+// Images and sprites. Decoders read PNG and 8-bit BMP from memory and check every header field
+// against the buffer's size; a picture that cannot be read makes nothing (result false).
+bool decode_image(Canvas& canvas, int image, std::span<const std::uint8_t> file);
+bool load_sprite(Canvas& canvas, int sprite, std::span<const std::uint8_t> file);
+bool create_sprite(Canvas& canvas, int sprite, int width, int height);
+void draw_image(Canvas& canvas, int image, int x, int y);
+void set_key_colour(Canvas& canvas, int sprite, Colour key);
+void clip_sprite(Canvas& canvas, int sprite, int x, int y, int width, int height);
+void display_sprite(Canvas& canvas, int sprite, int x, int y);
+
+}  // namespace canvas

@@ -1,0 +1,53 @@
+// The back buffer and pixel drawing: clearing, drawing targets and plot.
+#include "canvas/canvas.h"
+
+#include <algorithm>
+
+namespace canvas {
+
+void clear_screen(Canvas& canvas, Colour colour) {
+  std::fill(canvas.screen.begin(), canvas.screen.end(), shown_colour(colour));
+}
+
+DrawTarget screen_output(Canvas&) { return {TargetKind::screen, -1}; }
+
+DrawTarget sprite_output(Canvas& canvas, int sprite) {
+  if (!canvas.sprites.contains(sprite)) return {};
+  return {TargetKind::sprite, sprite};
+}
+
+int begin_drawing(Canvas& canvas, DrawTarget target) {
+  if (target.kind == TargetKind::none) return 0;
+  if (target.kind == TargetKind::sprite && !canvas.sprites.contains(target.sprite)) return 0;
+  canvas.current = target;
+  return 1;
+}
+
+// A sprite target gets its transparency re-derived from its pixels and its current key.
+void end_drawing(Canvas& canvas) {
+  if (canvas.current.kind == TargetKind::sprite) {
+    auto found = canvas.sprites.find(canvas.current.sprite);
+    if (found != canvas.sprites.end()) {
+      Sprite& s = found->second;
+      s.opaque.resize(s.pixels.size());
+      for (std::size_t i = 0; i < s.pixels.size(); ++i) s.opaque[i] = s.pixels[i] != s.key;
+      canvas.key_derivations += s.pixels.size();
+    }
+  }
+  canvas.current = {};
+}
+
+void plot(Canvas& canvas, int x, int y, Colour colour) {
+  if (canvas.current.kind == TargetKind::screen) {
+    if (x < 0 || y < 0 || x >= screen_width || y >= screen_height) return;
+    canvas.screen[y * screen_width + x] = shown_colour(colour);
+  } else if (canvas.current.kind == TargetKind::sprite) {
+    auto found = canvas.sprites.find(canvas.current.sprite);
+    if (found == canvas.sprites.end()) return;
+    Sprite& s = found->second;
+    if (x < 0 || y < 0 || x >= s.width || y >= s.height) return;
+    s.pixels[y * s.width + x] = shown_colour(colour);
+  }
+}
+
+}  // namespace canvas
