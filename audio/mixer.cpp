@@ -1,0 +1,119 @@
+// The mixer: resamples the four channels into 20 ms frames and converts them to 16-bit stereo.
+// Runs on whichever thread renders (the prefill caller, then the refill thread), one at a time.
+// Positions and steps are 32.32 fixed point in source bytes; the interpolation weight is the top
+// 14 bits of the fraction, applied with a shift of 16 (see interpolate). No allocation, no locks.
+#include "audio/mixer.h"
+
+#include "audio/output.h"
+
+namespace audio {
+
+namespace {
+
+constexpr int fraction_bits = 32;           // 32.32 positions and steps
+constexpr int weight_shift = 18;            // top 14 bits of the fraction: weight 0..16,383
+constexpr int interpolation_shift = 16;     // weight / 65,536: never more than 1/4 of the way
+constexpr int sum_shift = 16;               // accumulator sums to 16-bit output
+constexpr std::uint32_t region_min_bytes = 3;  // a region of one word or less does not loop
+
+// The product is shifted by 16 rather than 14, so the result moves at most about a quarter of the
+// way from s0 towards s1; the arithmetic shift pulls a falling pair down by at least 1 once the
+// weight is nonzero. This is how the sound is meant to be, not a slip.
+inline std::int32_t interpolate(std::int32_t s0, std::int32_t s1, std::uint32_t frac) {
+  const std::int32_t weight = static_cast<std::int32_t>(frac >> weight_shift);
+  return s0 + (((s1 - s0) * weight) >> interpolation_shift);
+}
+
+inline std::uint64_t fixed(std::uint32_t whole, std::uint32_t frac) {
+  return (static_cast<std::uint64_t>(whole) << fraction_bits) | frac;
+}
+
+}  // namespace
+
+void mix_channel(MixerState& mixer, MixChannel& c) {
+  if (c.active == 0 || c.volume == 0 || c.play_length == 0 || c.rate == 0) return;
+
+  c.step = c.rate / output_rate;
+  c.step_frac = static_cast<std::uint32_t>(
+      (static_cast<std::uint64_t>(c.rate % output_rate) << fraction_bits) / output_rate);
+
+  const std::int32_t g = static_cast<std::int32_t>((c.volume * 50) >> 5);  // 0..63 -> 0..98
+  c.left_gain = g * static_cast<std::int32_t>(c.pan) * 256;
+  c.right_gain = g * static_cast<std::int32_t>(c.pan ^ 255u) * 256;
+
+  if (c.play_length < region_min_bytes) {
+    c.active = 0;
+    return;
+  }
+  c.loop_end = static_cast<std::int32_t>(c.play_length);
+
+  const std::int32_t left_gain = c.left_gain;
+  const std::int32_t right_gain = c.right_gain;
+  const std::uint64_t step = fixed(c.step, c.step_frac);
+  std::uint64_t pos = fixed(static_cast<std::uint32_t>(c.pos), c.pos_frac);
+  std::uint64_t end = fixed(static_cast<std::uint32_t>(c.loop_end), 0);
+  const std::int8_t* region = c.play_start;
+  std::int32_t(*acc)[2] = mixer.accumulator;
+
+  for (int i = 0; i < frame_samples; ++i) {
+    // The overshoot past the end carries into the next region (only the whole part is reduced,
+    // so the fraction stays); a step longer than the new region wraps again.
+    while (pos >= end) {
+      pos -= end;
+      region = c.start;
+      c.play_start = region;
+      if (c.length < region_min_bytes) {
+        c.active = 0;
+        c.pos = static_cast<std::int32_t>(pos >> fraction_bits);
+        c.pos_frac = static_cast<std::uint32_t>(pos);
+        return;
+      }
+      c.play_length = c.length;
+      c.loop_end = static_cast<std::int32_t>(c.length);
+      end = fixed(c.length, 0);
+    }
+    const std::uint32_t whole = static_cast<std::uint32_t>(pos >> fraction_bits);
+    // The byte after the region's last byte is always readable (see MixerState::silence).
+    const std::int32_t s = interpolate(region[whole], region[whole + 1],
+                                       static_cast<std::uint32_t>(pos));
+    acc[i][0] += s * left_gain;
+    acc[i][1] += s * right_gain;
+    pos += step;
+  }
+  c.pos = static_cast<std::int32_t>(pos >> fraction_bits);
+  c.pos_frac = static_cast<std::uint32_t>(pos);
+}
+
+void render_frame(MixerState& mixer) {
+  for (auto& pair : mixer.accumulator) pair[0] = pair[1] = 0;
+  if (mixer.frame_hook != nullptr) mixer.frame_hook(mixer.hook_context);
+  for (MixChannel& c : mixer.channels) mix_channel(mixer, c);
+}
+
+// Each sum fits 16 bits after the shift (at most two channels of gain 6,397,440 per side), so
+// there is no clipping. Written byte by byte: little-endian whatever the host.
+void convert_frame(MixerState& mixer) {
+  std::uint8_t* out = mixer.out_cursor;
+  for (const auto& pair : mixer.accumulator) {
+    const auto left = static_cast<std::uint16_t>(pair[0] >> sum_shift);
+    const auto right = static_cast<std::uint16_t>(pair[1] >> sum_shift);
+    out[0] = static_cast<std::uint8_t>(left);
+    out[1] = static_cast<std::uint8_t>(left >> 8);
+    out[2] = static_cast<std::uint8_t>(right);
+    out[3] = static_cast<std::uint8_t>(right >> 8);
+    out += 4;
+  }
+}
+
+void render_half(MixerState& mixer, OutputState* output) {
+  if (mixer.initialised == 0) return;
+  mixer.out_cursor = mixer.half_buffer;
+  for (int f = 0; f < frames_per_half; ++f) {
+    render_frame(mixer);
+    convert_frame(mixer);
+    mixer.out_cursor += bytes_per_frame;
+  }
+  if (output != nullptr) write_half(*output, mixer.half_buffer);
+}
+
+}  // namespace audio
