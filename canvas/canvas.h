@@ -27,13 +27,26 @@ struct Image {
   std::vector<std::uint32_t> pixels;  // packed colours, row by row from the top
 };
 
+// Largest picture side the decoders accept and largest sprite create_sprite makes.
+constexpr int max_picture_side = 4096;
+
+// A horizontal run of opaque pixels in one sprite row: columns x to x + length - 1.
+struct OpaqueRun {
+  std::int32_t x = 0;
+  std::int32_t length = 0;
+};
+
 struct Sprite {
   int width = 0;
   int height = 0;
-  std::vector<std::uint32_t> pixels;  // packed colours
+  std::vector<std::uint32_t> pixels;  // shown colours, row by row from the top
   std::vector<std::uint8_t> opaque;   // 1 where the pixel differs from the key colour
-  Colour key = 0;                     // black by default
-  int clip_x = 0, clip_y = 0, clip_width = 0, clip_height = 0;
+  // The same transparency as runs, so drawing skips transparent stretches: row y's runs are
+  // runs[row_start[y]] to runs[row_start[y + 1] - 1], ordered by x.
+  std::vector<OpaqueRun> runs;
+  std::vector<std::uint32_t> row_start;
+  Colour key = 0;  // shown colour; black by default
+  int clip_x = 0, clip_y = 0, clip_width = 0, clip_height = 0;  // the whole sprite by default
 };
 
 enum class TargetKind { none, screen, sprite };
@@ -59,8 +72,10 @@ int begin_drawing(Canvas& canvas, DrawTarget target);  // nonzero when drawing c
 void end_drawing(Canvas& canvas);
 void plot(Canvas& canvas, int x, int y, Colour colour);
 
-// Images and sprites. Decoders read PNG and 8-bit BMP from memory and check every header field
-// against the buffer's size; a picture that cannot be read makes nothing (result false).
+// Images and sprites. Decoders read PNG (through libpng) and BMP (8-bit paletted, 24- and 32-bit,
+// uncompressed, either row order) from memory and check every header field against the buffer's
+// size; a picture that cannot be read makes nothing (result false, and the number is left free).
+// Operations on a number that holds nothing do nothing.
 bool decode_image(Canvas& canvas, int image, std::span<const std::uint8_t> file);
 bool load_sprite(Canvas& canvas, int sprite, std::span<const std::uint8_t> file);
 bool create_sprite(Canvas& canvas, int sprite, int width, int height);

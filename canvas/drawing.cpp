@@ -1,5 +1,6 @@
 // The back buffer and pixel drawing: clearing, drawing targets and plot.
 #include "canvas/canvas.h"
+#include "canvas/internal.h"
 
 #include <algorithm>
 
@@ -27,12 +28,7 @@ int begin_drawing(Canvas& canvas, DrawTarget target) {
 void end_drawing(Canvas& canvas) {
   if (canvas.current.kind == TargetKind::sprite) {
     auto found = canvas.sprites.find(canvas.current.sprite);
-    if (found != canvas.sprites.end()) {
-      Sprite& s = found->second;
-      s.opaque.resize(s.pixels.size());
-      for (std::size_t i = 0; i < s.pixels.size(); ++i) s.opaque[i] = s.pixels[i] != s.key;
-      canvas.key_derivations += s.pixels.size();
-    }
+    if (found != canvas.sprites.end()) derive_transparency(canvas, found->second);
   }
   canvas.current = {};
 }
