@@ -1,0 +1,33 @@
+// The module compiler's entry point: song source text in, module image out, or a list of errors
+// "file:line: message". Nothing is written when there is any error, and an image that the
+// replayer's checks would refuse is never produced.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "replayer/module_writer.h"
+#include "tools/fcbuild/source.h"
+
+namespace fcbuild {
+
+struct SongReport {
+  int entries = 0, patterns = 0, instruments = 0, freq_seqs = 0, samples = 0, waveforms = 0;
+  std::uint32_t sample_bytes = 0;   // sample and waveform data together
+  std::uint32_t ticks_to_wrap = 0;  // ticks from the first row until the song returns to entry 0
+  std::array<int, 4> notes{};       // note starts per voice in one pass of the song
+};
+
+struct CompileResult {
+  std::vector<std::string> errors;
+  replayer::ModuleSpec spec;
+  std::vector<std::uint8_t> image;  // empty when there are errors
+  SongReport report;
+};
+
+CompileResult compile_source(const std::string& text, const std::string& file,
+                             const FileLoader& load);
+CompileResult compile_file(const std::string& path);
+
+}  // namespace fcbuild

@@ -1,0 +1,54 @@
+// fcbuild: compiles a song source into a module image.
+//   fcbuild SOURCE -o OUT        write the module, print a summary
+//   fcbuild SOURCE --check FILE  fail unless FILE holds exactly what SOURCE compiles to
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "tools/fcbuild/compiler.h"
+
+int main(int argc, char** argv) {
+  CLI::App app{"Compiles a song source into a module image"};
+  std::string source, output, check;
+  bool quiet = false;
+  app.add_option("source", source, "Song source file")->required();
+  app.add_option("-o,--output", output, "Module file to write");
+  app.add_option("--check", check, "Committed module file that must match the source");
+  app.add_flag("-q,--quiet", quiet, "Print errors only");
+  CLI11_PARSE(app, argc, argv);
+
+  const fcbuild::CompileResult result = fcbuild::compile_file(source);
+  for (const std::string& e : result.errors) std::cerr << e << '\n';
+  if (!result.errors.empty()) return 1;
+
+  if (!output.empty()) {
+    std::ofstream out(output, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(result.image.data()),
+              static_cast<std::streamsize>(result.image.size()));
+    if (!out) {
+      std::cerr << output << ": cannot write the module\n";
+      return 1;
+    }
+  }
+  if (!check.empty()) {
+    const auto committed = fcbuild::load_file(check);
+    if (!committed || committed->size() != result.image.size() ||
+        !std::equal(result.image.begin(), result.image.end(), committed->begin(),
+                    [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); })) {
+      std::cerr << check << " is out of date: it differs from what " << source
+                << " compiles to (rebuild with: fcbuild " << source << " -o " << check << ")\n";
+      return 1;
+    }
+  }
+  if (!quiet) {
+    const fcbuild::SongReport& r = result.report;
+    std::printf("%zu bytes: %d entries, %d patterns, %d instruments, %d frequency sequences, "
+                "%d samples, %d waveforms, %u bytes of sample data\n",
+                result.image.size(), r.entries, r.patterns, r.instruments, r.freq_seqs, r.samples,
+                r.waveforms, r.sample_bytes);
+    std::printf("plays %.2f s before it returns to its first entry; notes per voice: %d %d %d %d\n",
+                r.ticks_to_wrap / 50.0, r.notes[0], r.notes[1], r.notes[2], r.notes[3]);
+  }
+  return 0;
+}
