@@ -1,0 +1,85 @@
+// Suspended-start threads with a timed join, and real-time priority where granted (see thread.h).
+#include "platform/thread.h"
+
+#include <pthread.h>
+#include <sched.h>
+
+#include <chrono>
+#include <system_error>
+
+namespace platform {
+
+namespace {
+
+// Halfway up the real-time range: above every normal thread, below the system's own.
+bool raise(pthread_t thread) {
+  const int low = sched_get_priority_min(SCHED_FIFO);
+  const int high = sched_get_priority_max(SCHED_FIFO);
+  sched_param param{};
+  param.sched_priority = low + (high - low) / 2;
+  return pthread_setschedparam(thread, SCHED_FIFO, &param) == 0;
+}
+
+}  // namespace
+
+bool raise_current_thread_priority() { return raise(pthread_self()); }
+
+Thread::~Thread() {
+  if (!thread_.joinable()) return;
+  resume();
+  std::unique_lock lock(mutex_);
+  if (ended_) {
+    lock.unlock();
+    thread_.join();
+  } else {
+    thread_.detach();
+  }
+}
+
+bool Thread::create_suspended(void (*proc)(void*), void* arg) {
+  if (thread_.joinable()) return false;
+  {
+    std::lock_guard lock(mutex_);
+    resumed_ = false;
+    ended_ = false;
+  }
+  try {
+    thread_ = std::thread([this, proc, arg] {
+      {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return resumed_; });
+      }
+      proc(arg);
+      std::lock_guard lock(mutex_);
+      ended_ = true;
+      changed_.notify_all();
+    });
+  } catch (const std::system_error&) {
+    return false;
+  }
+  return true;
+}
+
+void Thread::raise_priority() {
+  if (thread_.joinable()) raise(thread_.native_handle());
+}
+
+void Thread::resume() {
+  {
+    std::lock_guard lock(mutex_);
+    resumed_ = true;
+  }
+  changed_.notify_all();
+}
+
+bool Thread::join_for(std::uint32_t timeout_ms) {
+  if (!thread_.joinable()) return true;
+  std::unique_lock lock(mutex_);
+  if (!changed_.wait_for(lock, std::chrono::milliseconds(timeout_ms), [this] { return ended_; }))
+    return false;
+  lock.unlock();
+  thread_.join();
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,76 @@
+// The event, timer and thread under the audio output: pulses are lost with no waiter and wake
+// one waiter otherwise, the timer keeps its period, threads start only when resumed.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "platform/event.h"
+#include "platform/thread.h"
+#include "platform/timer.h"
+
+namespace platform {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+TEST(Event, PulseWithNobodyWaitingIsLost) {
+  Event event;
+  event.pulse();
+  const auto begin = Clock::now();
+  EXPECT_FALSE(event.wait_for(60));
+  EXPECT_GE(Clock::now() - begin, 55ms);
+}
+
+TEST(Event, PulseWakesExactlyOneWaiter) {
+  Event event;
+  std::atomic<int> woken{0};
+  auto waiter = [&] { woken += event.wait_for(800) ? 1 : 0; };
+  std::thread a(waiter), b(waiter);
+  std::this_thread::sleep_for(100ms);  // both are waiting by now
+  event.pulse();
+  std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(woken.load(), 1);
+  event.pulse();
+  a.join();
+  b.join();
+  EXPECT_EQ(woken.load(), 2);
+}
+
+TEST(PeriodicTimer, PulsesEvery40Milliseconds) {
+  Event event;
+  PeriodicTimer timer;
+  ASSERT_TRUE(timer.start(40, event));
+  int pulses = 0;
+  const auto begin = Clock::now();
+  while (Clock::now() - begin < 600ms) pulses += event.wait_for(100) ? 1 : 0;
+  timer.stop();
+  EXPECT_GE(pulses, 10);  // 15 due; a loaded machine may lose some while the waiter is late
+  EXPECT_LE(pulses, 16);
+  EXPECT_FALSE(event.wait_for(100));  // stopped: no more pulses
+}
+
+TEST(Thread, RunsOnlyOnceResumedAndJoinGivesUpAfterItsTime) {
+  static std::atomic<int> stage{0};
+  stage = 0;
+  Thread thread;
+  ASSERT_TRUE(thread.create_suspended(
+      [](void*) {
+        stage = 1;
+        while (stage.load() != 2) std::this_thread::sleep_for(1ms);
+      },
+      nullptr));
+  thread.raise_priority();  // granted or not, the thread still runs
+  std::this_thread::sleep_for(50ms);
+  EXPECT_EQ(stage.load(), 0);
+  thread.resume();
+  EXPECT_FALSE(thread.join_for(100));
+  EXPECT_EQ(stage.load(), 1);
+  stage = 2;
+  EXPECT_TRUE(thread.join_for(2'000));
+}
+
+}  // namespace
+}  // namespace platform
