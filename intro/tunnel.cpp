@@ -1,0 +1,98 @@
+// The tunnel's per-frame work: the animation step (shifts and look offsets), the drawing of the
+// 160 x 240 raster of points from the tables, and the colour-mode countdown. A frame computes
+// no geometry: it reads tables and writes 38,400 pixels. Main thread only.
+#include <cmath>
+#include <numbers>
+
+#include "intro/tunnel.h"
+
+namespace intro {
+namespace {
+
+constexpr double time_step = 0.009;
+constexpr double look_frequency_x = 4.0;
+constexpr double look_frequency_y = 6.0;
+
+// Nearest integer, a tie going to the even one, for 0 <= x < 2^52: adding 2^52 leaves no bits
+// below the unit, and the default rounding mode rounds that addition half to even.
+inline std::int32_t round_half_even(double x) {
+  constexpr double unit_shift = 0x1p52;
+  return static_cast<std::int32_t>((x + unit_shift) - unit_shift);
+}
+
+inline canvas::Colour mode_colour(std::int32_t mode, std::int32_t c, double phi) {
+  switch (mode) {
+    case 1: {
+      const std::int32_t red = round_half_even(static_cast<double>(c) * phi / std::numbers::pi);
+      return canvas::rgb(static_cast<std::uint32_t>(red), 0, static_cast<std::uint32_t>(c));
+    }
+    case 2:
+      return canvas::rgb(0, 0, static_cast<std::uint32_t>(c));
+    default:
+      return canvas::rgb(0, static_cast<std::uint32_t>(c), 0);
+  }
+}
+
+// Columns outside, rows inside: each drawn column reads two runs of the x-major field tables
+// with a stride of two entries. Any visiting order gives the same pixels.
+template <int Mode>
+void draw_points(TunnelTables& tables, const TunnelState& state, canvas::Canvas& canvas) {
+  const std::int32_t shift_x = state.shift_x;
+  const std::int32_t shift_y = state.shift_y;
+  const std::int32_t* texture = tables.texture.data();
+  for (int i = 0; i < drawn_columns; ++i) {
+    const int x = i * 4;
+    const int field_x = x + state.look_x;
+    const std::int32_t* depth = tables.distance.data() + field_x * field_stride + state.look_y;
+    const std::int32_t* turn = tables.angle.data() + field_x * field_stride + state.look_y;
+    std::int32_t* values = tables.point_values.data() + x * points_stride;
+    const double* phi = tables.point_phi.data() + i * drawn_rows;
+    for (int j = 0; j < drawn_rows; ++j) {
+      const int y = j * 2;
+      const std::int32_t u = (depth[y] + shift_x) & 255;
+      const std::int32_t v = (turn[y] + shift_y) & 255;
+      const std::int32_t c = texture[u * texture_stride + v];
+      values[y] = c;
+      canvas::plot(canvas, x, y, mode_colour(Mode, c, phi[j]));
+    }
+  }
+}
+
+}  // namespace
+
+void animate_tunnel(TunnelState& state) {
+  state.anim_time = state.anim_time + time_step;
+  // Only the shifts' residues modulo 256 matter; fmod is exact, so truncating the residue gives
+  // trunc(shift) mod 256 without the 32-bit overflow a long run would reach.
+  const double shift_x = texture_size * state.speed_x * state.anim_time;
+  const double shift_y = texture_size * state.speed_y * state.anim_time;
+  state.shift_x = static_cast<std::int32_t>(std::fmod(shift_x, 256.0));
+  state.shift_y = static_cast<std::int32_t>(std::fmod(shift_y, 256.0));
+  state.look_x = screen_width / 2 + static_cast<std::int32_t>(
+                                        screen_width / 2.0 * std::sin(state.anim_time * look_frequency_x));
+  state.look_y = screen_height / 2 + static_cast<std::int32_t>(
+                                         screen_height / 2.0 * std::sin(state.anim_time * look_frequency_y));
+}
+
+void draw_tunnel(TunnelTables& tables, const TunnelState& state, canvas::Canvas& canvas) {
+  switch (state.colour_mode) {
+    case 1: draw_points<1>(tables, state, canvas); break;
+    case 2: draw_points<2>(tables, state, canvas); break;
+    default: draw_points<3>(tables, state, canvas); break;
+  }
+}
+
+void step_colour_mode(TunnelState& state) {
+  state.colour_countdown = state.colour_countdown - 1;
+  if (state.colour_countdown == 0) {
+    state.colour_countdown = colour_mode_frames;
+    state.colour_mode = state.colour_mode + 1;
+    if (state.colour_mode >= 4) state.colour_mode = 1;
+  }
+}
+
+canvas::Colour tunnel_colour(std::int32_t mode, std::int32_t c, double phi) {
+  return mode_colour(mode, c, phi);
+}
+
+}  // namespace intro

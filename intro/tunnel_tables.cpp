@@ -1,0 +1,186 @@
+// Allocation and start-up filling of the tunnel tables. The depth and angle of the 1,280 x 960
+// field points are the start-up's long step, so each quadrant value is computed once and
+// mirrored: the depth is even in both offsets, and the arc tangents of the four mirror images
+// follow from one quadrant angle. The angle takes a fast polynomial arc tangent and
+// falls back to the library's atan2 wherever the result lies too close to an integer for the
+// truncation to be certain, so every entry equals the plain double-precision formula.
+// Two threads share the columns. Called once, on the main thread, before the first frame.
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <numbers>
+#include <system_error>
+#include <thread>
+
+#include "intro/tunnel.h"
+
+namespace intro {
+namespace {
+
+constexpr double pi = std::numbers::pi;
+constexpr double depth_scale = distance_ratio * texture_size;  // 6,400
+constexpr double angle_scale = angle_ratio * texture_size;     // 563.2 (as a double)
+
+// |fast angle coordinate - exact one| stays below 1e-11; anything within this of an integer
+// is recomputed exactly.
+constexpr double exactness_margin = 1e-8;
+
+// The exact angle coordinate of field offset (dx, dy), before the AND.
+[[gnu::noinline]] std::int32_t exact_angle(int dx, int dy) {
+  const double theta = std::atan2(static_cast<double>(dx), static_cast<double>(dy));
+  const double a = angle_scale * theta / pi;
+  return static_cast<std::int32_t>(256.0 - a);
+}
+
+// atan2(ax, ay) for ax, ay >= 0, within about 1e-14, without branches so that the loop
+// vectorises. Reduces to t = min / max in [0, 1], then to |s| <= tan(pi / 8) by atan(t) =
+// pi/4 + atan((t - 1) / (t + 1)), then sums the odd power series up to the 31st power.
+inline double fast_atan2_quadrant(double ax, double ay) {
+  const double lo = std::min(ax, ay);
+  const double hi = std::max(std::max(ax, ay), 1.0);  // the axis itself gives t = 0
+  const double t = lo / hi;
+  const bool reduce = t > 0.41421356237309503;
+  const double folded = (t - 1.0) / (t + 1.0);  // computed either way so nothing branches
+  const double s = reduce ? folded : t;
+  const double z = s * s;
+  double p = 1.0 / 31.0;
+  p = p * z - 1.0 / 29.0;
+  p = p * z + 1.0 / 27.0;
+  p = p * z - 1.0 / 25.0;
+  p = p * z + 1.0 / 23.0;
+  p = p * z - 1.0 / 21.0;
+  p = p * z + 1.0 / 19.0;
+  p = p * z - 1.0 / 17.0;
+  p = p * z + 1.0 / 15.0;
+  p = p * z - 1.0 / 13.0;
+  p = p * z + 1.0 / 11.0;
+  p = p * z - 1.0 / 9.0;
+  p = p * z + 1.0 / 7.0;
+  p = p * z - 1.0 / 5.0;
+  p = p * z + 1.0 / 3.0;
+  p = p * z - 1.0;
+  const double base = (reduce ? pi / 4 : 0.0) - s * p;  // atan(t)
+  return ax <= ay ? base : pi / 2 - base;
+}
+
+constexpr int half = screen_height;  // 480 rows on each side of the axis
+
+// One half column of angle entries, out[j] = trunc(offset + slope * theta[j]) & 255 for
+// j = 0..479. Returns whether any value lay too near an integer to trust.
+inline bool emit_angles(std::int32_t* out, const double* theta, double offset, double slope) {
+  int unsure = 0;
+  for (int j = 0; j < half; ++j) {
+    const double v = offset + slope * theta[j];
+    const std::int32_t t = static_cast<std::int32_t>(v);
+    const double f = std::fabs(v - static_cast<double>(t));
+    unsure |= static_cast<int>(f < exactness_margin) | static_cast<int>(f > 1.0 - exactness_margin);
+    out[j] = t & 255;
+  }
+  return unsure != 0;
+}
+
+// Recomputes exactly the entries of half column out (field rows y0 .. y0 + 479 of offset dx)
+// whose fast value lay near an integer.
+[[gnu::noinline]] void settle_angles(std::int32_t* out, const double* theta, double offset,
+                                     double slope, int dx, int y0) {
+  for (int j = 0; j < half; ++j) {
+    const double v = offset + slope * theta[j];
+    const double f = std::fabs(v - static_cast<double>(static_cast<std::int32_t>(v)));
+    if (f < exactness_margin || f > 1.0 - exactness_margin)
+      out[j] = exact_angle(dx, y0 + j - screen_height) & 255;
+  }
+}
+
+// Both field columns at horizontal distance a from the axis: x = 640 + a (when a <= 639) and
+// x = 640 - a (when a >= 1; a = 640 gives column 0 alone). Everything is derived from the
+// quadrant dx = a, dy = k >= 0: depth is even in dx and dy; with theta_q = atan2(a, k) the four
+// mirror images have theta = theta_q, pi - theta_q, -theta_q and theta_q - pi.
+[[gnu::target_clones("arch=x86-64-v3", "default")]]
+void fill_column_pair(TunnelTables& tables, int a) {
+  double quadrant[half + 1];
+  double below[half], above[half];  // theta_q by row: dy = j and dy = j - 480 (k = 480 - j)
+  std::int32_t depth_below[half], depth_above[half];
+
+  const double ad = a;
+  for (int k = 0; k <= half; ++k) quadrant[k] = fast_atan2_quadrant(ad, k);
+  for (int j = 0; j < half; ++j) {
+    below[j] = quadrant[j];
+    above[j] = quadrant[half - j];
+  }
+  for (int j = 0; j < half; ++j) {
+    const double k = j;
+    const double n = std::max(ad * ad + k * k, 1.0);  // the axis entry is set to 0 below
+    depth_below[j] = static_cast<std::int32_t>(depth_scale / std::sqrt(n)) & 255;
+  }
+  if (a == 0) depth_below[0] = 0;
+  depth_above[0] = static_cast<std::int32_t>(depth_scale / std::sqrt(ad * ad + half * half)) & 255;
+  for (int j = 1; j < half; ++j) depth_above[j] = depth_below[half - j];
+
+  constexpr double scale = angle_scale / pi;
+  const double turn = angle_scale;  // scale * pi
+  const auto fill_side = [&](int dx, double sign) {
+    const int x = screen_width + dx;
+    std::int32_t* depth = tables.distance.data() + x * field_stride;
+    std::copy(depth_above, depth_above + half, depth);
+    std::copy(depth_below, depth_below + half, depth + half);
+    // Right (sign -1): 256 - scale * theta_q below, 256 - turn + scale * theta_q above.
+    // Left (sign +1): 256 + scale * theta_q below, 256 + turn - scale * theta_q above.
+    std::int32_t* out = tables.angle.data() + x * field_stride;
+    const double above_offset = 256.0 + sign * turn;
+    if (emit_angles(out, above, above_offset, -sign * scale))
+      settle_angles(out, above, above_offset, -sign * scale, dx, 0);
+    if (emit_angles(out + half, below, 256.0, sign * scale))
+      settle_angles(out + half, below, 256.0, sign * scale, dx, half);
+  };
+  if (a <= screen_width - 1) fill_side(a, -1.0);
+  if (a >= 1) fill_side(-a, 1.0);
+}
+
+// Takes column pairs from a shared counter until none are left, so two threads stay balanced
+// however the system schedules them.
+void fill_columns(TunnelTables& tables, std::atomic<int>& next) {
+  for (int a = next.fetch_add(1); a <= screen_width; a = next.fetch_add(1))
+    fill_column_pair(tables, a);
+}
+
+void fill_texture(TunnelTables& tables) {
+  for (int u = 0; u < texture_size; ++u)
+    for (int v = 0; v < texture_size; ++v)
+      tables.texture[u * texture_stride + v] = (u * 56 / 256) ^ (v * 505 / 256);
+}
+
+void fill_point_phi(TunnelTables& tables) {
+  for (int i = 0; i < drawn_columns; ++i)
+    for (int j = 0; j < drawn_rows; ++j)
+      tables.point_phi[i * drawn_rows + j] =
+          std::atan2(static_cast<float>(j * 2), static_cast<float>(i * 4));
+}
+
+}  // namespace
+
+void allocate_tunnel_tables(TunnelTables& tables) {
+  tables.texture.assign(texture_stride * texture_stride, 0);
+  tables.distance.assign(field_columns * field_stride, 0);
+  tables.angle.assign(field_columns * field_stride, 0);
+  tables.point_values.assign(points_columns * points_stride, 0);
+  tables.point_phi.assign(drawn_columns * drawn_rows, 0.0);
+}
+
+void build_tunnel_tables(TunnelTables& tables, TunnelState& state) {
+  fill_texture(tables);
+  state.colour_mode = 1;
+  std::atomic<int> next{0};
+  std::thread helper;
+  try {
+    helper = std::thread([&tables, &next] {
+      fill_point_phi(tables);
+      fill_columns(tables, next);
+    });
+  } catch (const std::system_error&) {
+    fill_point_phi(tables);  // no second thread: everything here
+  }
+  fill_columns(tables, next);
+  if (helper.joinable()) helper.join();
+}
+
+}  // namespace intro

@@ -1,0 +1,198 @@
+// The tunnel against its worked numbers: table entries, bit-exactness of the fast table build
+// against the plain double-precision loop, the first frames' animation, the colour modes with
+// their carries, the colour-mode schedule and the drawn raster.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "intro/tunnel.h"
+
+namespace {
+
+using intro::TunnelState;
+using intro::TunnelTables;
+
+class TunnelTablesTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    tables = new TunnelTables;
+    intro::allocate_tunnel_tables(*tables);
+    TunnelState state;
+    state.colour_mode = 7;
+    intro::build_tunnel_tables(*tables, state);
+    colour_mode_after_build = state.colour_mode;
+  }
+  static void TearDownTestSuite() { delete tables; }
+
+  static int texture(int u, int v) { return tables->texture[u * 257 + v]; }
+  static int distance(int x, int y) { return tables->distance[x * 961 + y]; }
+  static int angle(int x, int y) { return tables->angle[x * 961 + y]; }
+
+  static TunnelTables* tables;
+  static int colour_mode_after_build;
+};
+TunnelTables* TunnelTablesTest::tables = nullptr;
+int TunnelTablesTest::colour_mode_after_build = 0;
+
+TEST_F(TunnelTablesTest, TextureEntries) {
+  EXPECT_EQ(texture(0, 0), 0);
+  EXPECT_EQ(texture(37, 1), 9);
+  EXPECT_EQ(texture(100, 200), 415);
+  EXPECT_EQ(texture(255, 255), 448);
+  int largest = 0;
+  for (int u = 0; u < 256; ++u)
+    for (int v = 0; v < 256; ++v) largest = std::max(largest, texture(u, v));
+  EXPECT_EQ(largest, 511);
+  for (int k = 0; k < 257; ++k) {  // the extra row and column stay 0
+    EXPECT_EQ(texture(256, k), 0);
+    EXPECT_EQ(texture(k, 256), 0);
+  }
+  EXPECT_EQ(colour_mode_after_build, 1);
+}
+
+TEST_F(TunnelTablesTest, DepthAndAngleEntries) {
+  struct Case { int x, y, distance, angle; };
+  const Case cases[] = {
+      {740, 480, 64, 231},  // r = 100, to the right
+      {640, 580, 64, 0},    // straight below
+      {640, 380, 64, 205},  // straight above
+      {540, 480, 64, 25},   // to the left
+      {643, 480, 85, -1},   // r = 3
+      {641, 480, 0, -1},    // r = 1
+      {0, 0, 8, 140},       // r = 800
+      {640, 480, 0, 0},     // the axis
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(distance(c.x, c.y), c.distance) << c.x << "," << c.y;
+    if (c.angle >= 0) {
+      EXPECT_EQ(angle(c.x, c.y), c.angle) << c.x << "," << c.y;
+    }
+  }
+  for (int k = 0; k < 961; ++k) EXPECT_EQ(distance(1280, k), 0);
+  for (int k = 0; k < 1281; ++k) EXPECT_EQ(angle(k, 960), 0);
+}
+
+// The fast build must equal the straightforward formula at every field point.
+TEST_F(TunnelTablesTest, DepthAndAngleMatchThePlainLoopEverywhere) {
+  int distance_faults = 0, angle_faults = 0;
+  for (int x = 0; x < 1280; ++x) {
+    for (int y = 0; y < 960; ++y) {
+      const int dx = x - 640, dy = y - 480;
+      const double r = std::sqrt(static_cast<double>(dx * dx + dy * dy));
+      const int d = r == 0.0 ? 0 : static_cast<int>(25.0 * 256 / r) % 256;
+      const double a = 2.2 * 256 * std::atan2(static_cast<double>(dx), static_cast<double>(dy)) /
+                       std::numbers::pi;
+      const int t = static_cast<int>(256.0 - a) & 255;
+      distance_faults += distance(x, y) != d;
+      angle_faults += angle(x, y) != t;
+      if (angle(x, y) != t && angle_faults < 5) ADD_FAILURE() << "angle at " << x << "," << y;
+    }
+  }
+  EXPECT_EQ(distance_faults, 0);
+  EXPECT_EQ(angle_faults, 0);
+}
+
+// The seam straight above the axis: +pi on one side of column 640, -pi on the other.
+TEST_F(TunnelTablesTest, AngleSeamAboveTheAxis) {
+  EXPECT_EQ(angle(641, 0), 206);  // theta just below +pi
+  EXPECT_EQ(angle(640, 0), 205);  // theta = +pi
+  EXPECT_EQ(angle(639, 0), 50);   // theta just above -pi
+}
+
+TEST(TunnelAnimation, FirstFrames) {
+  struct Expected { double time; int shift, look_x, look_y; };
+  const Expected frames[] = {{0.009, 4, 331, 252}, {0.018, 9, 343, 265}, {0.027, 13, 354, 278}};
+  TunnelState state;
+  for (const Expected& e : frames) {
+    intro::animate_tunnel(state);
+    EXPECT_NEAR(state.anim_time, e.time, 1e-12);
+    EXPECT_EQ(state.shift_x, e.shift);
+    EXPECT_EQ(state.shift_y, e.shift);
+    EXPECT_EQ(state.look_x, e.look_x);
+    EXPECT_EQ(state.look_y, e.look_y);
+  }
+}
+
+// After a long run the shifts stay reduced (no 32-bit overflow) and keep the right residue.
+TEST(TunnelAnimation, ShiftsStayInRangeOnLongRuns) {
+  TunnelState state;
+  state.anim_time = 5e6;  // trunc(512 * t) would be 2.56e9, past 2^31
+  intro::animate_tunnel(state);
+  const double full = 512.0 * state.anim_time;
+  const int residue = static_cast<int>(std::fmod(std::trunc(full), 256.0));
+  EXPECT_EQ(state.shift_x, residue);
+  EXPECT_GE(state.look_x, 0);
+  EXPECT_LE(state.look_x, 640);
+}
+
+TEST(TunnelColour, ModesAndCarries) {
+  const auto phi = [](int x, int y) {
+    return static_cast<double>(std::atan2(static_cast<float>(y), static_cast<float>(x)));
+  };
+  struct Case { int mode, c, x, y; std::uint32_t packed; };
+  const Case cases[] = {
+      {1, 300, 200, 0, 300u * 65536},              // top row: red 0
+      {1, 100, 4, 4, 25 + 100u * 65536},           // red 25
+      {1, 200, 320, 240, 41 + 200u * 65536},       // red 41
+      {1, 255, 0, 2, 128 + 255u * 65536},          // left column: red 128
+      {1, 511, 0, 100, 256 + 511u * 65536},        // red 256 carries into green
+      {1, 0, 0, 0, 0},
+      {2, 200, 8, 8, 200u * 65536},                // blue
+      {2, 300, 8, 8, 300u * 65536},                // blue above 255 passes 24 bits
+      {3, 200, 8, 8, 200u * 256},                  // green
+      {3, 300, 8, 8, 300u * 256},                  // green 44 plus blue 1
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(intro::tunnel_colour(c.mode, c.c, phi(c.x, c.y)), c.packed)
+        << "mode " << c.mode << " value " << c.c;
+  EXPECT_EQ(canvas::shown_colour(intro::tunnel_colour(1, 511, phi(0, 100))), 0x00FF0100u);
+  EXPECT_EQ(canvas::shown_colour(intro::tunnel_colour(3, 300, phi(8, 8))), 0x00012C00u);
+}
+
+TEST(TunnelColour, ScheduleOf480FramesPerMode) {
+  TunnelState state;
+  state.colour_mode = 1;
+  state.colour_countdown = 480;
+  // The mode used by frame n is the one in force before that frame's step.
+  const auto mode_of_frame = [&](int frame) {
+    TunnelState s = state;
+    for (int f = 1; f < frame; ++f) intro::step_colour_mode(s);
+    return s.colour_mode;
+  };
+  const int frames[][2] = {{1, 1},   {480, 1},  {481, 2},  {960, 2},  {961, 3},
+                           {1440, 3}, {1441, 1}, {1921, 2}};
+  for (const auto& f : frames) EXPECT_EQ(mode_of_frame(f[0]), f[1]) << "frame " << f[0];
+}
+
+TEST_F(TunnelTablesTest, DrawnRasterAndPointValues) {
+  canvas::Canvas canvas;
+  TunnelState state;
+  state.colour_mode = 3;
+  for (int frame = 0; frame < 3; ++frame) intro::animate_tunnel(state);
+  canvas::clear_screen(canvas, 0);
+  ASSERT_NE(canvas::begin_drawing(canvas, canvas::screen_output(canvas)), 0);
+  intro::draw_tunnel(*tables, state, canvas);
+  canvas::end_drawing(canvas);
+
+  int lit = 0, stray = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      const std::uint32_t p = canvas.screen[y * 640 + x];
+      if (x % 4 == 0 && y % 2 == 0) {
+        const int p_x = x + state.look_x, q = y + state.look_y;
+        const int u = (distance(p_x, q) + state.shift_x) % 256;
+        const int v = (angle(p_x, q) + state.shift_y) % 256;
+        const int c = texture(u, v);
+        ASSERT_EQ(tables->point_values[x * 481 + y], c) << x << "," << y;
+        ASSERT_EQ(p, canvas::shown_colour(canvas::rgb(0, c, 0))) << x << "," << y;
+        lit += p != 0;
+      } else {
+        stray += p != 0;
+      }
+    }
+  EXPECT_EQ(stray, 0);
+  EXPECT_GT(lit, 30000);
+}
+
+}  // namespace
