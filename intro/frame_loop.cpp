@@ -1,0 +1,64 @@
+// The start-up and the frame, step by step in their fixed order; the work inside the steps
+// belongs to the tunnel, the presentation (logo, pages) and the music. Main thread only.
+#include "intro/frame_loop.h"
+
+namespace intro {
+
+void start_up(Host& host, IntroState& state, MusicStart start_music) {
+  state.key_latch.fill(0);
+  host.init_sprites();
+  host.init_keyboard();
+  host.open_window();
+  host.open_windowed_screen();
+  // The tunnel's sizes are fixed constants (tunnel.h); the picture decoders need no registering.
+  load_pictures(state.canvas);
+  start_pager(state.pager);
+  state.tunnel.colour_countdown = colour_mode_frames;
+  build_page_text(state.pager);
+  allocate_tunnel_tables(state.tables);
+  if (start_music != nullptr) start_music();
+  build_tunnel_tables(state.tables, state.tunnel);
+  make_logo_sprite(state.canvas);
+  state.tunnel.speed_x = 2.0;
+  state.tunnel.speed_y = 2.0;
+  host.init_mouse();
+}
+
+bool key_pressed_once(Host& host, KeyLatch& latch, int scan_code) {
+  const auto k = static_cast<std::size_t>(scan_code & 255);
+  if (host.key_down(scan_code) == 0) {
+    latch[k] = 0;
+    return false;
+  }
+  if (latch[k] == 0) {
+    latch[k] = 1;
+    return true;
+  }
+  return false;
+}
+
+bool exit_requested(Host& host, std::int32_t mouse_ok) {
+  if (host.escape_state() != 0) return true;
+  return mouse_ok == 1 && host.mouse_button(mouse_left) != 0;
+}
+
+bool run_frame(Host& host, IntroState& state) {
+  canvas::Canvas& canvas = state.canvas;
+  canvas::clear_screen(canvas, 0);
+  animate_tunnel(state.tunnel);
+  if (canvas::begin_drawing(canvas, canvas::screen_output(canvas)) != 0) {
+    draw_tunnel(state.tables, state.tunnel, canvas);
+    canvas::end_drawing(canvas);
+  }
+  show_logo(canvas);
+  show_page(canvas, state.pager);  // draws the page, then counts down to the next one
+  step_colour_mode(state.tunnel);
+  state.mouse_ok = host.examine_mouse();
+  host.examine_keyboard();
+  if (key_pressed_once(host, state.key_latch, scan_space)) state.maximised = 1 - state.maximised;
+  host.show_window(state.maximised == 0 ? show_normal : show_maximised);
+  host.present_frame(canvas);
+  return exit_requested(host, state.mouse_ok);
+}
+
+}  // namespace intro

@@ -1,0 +1,166 @@
+// The start-up and frame order, the Space latch and the exit test, run against a recording fake
+// of the system the intro runs on.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "intro/frame_loop.h"
+
+namespace {
+
+std::vector<std::string>* music_log = nullptr;
+void record_music() { music_log->push_back("music"); }
+
+// What the fake system reports in one frame.
+struct Input {
+  bool keyboard_read = true;
+  bool space = false;
+  int mouse_read = 1;
+  bool left = false;
+  bool right = false;
+  int escape = 0;
+};
+
+class FakeHost : public intro::Host {
+ public:
+  std::vector<std::string> log;
+  std::vector<int> shows;
+  Input input;
+  std::uint32_t presented_pixel = 0;  // back-buffer pixel (0, 0) at presentation
+  int presented_lit = 0;              // non-black pixels at presentation
+
+  void init_sprites() override { log.push_back("init_sprites"); }
+  void init_keyboard() override { log.push_back("init_keyboard"); }
+  void open_window() override { log.push_back("open_window"); }
+  void open_windowed_screen() override { log.push_back("open_windowed_screen"); }
+  void init_mouse() override { log.push_back("init_mouse"); }
+  int examine_mouse() override {
+    log.push_back("examine_mouse");
+    return input.mouse_read;
+  }
+  int mouse_button(int button) override {
+    log.push_back("mouse_button " + std::to_string(button));
+    if (button == intro::mouse_left) return input.left;
+    if (button == intro::mouse_right) return input.right;
+    return 0;
+  }
+  int examine_keyboard() override {
+    log.push_back("examine_keyboard");
+    return input.keyboard_read;
+  }
+  // Keys read as up while the keyboard cannot be read, as the platform promises.
+  int key_down(int scan_code) override {
+    log.push_back("key_down " + std::to_string(scan_code));
+    return input.keyboard_read && scan_code == intro::scan_space && input.space;
+  }
+  void show_window(int command) override {
+    log.push_back("show_window " + std::to_string(command));
+    shows.push_back(command);
+  }
+  void present_frame(const canvas::Canvas& canvas) override {
+    log.push_back("present_frame");
+    presented_pixel = canvas.screen[0];
+    presented_lit = 0;
+    for (std::uint32_t p : canvas.screen) presented_lit += p != 0;
+  }
+  int escape_state() override {
+    log.push_back("escape_state");
+    return input.escape;
+  }
+  void release_all() override { log.push_back("release_all"); }
+};
+
+class FrameLoopTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    state = new intro::IntroState;
+    FakeHost host;
+    music_log = &host.log;
+    intro::start_up(host, *state, record_music);
+    start_log = host.log;
+  }
+  static void TearDownTestSuite() { delete state; }
+  void SetUp() override {
+    state->tunnel.anim_time = 0.0;
+    state->key_latch.fill(0);
+    state->maximised = 0;
+  }
+
+  static intro::IntroState* state;
+  static std::vector<std::string> start_log;
+};
+intro::IntroState* FrameLoopTest::state = nullptr;
+std::vector<std::string> FrameLoopTest::start_log;
+
+TEST_F(FrameLoopTest, StartUpOrder) {
+  const std::vector<std::string> expected = {"init_sprites", "init_keyboard",
+                                             "open_window",  "open_windowed_screen",
+                                             "music",        "init_mouse"};
+  EXPECT_EQ(start_log, expected);
+  EXPECT_EQ(state->tables.texture[100 * 257 + 200], 415);  // tables built before the loop
+  EXPECT_EQ(state->tunnel.colour_mode, 1);
+  EXPECT_EQ(state->tunnel.colour_countdown, 480);
+  EXPECT_EQ(state->tunnel.speed_x, 2.0);
+  EXPECT_EQ(state->pager.page_countdown, 360);
+}
+
+TEST_F(FrameLoopTest, FrameOrderAndWhatIsPresented) {
+  FakeHost host;
+  EXPECT_FALSE(intro::run_frame(host, *state));
+  const std::vector<std::string> expected = {
+      "examine_mouse", "examine_keyboard", "key_down 57",  "show_window 1",
+      "present_frame", "escape_state",     "mouse_button 1"};
+  EXPECT_EQ(host.log, expected);
+  EXPECT_GT(host.presented_lit, 30000);  // the tunnel was drawn before the presentation
+  EXPECT_EQ(state->tunnel.anim_time, 0.009);
+}
+
+// Space held, released and not read, frame by frame, against the window state asked for.
+TEST_F(FrameLoopTest, SpaceLatch) {
+  struct Frame { bool space, read; int show; };
+  struct Scenario { const char* name; std::vector<Frame> frames; };
+  const Scenario scenarios[] = {
+      {"held for many frames toggles once",
+       {{true, true, 3}, {true, true, 3}, {true, true, 3}, {true, true, 3}, {true, true, 3}}},
+      {"release and press again toggles back",
+       {{true, true, 3}, {true, true, 3}, {false, true, 3}, {true, true, 1}, {true, true, 1}}},
+      {"a frame without a keyboard reading clears the latch",
+       {{true, true, 3}, {true, false, 3}, {true, false, 3}, {true, true, 1}}},
+      {"pressed while unread does nothing until read",
+       {{false, true, 1}, {true, false, 1}, {true, true, 3}}},
+  };
+  for (const Scenario& s : scenarios) {
+    SetUp();
+    FakeHost host;
+    for (const Frame& f : s.frames) {
+      host.input.space = f.space;
+      host.input.keyboard_read = f.read;
+      intro::run_frame(host, *state);
+    }
+    std::vector<int> expected;
+    for (const Frame& f : s.frames) expected.push_back(f.show);
+    EXPECT_EQ(host.shows, expected) << s.name;
+  }
+}
+
+TEST(ExitTest, Cases) {
+  struct Case { Input input; bool ends; const char* name; };
+  const Case cases[] = {
+      {{.escape = 1}, true, "escape"},
+      {{.mouse_read = 0, .escape = 0x8001}, true, "escape while the mouse is unread"},
+      {{.left = true}, true, "left button"},
+      {{.right = true}, false, "right button"},
+      {{}, false, "nothing"},
+      {{.mouse_read = 0}, false, "mouse unread"},
+      {{.mouse_read = 0, .left = true}, false, "stale left button in an unread frame"},
+  };
+  for (const Case& c : cases) {
+    FakeHost host;
+    host.input = c.input;
+    EXPECT_EQ(intro::exit_requested(host, c.input.mouse_read), c.ends) << c.name;
+    EXPECT_EQ(host.log.front(), "escape_state") << c.name;  // queried first, every frame
+  }
+}
+
+}  // namespace
