@@ -6,8 +6,13 @@
 #include <string>
 
 #include "canvas/canvas.h"
+#include "intro/text_pager.h"
 
 namespace intro {
+
+// The platform objects' numbers (the font is sprite 0, font_sprite).
+constexpr int logo_image = 1;
+constexpr int logo_sprite = 100;
 
 struct PagerState {
   std::string page_text;            // lines of exactly 57 characters
