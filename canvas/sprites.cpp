@@ -8,6 +8,9 @@
 namespace canvas {
 namespace {
 
+// Clip widths up to this many pixels are drawn by testing each pixel's mask instead of runs.
+constexpr int narrow_clip = 16;
+
 Sprite* find_sprite(Canvas& canvas, int sprite) {
   auto found = canvas.sprites.find(sprite);
   return found == canvas.sprites.end() ? nullptr : &found->second;
@@ -111,13 +114,24 @@ void display_sprite(Canvas& canvas, int sprite, int x, int y) {
   const int row_to = int(std::min<long long>(s->clip_y + s->clip_height, screen_height - dy));
   if (col_from >= col_to || row_from >= row_to) return;
 
+  const std::uint32_t* pixels = s->pixels.data();
+  if (col_to - col_from <= narrow_clip) {
+    // A glyph cell or similar: testing each pixel beats searching the row's runs.
+    for (int row = row_from; row < row_to; ++row) {
+      const std::size_t from = std::size_t(row) * s->width;
+      std::uint32_t* to = canvas.screen.data() + (row + dy) * screen_width;
+      for (int col = col_from; col < col_to; ++col)
+        if (s->opaque[from + col]) to[col + dx] = pixels[from + col];
+    }
+    return;
+  }
   for (int row = row_from; row < row_to; ++row) {
     const OpaqueRun* first = s->runs.data() + s->row_start[row];
     const OpaqueRun* last = s->runs.data() + s->row_start[row + 1];
     // The first run that ends after col_from.
     first = std::partition_point(first, last,
                                  [&](const OpaqueRun& r) { return r.x + r.length <= col_from; });
-    const std::uint32_t* from = s->pixels.data() + std::size_t(row) * s->width;
+    const std::uint32_t* from = pixels + std::size_t(row) * s->width;
     std::uint32_t* to = canvas.screen.data() + (row + dy) * screen_width;
     for (; first != last && first->x < col_to; ++first) {
       const int a = std::max(first->x, col_from);
