@@ -76,6 +76,30 @@ void sound_inputs(const Statement& st, Context& ctx, Options& options, std::vect
     }
 }
 
+// A note plus its entry's transpose must land on a real period: indices 48-59 and 120-127 all
+// hold the top period, and a sum below 0 wraps round to the top of the table.
+void check_transposed_notes(const Statement& song, Context& ctx, const replayer::ModuleSpec& spec) {
+  for (std::size_t e = 0; e < spec.sequences.size() && e < song.body.size(); ++e) {
+    for (int v = 0; v < 4; ++v) {
+      const unsigned pattern = spec.sequences[e][3 * v];
+      const int transpose = static_cast<std::int8_t>(spec.sequences[e][3 * v + 1]);
+      if (pattern >= spec.patterns.size() || transpose == 0) continue;
+      for (int r = 0; r < 32; ++r) {
+        const int note = spec.patterns[pattern][2 * r] & 0x7F;
+        if (note == 0 || spec.patterns[pattern][2 * r] == 0x49) continue;
+        const int sum = note + transpose;
+        const int index = sum & 0x7F;
+        if (sum < 0 || sum > 127 || (index >= 48 && index < 60) || index >= 120) {
+          ctx.error(song, song.body[e][0].line,
+                    "voice " + std::to_string(v) + ": a note of its pattern, transposed by " +
+                        std::to_string(transpose) + ", falls outside the period table's notes");
+          break;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 
 CompileResult compile_source(const std::string& text, const std::string& file,
@@ -164,6 +188,7 @@ CompileResult compile_source(const std::string& text, const std::string& file,
   } else {
     const Statement& song = *by_kind[Kind::Song][0];
     spec.sequences = compile_song(song, ctx);
+    check_transposed_notes(song, ctx, spec);
     if (spec.sequences.empty() || spec.sequences.size() > 256)
       ctx.error(song, song.line, "the song has " + std::to_string(spec.sequences.size()) +
                                      " entries (1 to 256)");

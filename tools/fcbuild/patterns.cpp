@@ -129,9 +129,9 @@ replayer::Block64 compile_pattern(const Statement& st, Context& ctx) {
   else if (pending_porta >= 0)
     ctx.error(st, porta_line, "portamento on a pattern's last row would take its speed from the "
                               "next pattern");
-  if (rows.size() > kRows)
+  if (rows.size() > kRows || (rows.size() < kRows && !ended))
     ctx.error(st, st.line, "pattern '" + st.head[1].text + "' has " + std::to_string(rows.size()) +
-                               " rows (at most 32)");
+                               " rows: give 32, or end it early with 'end'");
   replayer::Block64 block{};
   for (std::size_t r = 0; r < rows.size() && r < kRows; ++r) {
     block[2 * r] = rows[r].note;

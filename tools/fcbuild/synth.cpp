@@ -130,8 +130,12 @@ SynthResult synth_waveform(const std::string& shape, const Options& options,
       r.data.push_back(to_byte(amp * (1.0 - 2.0 * (double(i) + 0.5) / bytes)));
   } else if (shape == "pulse") {
     const long duty = opt.integer("duty", 50, 1, 99);
+    // Levels chosen so that the cycle has no DC part: a thin pulse is a tall spike over a
+    // shallow floor, so that a voice starting or stopping does not thump.
     const long high = std::max(1L, (bytes * duty + 50) / 100);
-    for (long i = 0; i < bytes; ++i) r.data.push_back(to_byte(i < high ? amp : -amp));
+    const double up = double(bytes - high), down = double(high);
+    const double scale = amp / std::max(up, down);
+    for (long i = 0; i < bytes; ++i) r.data.push_back(to_byte(i < high ? up * scale : -down * scale));
   } else if (shape == "noise") {
     Noise noise{static_cast<std::uint32_t>(opt.integer("seed", 1, 1, 0x7FFFFFFF))};
     for (long i = 0; i < bytes; ++i) r.data.push_back(to_byte(amp * noise.next()));
