@@ -1,0 +1,48 @@
+// A small checked writer of 44,100 Hz 16-bit stereo WAV files, to a named file or to standard
+// output. The data size is declared up front so that the header is right on a pipe too; the
+// writer reports the first failed write and any shortfall against the declared size.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <span>
+#include <string>
+
+namespace fcplay {
+
+constexpr std::uint32_t wav_rate = 44'100;
+constexpr std::uint16_t wav_channels = 2;
+constexpr std::uint16_t wav_bits = 16;
+constexpr std::uint32_t wav_frame_bytes = wav_channels * wav_bits / 8;  // one stereo sample
+constexpr std::uint32_t wav_header_bytes = 44;
+// Largest data part a RIFF size field can describe.
+constexpr std::uint32_t wav_max_data_bytes = 0xFFFF'FFFFu - (wav_header_bytes - 8);
+
+// The canonical 44-byte header (RIFF, "fmt " for integer PCM, "data") for `data_bytes` of PCM.
+std::array<std::uint8_t, wav_header_bytes> wav_header(std::uint32_t data_bytes);
+
+class WavWriter {
+ public:
+  WavWriter() = default;
+  WavWriter(const WavWriter&) = delete;
+  WavWriter& operator=(const WavWriter&) = delete;
+  ~WavWriter();
+
+  // Opens `path` ("-" is standard output) and writes the header for `data_bytes` of PCM.
+  bool open(const std::string& path, std::uint32_t data_bytes);
+  bool write(std::span<const std::uint8_t> pcm);  // little-endian samples, left first
+  // Flushes and closes; false if any write failed or the data did not match the declared size.
+  bool close();
+  const std::string& error() const { return error_; }
+
+ private:
+  bool fail(const std::string& what);
+  std::FILE* file_ = nullptr;
+  bool owns_file_ = false;
+  std::string path_;
+  std::uint32_t declared_ = 0;
+  std::uint64_t written_ = 0;
+  std::string error_;
+};
+
+}  // namespace fcplay
