@@ -1,0 +1,49 @@
+// The intro's entry point: the start-up, the frame loop until Escape or the left button, then the
+// shutdown, which releases the window and ends the process with exit code 0 while the music
+// still plays. The host here maps the intro's needs onto the platform layer.
+#include "intro/frame_loop.h"
+#include "intro/music.h"
+#include "platform/input.h"
+#include "platform/process.h"
+#include "platform/window.h"
+
+namespace {
+
+class LiveHost final : public intro::Host {
+ public:
+  void init_sprites() override {}  // the canvas needs no preparation
+  void init_keyboard() override { platform::init_keyboard(); }
+  void open_window() override {
+    platform::open_window(canvas::screen_width, canvas::screen_height);
+  }
+  void open_windowed_screen() override {
+    platform::open_windowed_screen(canvas::screen_width, canvas::screen_height);
+  }
+  void init_mouse() override { platform::init_mouse(); }
+  int examine_mouse() override { return platform::examine_mouse(); }
+  int mouse_button(int button) override { return platform::mouse_button(button); }
+  int examine_keyboard() override { return platform::examine_keyboard(); }
+  int key_down(int scan_code) override { return platform::key_down(scan_code); }
+  void show_window(int command) override {
+    platform::show_window(command == intro::show_maximised ? platform::WindowShow::maximised
+                                                           : platform::WindowShow::normal);
+  }
+  void present_frame(const canvas::Canvas& canvas) override {
+    platform::present_frame(canvas.screen.data());
+  }
+  int escape_state() override { return platform::escape_state(); }
+  void release_all() override { platform::release_window(); }
+};
+
+intro::IntroState state;
+
+}  // namespace
+
+int main() {
+  LiveHost host;
+  intro::start_up(host, state, intro::start_music);
+  while (!intro::run_frame(host, state)) {
+  }
+  host.release_all();
+  platform::end_process(0);
+}

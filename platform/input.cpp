@@ -1,0 +1,161 @@
+// Keyboard, mouse and Escape polling over SDL, with Xlib's global key map for Escape. Events are
+// drained once per frame in examine_mouse: that keeps the window responsive and records presses
+// that began and ended between two frames. Close requests and quit events are dropped unread:
+// the intro acts on no window-system event. Main thread only.
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+#include <array>
+
+#include "platform/input.h"
+#include "platform/window_system.h"
+
+namespace platform {
+namespace {
+
+struct InputState {
+  bool keyboard_ready = false;
+  bool mouse_ready = false;
+  std::array<std::uint8_t, 256> keys{};            // by set-1 scan code, last examination
+  std::array<std::uint8_t, 256> pressed_since{};   // key-down events since then
+  std::array<std::uint8_t, 4> buttons{};           // 1 left, 2 right, 3 middle
+  std::array<std::uint8_t, 4> button_pressed_since{};
+  bool escape_pressed_since = false;
+  bool x11_checked = false;
+  Display* display = nullptr;  // SDL's connection, used only for the global key map
+  int escape_keycode = 0;
+};
+
+InputState& input() {
+  static InputState state;
+  return state;
+}
+
+SDL_Window* focused_window() {
+  SDL_Window* window = detail::window_system().window;
+  if (window == nullptr) return nullptr;
+  return (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0 ? window : nullptr;
+}
+
+int our_button(Uint8 sdl_button) {
+  switch (sdl_button) {
+    case SDL_BUTTON_LEFT: return 1;
+    case SDL_BUTTON_RIGHT: return 2;
+    case SDL_BUTTON_MIDDLE: return 3;
+    default: return 0;
+  }
+}
+
+void service_messages() {
+  InputState& in = input();
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    switch (event.type) {
+      case SDL_KEYDOWN:
+        if (event.key.repeat == 0) {
+          const int code = set1_scan_code(event.key.keysym.scancode);
+          if (code != 0) in.pressed_since[static_cast<std::size_t>(code)] = 1;
+          if (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE) in.escape_pressed_since = true;
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        in.button_pressed_since[static_cast<std::size_t>(our_button(event.button.button))] = 1;
+        break;
+      default:  // quit, close requests and everything else: not acted on
+        break;
+    }
+  }
+}
+
+// The X display behind the window, when the window system is X11.
+void find_x11_display() {
+  InputState& in = input();
+  if (in.x11_checked) return;
+  SDL_Window* window = detail::window_system().window;
+  if (window == nullptr) return;
+  in.x11_checked = true;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+    in.display = info.info.x11.display;
+    in.escape_keycode = XKeysymToKeycode(in.display, XK_Escape);
+    if (in.escape_keycode == 0) in.display = nullptr;
+  }
+}
+
+}  // namespace
+
+void init_keyboard() { input().keyboard_ready = true; }
+
+int examine_keyboard() {
+  InputState& in = input();
+  in.keys.fill(0);
+  if (!in.keyboard_ready || focused_window() == nullptr) {
+    in.pressed_since.fill(0);
+    return 0;
+  }
+  int count = 0;
+  const Uint8* state = SDL_GetKeyboardState(&count);
+  for (int sc = 0; sc < count; ++sc)
+    if (state[sc] != 0) in.keys[static_cast<std::size_t>(set1_scan_code(sc))] = 1;
+  for (std::size_t k = 0; k < in.keys.size(); ++k) in.keys[k] |= in.pressed_since[k];
+  in.pressed_since.fill(0);
+  in.keys[0] = 0;  // keys without a set-1 code
+  return 1;
+}
+
+int key_down(int scan_code) {
+  if (scan_code < 0 || scan_code > 255) return 0;
+  return input().keys[static_cast<std::size_t>(scan_code)];
+}
+
+void init_mouse() {
+  InputState& in = input();
+  in.mouse_ready = true;
+  SDL_Window* window = detail::window_system().window;
+  if (window == nullptr) return;
+  // SDL applies both only while the window has the focus: elsewhere the pointer is free and shown.
+  SDL_ShowCursor(SDL_DISABLE);
+  SDL_SetWindowGrab(window, SDL_TRUE);
+}
+
+int examine_mouse() {
+  InputState& in = input();
+  if (detail::window_system().video_ready) service_messages();
+  in.buttons.fill(0);
+  if (!in.mouse_ready || focused_window() == nullptr) {
+    in.button_pressed_since.fill(0);
+    return 0;
+  }
+  const Uint32 held = SDL_GetMouseState(nullptr, nullptr);
+  in.buttons[1] = (held & SDL_BUTTON_LMASK) != 0 || in.button_pressed_since[1] != 0;
+  in.buttons[2] = (held & SDL_BUTTON_RMASK) != 0 || in.button_pressed_since[2] != 0;
+  in.buttons[3] = (held & SDL_BUTTON_MMASK) != 0 || in.button_pressed_since[3] != 0;
+  in.button_pressed_since.fill(0);
+  return 1;
+}
+
+int mouse_button(int button) {
+  if (button < 1 || button > 3) return 0;
+  return input().buttons[static_cast<std::size_t>(button)];
+}
+
+int escape_state() {
+  InputState& in = input();
+  find_x11_display();
+  bool down = in.escape_pressed_since;
+  in.escape_pressed_since = false;
+  if (in.display != nullptr) {
+    char keymap[32] = {};
+    XQueryKeymap(in.display, keymap);
+    down = down || (keymap[in.escape_keycode / 8] & (1 << (in.escape_keycode % 8))) != 0;
+  } else if (detail::window_system().video_ready) {
+    const Uint8* state = SDL_GetKeyboardState(nullptr);
+    down = down || state[SDL_SCANCODE_ESCAPE] != 0;
+  }
+  return down ? 1 : 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,122 @@
+// The presented screen: a streaming texture of the back buffer's size, copied stretched to the
+// whole window, then a wait for the display's next refresh. Where the presentation does not wait
+// for a real retrace (software rendering, a virtual display reporting 0 Hz, a driver that returns
+// at once) the pacer keeps the frame rate at the display's rate. Main thread only.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/window.h"
+#include "platform/window_system.h"
+
+namespace platform {
+namespace {
+
+// Frames over which a renderer that claims vsync is checked for really waiting.
+constexpr int vsync_check_frames = 30;
+
+int display_refresh_hz(SDL_Window* window) {
+  SDL_DisplayMode mode{};
+  if (SDL_GetWindowDisplayMode(window, &mode) != 0) return 0;
+  return mode.refresh_rate;
+}
+
+// Converts 0x00BBGGRR pixels to the texture's 32-bit layout while copying.
+void upload(const std::uint32_t* pixels, void* target, int pitch, Uint32 format, int width,
+            int height) {
+  auto* out = static_cast<std::uint8_t*>(target);
+  if (format == SDL_PIXELFORMAT_XBGR8888 || format == SDL_PIXELFORMAT_ABGR8888) {
+    for (int y = 0; y < height; ++y)
+      std::copy(pixels + y * width, pixels + (y + 1) * width,
+                reinterpret_cast<std::uint32_t*>(out + y * pitch));
+    return;
+  }
+  // XRGB/ARGB: red and blue change places.
+  for (int y = 0; y < height; ++y) {
+    const std::uint32_t* in = pixels + y * width;
+    auto* row = reinterpret_cast<std::uint32_t*>(out + y * pitch);
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t p = in[x];
+      row[x] = ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+    }
+  }
+}
+
+void note_first_frame() {
+  // Measurement hook for the start-up benchmark: the wall-clock time of the first presentation.
+  static bool done = false;
+  if (done) return;
+  done = true;
+  if (std::getenv("PLATFORM_FIRST_FRAME_STAMP") == nullptr) return;
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  std::fprintf(stderr, "first-frame %lld%09ld\n", static_cast<long long>(ts.tv_sec), ts.tv_nsec);
+}
+
+}  // namespace
+
+bool open_windowed_screen(int width, int height) {
+  detail::WindowSystem& ws = detail::window_system();
+  ws.buffer_width = width;
+  ws.buffer_height = height;
+  const int refresh = ws.window != nullptr ? display_refresh_hz(ws.window) : 0;
+  ws.pacer.start(refresh);
+  if (ws.window == nullptr) return false;
+  // A display that reports no refresh rate is virtual (no retrace to wait for): the software
+  // renderer then starts fastest and costs least. Otherwise the accelerated one with vsync.
+  if (refresh > 0) {
+    ws.renderer = SDL_CreateRenderer(ws.window, -1,
+                                     SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    SDL_RendererInfo info{};
+    if (ws.renderer != nullptr && SDL_GetRendererInfo(ws.renderer, &info) == 0)
+      ws.trust_vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 &&
+                       (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+  }
+  if (ws.renderer == nullptr) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    ws.renderer = SDL_CreateRenderer(ws.window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (ws.renderer == nullptr) return false;
+  const Uint32 window_format = SDL_GetWindowPixelFormat(ws.window);
+  ws.texture_format = (window_format == SDL_PIXELFORMAT_XBGR8888 ||
+                       window_format == SDL_PIXELFORMAT_ABGR8888)
+                          ? SDL_PIXELFORMAT_XBGR8888
+                          : SDL_PIXELFORMAT_XRGB8888;
+  ws.texture = SDL_CreateTexture(ws.renderer, ws.texture_format, SDL_TEXTUREACCESS_STREAMING,
+                                 width, height);
+  return ws.texture != nullptr;
+}
+
+void present_frame(const std::uint32_t* pixels) {
+  detail::WindowSystem& ws = detail::window_system();
+  if (ws.renderer != nullptr && ws.texture != nullptr) {
+    void* target = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(ws.texture, nullptr, &target, &pitch) == 0) {
+      upload(pixels, target, pitch, ws.texture_format, ws.buffer_width, ws.buffer_height);
+      SDL_UnlockTexture(ws.texture);
+    }
+    SDL_RenderCopy(ws.renderer, ws.texture, nullptr, nullptr);  // stretched to the window
+    SDL_RenderPresent(ws.renderer);
+    note_first_frame();
+  }
+  if (!ws.trust_vsync) {
+    ws.pacer.wait();
+    return;
+  }
+  // A renderer that claims vsync but presents faster than the display's rate is not waiting for
+  // a real retrace: from then on the pacer keeps the rate.
+  const std::int64_t now = monotonic_ns();
+  if (ws.measured_frames == 0) ws.measure_start_ns = now;
+  if (++ws.measured_frames == vsync_check_frames + 1) {
+    const std::int64_t period = frame_period_ns(display_refresh_hz(ws.window));
+    const std::int64_t spent = now - ws.measure_start_ns;
+    if (spent < vsync_check_frames * period * 9 / 10) {
+      ws.trust_vsync = false;
+      ws.pacer.start(display_refresh_hz(ws.window));
+    }
+  }
+}
+
+}  // namespace platform

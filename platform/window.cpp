@@ -1,0 +1,95 @@
+// The window: SDL's video start, the borderless centred window, and the normal/maximised state
+// that the frame loop asks for every frame. Main thread only.
+#include "platform/window.h"
+
+#include "platform/window_system.h"
+
+namespace platform {
+namespace detail {
+
+WindowSystem& window_system() {
+  static WindowSystem system;
+  return system;
+}
+
+bool ensure_video() {
+  WindowSystem& ws = window_system();
+  if (ws.video_ready) return true;
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  ws.video_ready = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  return ws.video_ready;
+}
+
+}  // namespace detail
+
+namespace {
+// A window-manager change we asked for (maximise, restore) takes a few frames to show in the
+// window's measured size; during them the size is not re-asserted.
+constexpr int settle_frame_count = 8;
+}  // namespace
+
+bool open_window(int width, int height) {
+  detail::WindowSystem& ws = detail::window_system();
+  if (ws.window != nullptr) return true;
+  if (!detail::ensure_video()) return false;
+  SDL_Rect screen{0, 0, width, height};
+  if (SDL_GetDisplayBounds(0, &screen) != 0) screen = {0, 0, width, height};
+  ws.normal_width = width < screen.w ? width : screen.w;
+  ws.normal_height = height < screen.h ? height : screen.h;
+  ws.normal_x = screen.x + (screen.w - ws.normal_width) / 2;
+  ws.normal_y = screen.y + (screen.h - ws.normal_height) / 2;
+  // Resizable (still borderless) because window managers refuse to maximise a fixed-size window.
+  ws.window = SDL_CreateWindow("", ws.normal_x, ws.normal_y, ws.normal_width, ws.normal_height,
+                               SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+  return ws.window != nullptr;
+}
+
+void show_window(WindowShow show) {
+  detail::WindowSystem& ws = detail::window_system();
+  if (ws.window == nullptr) return;
+  if (ws.settle_frames > 0) --ws.settle_frames;
+  const Uint32 flags = SDL_GetWindowFlags(ws.window);
+  const bool minimised = (flags & SDL_WINDOW_MINIMIZED) != 0;
+  const bool maximised = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+  const bool shown = (flags & SDL_WINDOW_SHOWN) != 0;
+  if (show == WindowShow::maximised) {
+    if (maximised && !minimised && shown) return;
+    if (!shown) SDL_ShowWindow(ws.window);
+    if (minimised) SDL_RestoreWindow(ws.window);
+    SDL_MaximizeWindow(ws.window);
+    ws.settle_frames = settle_frame_count;
+    return;
+  }
+  int w = 0, h = 0;
+  SDL_GetWindowSize(ws.window, &w, &h);
+  const bool right_size = w == ws.normal_width && h == ws.normal_height;
+  if (!maximised && !minimised && shown && (right_size || ws.settle_frames > 0)) return;
+  if (!shown) SDL_ShowWindow(ws.window);
+  if (maximised || minimised) SDL_RestoreWindow(ws.window);
+  SDL_SetWindowSize(ws.window, ws.normal_width, ws.normal_height);
+  SDL_SetWindowPosition(ws.window, ws.normal_x, ws.normal_y);
+  ws.settle_frames = settle_frame_count;
+}
+
+void window_size(int& width, int& height) {
+  width = height = 0;
+  detail::WindowSystem& ws = detail::window_system();
+  if (ws.window != nullptr) SDL_GetWindowSize(ws.window, &width, &height);
+}
+
+void release_window() {
+  detail::WindowSystem& ws = detail::window_system();
+  if (ws.texture != nullptr) SDL_DestroyTexture(ws.texture);
+  if (ws.renderer != nullptr) SDL_DestroyRenderer(ws.renderer);
+  if (ws.window != nullptr) {
+    SDL_SetWindowGrab(ws.window, SDL_FALSE);
+    SDL_DestroyWindow(ws.window);
+  }
+  ws.texture = nullptr;
+  ws.renderer = nullptr;
+  ws.window = nullptr;
+}
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+// Internal to the window layer: the one SDL window, its renderer and streaming texture, shared by
+// the window, screen and input files. Includes SDL; nothing outside platform/ includes this.
+// Main thread only.
+#pragma once
+#include <SDL.h>
+
+#include "platform/pacing.h"
+
+namespace platform::detail {
+
+struct WindowSystem {
+  bool video_ready = false;
+  SDL_Window* window = nullptr;
+  int normal_x = 0, normal_y = 0;           // the centred place of the normal window
+  int normal_width = 0, normal_height = 0;  // 640x480, or less on a smaller screen
+  int settle_frames = 0;  // frames to let the window manager finish a change we asked for
+
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  Uint32 texture_format = 0;
+  int buffer_width = 0, buffer_height = 0;
+  FramePacer pacer;         // used when the presentation does not wait for a real retrace
+  bool trust_vsync = false;  // the renderer's presentation blocks for a real retrace (so far)
+  int measured_frames = 0;
+  std::int64_t measure_start_ns = 0;
+};
+
+WindowSystem& window_system();
+
+// SDL's video subsystem, started once; signals keep their default meaning (SIGINT and SIGTERM
+// end the process rather than becoming a quit request nobody acts on).
+bool ensure_video();
+
+}  // namespace platform::detail
