@@ -1,0 +1,95 @@
+// Replayer timings: one replay_tick with four busy voices (a row step on every tick, arpeggios
+// looping with 0xE0, vibrato, portamento, pitch bend and a looping envelope), and fcplay's
+// offline render of the intro's song to a WAV file, reported as a multiple of real time.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "assets/embedded.h"
+#include "audio/mixer.h"
+#include "replayer/module_writer.h"
+#include "replayer/player.h"
+#include "replayer/sequencer.h"
+#include "tools/fcplay/render.h"
+#include "tools/fcplay/wav_writer.h"
+
+namespace {
+
+using replayer::Block64;
+
+Block64 bytes(std::initializer_list<int> values) {
+  Block64 b{};
+  int i = 0;
+  for (int v : values) b[i++] = static_cast<std::uint8_t>(v);
+  return b;
+}
+
+// Every row of every voice starts a note, half of them with portamento.
+std::vector<std::uint8_t> busy_module() {
+  replayer::ModuleSpec m;
+  for (int w = 0; w < 4; ++w) {
+    m.waveforms[w].length_byte = 16;
+    for (int i = 0; i < 32; ++i) m.waveforms[w].data.push_back(static_cast<std::int8_t>(i * (w + 3)));
+  }
+  m.freq_seqs = {
+      bytes({0xE2, 10, 0, 4, 7, 0xEA, 2, 8, 12, 0xE4, 11, 3, 0xE0, 3}),
+      bytes({0xE2, 11, 0, 0xE3, 2, 6, 3, 7, 0xE7, 2}),
+      bytes({0xE4, 12, 5, 9, 0xE8, 1, 12, 0xE0, 2}),
+  };
+  m.vol_seqs = {
+      bytes({1, 0, 1, 4, 0, 20, 30, 40, 50, 60, 0xEA, 0xFF, 4, 50, 40, 0xE0, 6}),
+      bytes({1, 1, 2, 3, 0, 64, 60, 0xE8, 1, 50, 40, 0xE0, 5}),
+  };
+  Block64 p{};
+  for (int row = 0; row < 32; ++row) {
+    p[2 * row] = static_cast<std::uint8_t>(20 + (row * 5) % 24);
+    p[2 * row + 1] = static_cast<std::uint8_t>((row & 1) | (row % 4 == 0 ? 0x80 : 0));
+  }
+  m.patterns = {p, p};
+  m.sequences = {replayer::sequence_entry({0, 1, 0, 1}, 1, {0, 12, -12, 5}),
+                 replayer::sequence_entry({1, 0, 1, 0}, 0, {3, 7, 0, -5})};
+  return replayer::write_module(m);
+}
+
+void BM_ReplayTickFourBusyVoices(benchmark::State& state) {
+  auto player = std::make_unique<replayer::Player>();
+  const auto image = busy_module();
+  if (replayer::player_start_offline(*player, image) != replayer::LoadError::none) {
+    state.SkipWithError("module rejected");
+    return;
+  }
+  for (auto _ : state) {
+    replayer::replay_tick(player->replayer, player->mixer);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ReplayTickFourBusyVoices);
+
+// The intro's song, or the busy module while the song is not in the build.
+std::vector<std::uint8_t> song() {
+  const auto s = assets::song_module();
+  if (replayer::check_module(s) == replayer::LoadError::none) return {s.begin(), s.end()};
+  return busy_module();
+}
+
+// fcplay --wav: render and write 60 s of the song; the counter is seconds of sound per second.
+void BM_FcplayWavSixtySeconds(benchmark::State& state) {
+  auto player = std::make_unique<replayer::Player>();
+  const auto image = song();
+  const std::uint64_t samples = fcplay::samples_for_seconds(60);
+  for (auto _ : state) {
+    fcplay::WavWriter wav;
+    wav.open("/dev/null", static_cast<std::uint32_t>(samples * fcplay::wav_frame_bytes));
+    fcplay::render_module(*player, image, samples,
+                          [&](std::span<const std::uint8_t> pcm) { return wav.write(pcm); });
+    if (!wav.close()) state.SkipWithError("write failed");
+  }
+  state.counters["x_realtime"] =
+      benchmark::Counter(60.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FcplayWavSixtySeconds)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
