@@ -1,0 +1,122 @@
+// intro_capture: runs the intro's own start-up and frame loop with no window, no input and no
+// sound, and writes the back buffer as presented at frame N (frame 1 is the first presented) as a
+// 640x480 RGB PNG, or a series of frames into a folder.
+//   intro_capture --frame N --out FILE.png
+//   intro_capture --frames A:B --dir DIR      (DIR/frame_00001.png ...)
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "intro/frame_loop.h"
+#include "png_writer.h"
+
+namespace {
+
+constexpr const char* usage =
+    "usage: intro_capture --frame N --out FILE.png | --frames A:B --dir DIR";
+constexpr long long max_frame = 100'000'000;  // about 19 days of frames at 60 Hz
+
+// No window, no input: every examination reads nothing, so no frame ends the loop.
+class HeadlessHost final : public intro::Host {
+ public:
+  void init_sprites() override {}
+  void init_keyboard() override {}
+  void open_window() override {}
+  void open_windowed_screen() override {}
+  void init_mouse() override {}
+  int examine_mouse() override { return 0; }
+  int mouse_button(int) override { return 0; }
+  int examine_keyboard() override { return 0; }
+  int key_down(int) override { return 0; }
+  void show_window(int) override {}
+  void present_frame(const canvas::Canvas&) override {}
+  int escape_state() override { return 0; }
+  void release_all() override {}
+};
+
+int usage_error(const std::string& reason) {
+  std::fprintf(stderr, "intro_capture: %s; %s\n", reason.c_str(), usage);
+  return 2;
+}
+
+bool parse_range(const std::string& text, long long& first, long long& last) {
+  const auto colon = text.find(':');
+  if (colon == std::string::npos) return false;
+  try {
+    std::size_t used = 0;
+    first = std::stoll(text.substr(0, colon), &used);
+    if (used != colon) return false;
+    const std::string tail = text.substr(colon + 1);
+    last = std::stoll(tail, &used);
+    return used == tail.size() && !tail.empty();
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+intro::IntroState state;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Writes frames of the intro, as it presents them, as 640x480 RGB PNG files."};
+  long long frame = 0;
+  std::string out, range, dir;
+  auto* frame_opt = app.add_option("--frame", frame, "frame to write (1 is the first presented)");
+  auto* out_opt = app.add_option("--out", out, "PNG file for --frame");
+  auto* range_opt = app.add_option("--frames", range, "first and last frame, A:B");
+  auto* dir_opt = app.add_option("--dir", dir, "folder for --frames (made if missing)");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    return usage_error(e.what());
+  }
+
+  long long first = 0, last = 0;
+  const bool single = frame_opt->count() > 0 || out_opt->count() > 0;
+  const bool series = range_opt->count() > 0 || dir_opt->count() > 0;
+  if (single == series) return usage_error("give either --frame and --out or --frames and --dir");
+  if (single) {
+    if (frame_opt->count() == 0 || out_opt->count() == 0 || out.empty())
+      return usage_error("--frame and --out go together");
+    first = last = frame;
+  } else {
+    if (range_opt->count() == 0 || dir_opt->count() == 0 || dir.empty())
+      return usage_error("--frames and --dir go together");
+    if (!parse_range(range, first, last)) return usage_error("--frames takes A:B");
+  }
+  if (first < 1 || last < first || last > max_frame)
+    return usage_error("frames run from 1 to " + std::to_string(max_frame) + ", first <= last");
+  if (series) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+      std::fprintf(stderr, "intro_capture: %s: %s\n", dir.c_str(), ec.message().c_str());
+      return 1;
+    }
+  }
+
+  HeadlessHost host;
+  intro::start_up(host, state, nullptr);  // no music: no sound device is opened
+  for (long long n = 1; n <= last; ++n) {
+    intro::run_frame(host, state);
+    if (n < first) continue;
+    std::string path = out;
+    if (series) {
+      char name[32];
+      std::snprintf(name, sizeof name, "frame_%05lld.png", n);
+      path = (std::filesystem::path(dir) / name).string();
+    }
+    std::string error;
+    if (!capture::write_png(path, state.canvas.screen.data(), canvas::screen_width,
+                            canvas::screen_height, error)) {
+      std::fprintf(stderr, "intro_capture: %s\n", error.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
