@@ -1,0 +1,150 @@
+// The compiler's error messages for bad sources: each case changes one thing in a small valid
+// source and expects the error that names the file, the line and the fault, and no image.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "tools/fcbuild/compiler.h"
+
+namespace fcbuild {
+namespace {
+
+// Lines 1-9; the cases replace one of them or append after line 9 (the song block).
+const std::vector<std::string> kBase = {
+    "waveform w saw",   // 1
+    "freq f",           // 2
+    "  start w 0 end",  // 3
+    "instrument i",     // 4
+    "  freq f 64 end",  // 5
+    "pattern p",        // 6
+    "  C-3:i .*31",     // 7
+    "song",             // 8
+    "  p p p p",        // 9
+};
+
+struct Case {
+  const char* what;
+  int line;            // line to replace, or 0 to append
+  std::string text;
+  std::string error;   // expected among the errors
+};
+
+std::string repeat(const std::string& text, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += text;
+  return out;
+}
+
+std::string numbered(const std::string& prefix, const std::string& suffix, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += prefix + std::to_string(i) + suffix + "\n";
+  return out;
+}
+
+std::string source_for(const Case& c) {
+  std::vector<std::string> lines = kBase;
+  if (c.line > 0) lines[c.line - 1] = c.text;
+  else lines.push_back(c.text);
+  std::ostringstream out;
+  for (const std::string& l : lines) out << l << '\n';
+  return out.str();
+}
+
+TEST(FcbuildErrors, BaseSourceCompiles) {
+  const CompileResult r = compile_source(source_for({"", 0, "", ""}), "t.fcs",
+                                         [](const std::string&) { return std::nullopt; });
+  EXPECT_TRUE(r.errors.empty());
+  EXPECT_FALSE(r.image.empty());
+}
+
+TEST(FcbuildErrors, BadSourcesAreReportedWithFileAndLine) {
+  const Case cases[] = {
+      {"unknown note", 7, "  H-3:i .*31", "t.fcs:7: unknown note 'H-3'"},
+      {"unknown note in a sequence", 3, "  start w E#3 end", "t.fcs:3: unknown note 'E#3'"},
+      {"sequence over 64 bytes", 3, "  start w 0 " + repeat("1 ", 67) + "end",
+       "t.fcs:2: frequency sequence 'f' is 71 bytes long (at most 64)"},
+      {"envelope over 64 bytes", 5, "  freq f " + repeat("1 ", 60) + "end",
+       "t.fcs:4: instrument 'i' is 66 bytes long (at most 64)"},
+      {"too many samples", 0, numbered("sample s", " hat", 11),
+       "t.fcs:20: too many samples: at most 10 (the module has 10 sample slots)"},
+      {"too many waveforms", 0, numbered("waveform v", " saw", 54),
+       "t.fcs:63: too many waveforms: at most 54 (frequency sequences reach waveforms 0 to 53 "
+       "only)"},
+      {"too many frequency sequences", 0, numbered("freq g", "\n  start w 0 end", 127),
+       "t.fcs:262: too many frequency sequences: at most 127 (note starts compare the number as "
+       "a signed byte)"},
+      {"too many song entries", 0, repeat("  p p p p\n", 256),
+       "t.fcs:8: the song has 257 entries (1 to 256)"},
+      {"sample data over 81,920 bytes", 0,
+       "sample big1 pad cycle=256 cycles=200\nsample big2 pad cycle=256 cycles=200",
+       "t.fcs:11: sample data totals 102436 bytes, more than the 81920 the replayer holds; it "
+       "passes the limit here"},
+      {"sample too long", 0, "sample big pad cycle=256 cycles=256",
+       "t.fcs:10: sample 'big': pad is too long"},
+      {"unknown shape", 0, "waveform v zigzag",
+       "t.fcs:10: waveform 'v': unknown waveform shape 'zigzag' (sine, triangle, saw, pulse, "
+       "noise, data)"},
+      {"unknown option", 0, "waveform v pulse width=3",
+       "t.fcs:10: waveform 'v': unknown option 'width' for shape 'pulse'"},
+      {"start without its note value", 3, "  start w end",
+       "t.fcs:3: 'start' must be followed by a note value"},
+      {"loop onto an end", 3, "  start w 0 x: end loop x",
+       "t.fcs:3: loop to 'x' lands on an end or a loop, which the replayer would misread"},
+      {"loop that never reaches a note", 3, "  start w 0 x: hold 0 loop x",
+       "t.fcs:3: loop to 'x' reaches no note value and would never end"},
+      {"unknown label", 3, "  start w 0 loop nowhere", "t.fcs:3: unknown label 'nowhere'"},
+      {"silent instrument", 3, "  0 end",
+       "t.fcs:5: frequency sequence 'f' does not begin with 'start': its notes would stay silent"},
+      {"volume above 64", 5, "  freq f 70 end", "t.fcs:5: volume 70 is outside 0..64"},
+      {"hold beyond a byte", 3, "  start w 0 hold 300 end",
+       "t.fcs:3: 'hold' needs a tick count from 0 to 255, not '300'"},
+      {"unknown instrument", 7, "  C-3:nope .*31", "t.fcs:7: unknown instrument 'nope'"},
+      {"note without an instrument", 7, "  C-3 .*31",
+       "t.fcs:7: note 'C-3' has no instrument (NOTE:NAME)"},
+      {"pattern of 31 rows", 7, "  C-3:i .*30",
+       "t.fcs:6: pattern 'p' has 31 rows: give 32, or end it early with 'end'"},
+      {"pattern of 33 rows", 7, "  C-3:i .*32",
+       "t.fcs:6: pattern 'p' has 33 rows: give 32, or end it early with 'end'"},
+      {"note after a portamento row", 7, "  C-3:i~up2 D-3 .*30",
+       "t.fcs:7: the row after a portamento row must be '.': it carries the speed"},
+      {"portamento on the last row", 7, "  C-3:i .*30 D-3~down4",
+       "t.fcs:7: portamento on a pattern's last row would take its speed from the next pattern"},
+      {"portamento beyond 31", 7, "  C-3:i~up40 .*31",
+       "t.fcs:7: bad portamento mark '~up40' (upN or downN with N 1 to 31, or ~off on an empty "
+       "row)"},
+      {"song line with three patterns", 9, "  p p p",
+       "t.fcs:9: a song line needs four patterns (voices 0 to 3), found 3"},
+      {"transpose off the table", 9, "  p p+30 p p",
+       "t.fcs:9: voice 1: a note of its pattern, transposed by 30, falls outside the period "
+       "table's notes"},
+      {"unknown pattern", 9, "  p p q p", "t.fcs:9: unknown pattern 'q'"},
+      {"no song", 8, "pattern q", "t.fcs: no song block"},
+      {"name declared twice", 0, "pattern p\n  .*32", "t.fcs:10: 'p' is already declared at t.fcs:6"},
+      {"unknown statement", 0, "tempo 120",
+       "t.fcs:10: unknown statement 'tempo' (sample, waveform, freq, instrument, pattern, song, "
+       "include)"},
+      {"missing include", 0, "include missing.fcs", "t.fcs:10: cannot read included file 'missing.fcs'"},
+  };
+  for (const Case& c : cases) {
+    const CompileResult r =
+        compile_source(source_for(c), "t.fcs", [](const std::string&) { return std::nullopt; });
+    EXPECT_TRUE(r.image.empty()) << c.what;
+    EXPECT_NE(std::find(r.errors.begin(), r.errors.end(), c.error), r.errors.end())
+        << c.what << "\n  expected: " << c.error << "\n  got:      "
+        << (r.errors.empty() ? std::string("(no error)") : r.errors.front());
+  }
+}
+
+TEST(FcbuildErrors, IncludedFilesReportTheirOwnNames) {
+  const auto loader = [](const std::string& path) -> std::optional<std::string> {
+    if (path == "dir/sounds.fcs") return std::string("waveform w saw\nwaveform w sine\n");
+    return std::nullopt;
+  };
+  const CompileResult r = compile_source("include sounds.fcs\n", "dir/song.fcs", loader);
+  EXPECT_NE(std::find(r.errors.begin(), r.errors.end(),
+                      "dir/sounds.fcs:2: 'w' is already declared at dir/sounds.fcs:1"),
+            r.errors.end());
+}
+
+}  // namespace
+}  // namespace fcbuild
