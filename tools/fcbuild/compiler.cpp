@@ -2,11 +2,10 @@
 // declaration order, applies the format's limits, and writes the image with the module writer.
 #include "tools/fcbuild/compiler.h"
 
-#include <regex>
-
 #include "tools/fcbuild/context.h"
 #include "tools/fcbuild/module_check.h"
 #include "tools/fcbuild/synth.h"
+#include "tools/fcbuild/words.h"
 
 namespace fcbuild {
 
@@ -108,7 +107,6 @@ CompileResult compile_source(const std::string& text, const std::string& file,
   Context ctx;
   const std::vector<Statement> statements = read_source(text, file, load, ctx.diag);
 
-  static const std::regex kName("[A-Za-z_][A-Za-z0-9_]*");
   std::map<Kind, std::vector<const Statement*>> by_kind;
   for (const Statement& st : statements) {
     const auto kw = kKeywords.find(st.head[0].text);
@@ -123,7 +121,7 @@ CompileResult compile_source(const std::string& text, const std::string& file,
       else list.push_back(&st);
       continue;
     }
-    if (st.head.size() < 2 || !std::regex_match(st.head[1].text, kName)) {
+    if (st.head.size() < 2 || !is_name(st.head[1].text)) {
       ctx.error(st, st.line, std::string(kind_name(kw->second)) + " needs a name (letters, digits, _)");
       continue;
     }

@@ -5,8 +5,6 @@
 // starts a note (the instrument defaults to the previous one in the pattern); MOD is upN or downN
 // (portamento, N 1-31, carried in the next row's info byte, so that row must be "."), and ".~off"
 // switches portamento off.
-#include <regex>
-
 #include "tools/fcbuild/context.h"
 #include "tools/fcbuild/words.h"
 
@@ -141,7 +139,6 @@ replayer::Block64 compile_pattern(const Statement& st, Context& ctx) {
 }
 
 std::vector<replayer::SequenceEntry> compile_song(const Statement& st, Context& ctx) {
-  static const std::regex kVoice(R"(([A-Za-z_][A-Za-z0-9_]*)([+-][0-9]+)?(?::s([+-]?[0-9]+))?)");
   std::optional<long> first_speed;
   for (std::size_t i = 1; i < st.head.size(); ++i) {
     if (st.head[i].text == "speed" && i + 1 < st.head.size()) {
@@ -166,8 +163,17 @@ std::vector<replayer::SequenceEntry> compile_song(const Statement& st, Context& 
         ++w;
         continue;
       }
-      std::smatch m;
-      if (!std::regex_match(t.text, m, kVoice)) {
+      // PATTERN[+N|-N][:sN]
+      std::string word = t.text, sound = "0";
+      if (const auto colon = word.find(":s"); colon != std::string::npos) {
+        sound = word.substr(colon + 2);
+        word = word.substr(0, colon);
+      }
+      const auto sign = word.find_first_of("+-");
+      const std::string name = word.substr(0, sign);
+      const auto note_tr = sign == std::string::npos ? std::optional<long>(0) : parse_int(word.substr(sign));
+      const auto sound_tr = parse_int(sound);
+      if (!is_name(name) || !note_tr || !sound_tr) {
         ctx.error(st, t.line, "'" + t.text + "' is not PATTERN[+N|-N][:sN]");
         continue;
       }
@@ -175,14 +181,12 @@ std::vector<replayer::SequenceEntry> compile_song(const Statement& st, Context& 
         ctx.error(st, t.line, "a song line holds four patterns, one per voice");
         continue;
       }
-      const auto pattern = ctx.lookup(st, Token{m[1].str(), t.line}, Kind::Pattern);
-      const long note_tr = m[2].matched ? *parse_int(m[2].str()) : 0;
-      const long sound_tr = m[3].matched ? *parse_int(m[3].str()) : 0;
-      if (note_tr < -128 || note_tr > 127 || sound_tr < -128 || sound_tr > 127)
+      const auto pattern = ctx.lookup(st, Token{name, t.line}, Kind::Pattern);
+      if (*note_tr < -128 || *note_tr > 127 || *sound_tr < -128 || *sound_tr > 127)
         ctx.error(st, t.line, "transposes must be from -128 to 127");
       e[3 * voices] = static_cast<std::uint8_t>(pattern.value_or(0));
-      e[3 * voices + 1] = static_cast<std::uint8_t>(note_tr & 0xFF);
-      e[3 * voices + 2] = static_cast<std::uint8_t>(sound_tr & 0xFF);
+      e[3 * voices + 1] = static_cast<std::uint8_t>(*note_tr & 0xFF);
+      e[3 * voices + 2] = static_cast<std::uint8_t>(*sound_tr & 0xFF);
       ++voices;
     }
     if (voices != 4 && !line.empty())

@@ -22,6 +22,7 @@ std::optional<std::string> load_file(const std::string& path) {
 namespace {
 
 constexpr int kMaxIncludeDepth = 8;
+constexpr int kMaxIncludedFiles = 64;  // in all: a file that includes itself twice doubles per level
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -44,7 +45,7 @@ std::string directory_of(const std::string& file) {
 }
 
 void read_into(std::vector<Statement>& out, const std::string& text, const std::string& file,
-               const FileLoader& load, Diagnostics& diag, int depth) {
+               const FileLoader& load, Diagnostics& diag, int depth, int& included) {
   std::istringstream lines(text);
   std::string line;
   int line_no = 0;
@@ -71,13 +72,17 @@ void read_into(std::vector<Statement>& out, const std::string& text, const std::
         diag.error(file, line_no, "includes nested too deeply");
         continue;
       }
+      if (++included > kMaxIncludedFiles) {
+        diag.error(file, line_no, "too many included files");
+        continue;
+      }
       const std::string path = directory_of(file) + words[1].text;
-      const std::optional<std::string> included = load(path);
-      if (!included) {
+      const std::optional<std::string> included_text = load(path);
+      if (!included_text) {
         diag.error(file, line_no, "cannot read included file '" + path + "'");
         continue;
       }
-      read_into(out, *included, path, load, diag, depth + 1);
+      read_into(out, *included_text, path, load, diag, depth + 1, included);
       continue;
     }
     out.push_back(Statement{file, line_no, std::move(words), {}});
@@ -90,7 +95,8 @@ void read_into(std::vector<Statement>& out, const std::string& text, const std::
 std::vector<Statement> read_source(const std::string& text, const std::string& file,
                                    const FileLoader& load, Diagnostics& diag) {
   std::vector<Statement> out;
-  read_into(out, text, file, load, diag, 0);
+  int included = 0;
+  read_into(out, text, file, load, diag, 0, included);
   return out;
 }
 

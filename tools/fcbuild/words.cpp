@@ -46,6 +46,15 @@ std::optional<int> note_index(std::string_view name) {
   return (octave - 1) * 12 + semitone;
 }
 
+bool is_name(std::string_view word) {
+  if (word.empty() || (word[0] >= '0' && word[0] <= '9')) return false;
+  for (char c : word) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    if (!ok) return false;
+  }
+  return true;
+}
+
 int pattern_note_byte(int index) { return index == 0 ? 72 : index; }
 
 }  // namespace fcbuild

@@ -24,6 +24,9 @@ bool looks_like_note(std::string_view word);
 // repeat of it, because a note byte of 0 means "no note".
 int pattern_note_byte(int index);
 
+// Letters, digits and '_', not starting with a digit.
+bool is_name(std::string_view word);
+
 // Options written as key=value words; a bare word is stored with an empty value.
 using Options = std::map<std::string, std::string>;
 
