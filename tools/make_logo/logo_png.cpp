@@ -20,6 +20,7 @@ bool write_rows(FILE* file, int width, int height, const std::uint8_t* rgb) {
   }
   png_init_io(png, file);
   png_set_compression_level(png, 9);
+  png_set_compression_buffer_size(png, 1 << 20);  // the whole picture in one IDAT chunk
   png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   char key[] = "Software";
