@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# intro_capture from the command line: bad arguments give a one-line usage error and exit code 2;
+# frame 1 is a 640x480 RGB PNG showing the tunnel's raster; a series writes one file per frame.
+set -u
+capture=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+for args in "" "--frame 0 --out $work/a.png" "--frame 5" "--frames 3 --dir $work/d" \
+            "--frames 4:2 --dir $work/d" "--frame 1 --out $work/a.png --frames 1:2 --dir $work/d" \
+            "--frame x --out $work/a.png" "--nonsense"; do
+  # shellcheck disable=SC2086
+  "$capture" $args >"$work/out" 2>"$work/err"
+  rc=$?
+  [ "$rc" -eq 2 ] || fail "'$args' gave exit code $rc, not 2"
+  [ "$(wc -l <"$work/err")" -eq 1 ] || fail "'$args' did not give one line: $(cat "$work/err")"
+  grep -q '^intro_capture: .*usage:' "$work/err" || fail "'$args' gave: $(cat "$work/err")"
+done
+
+"$capture" --frame 1 --out "$work/one.png" || fail "--frame 1 failed"
+[ "$(identify -format '%w %h %[channels]' "$work/one.png")" = "640 480 srgb" ] ||
+  fail "frame 1 is $(identify -format '%w %h %[channels]' "$work/one.png")"
+# The tunnel's raster in the rows no picture covers: lit pixels only at x % 4 == 0, y % 2 == 0.
+convert "$work/one.png" -crop 640x30+0+0 +repage txt:- | awk -F'[,: ]+' '
+  NR > 1 && $0 !~ /#000000/ { lit++; if ($1 % 4 || $2 % 2) stray++ }
+  END { if (stray || lit < 300) { print "stray " stray+0 " lit " lit+0; exit 1 } }' ||
+  fail "frame 1 is not the tunnel raster"
+
+"$capture" --frames 2:4 --dir "$work/series" || fail "--frames 2:4 failed"
+[ "$(ls "$work/series")" = "$(printf 'frame_00002.png\nframe_00003.png\nframe_00004.png')" ] ||
+  fail "series wrote: $(ls "$work/series")"
+"$capture" --frame 3 --out "$work/three.png" || fail "--frame 3 failed"
+[ "$(compare -metric AE "$work/three.png" "$work/series/frame_00003.png" null: 2>&1)" = 0 ] ||
+  fail "frame 3 alone differs from frame 3 of the series"
+echo "intro_capture command line: ok"
