@@ -33,27 +33,41 @@ inline canvas::Colour mode_colour(std::int32_t mode, std::int32_t c, double phi)
   }
 }
 
-// Columns outside, rows inside: each drawn column reads two runs of the x-major field tables
-// with a stride of two entries. Any visiting order gives the same pixels.
+// Blocks of four drawn columns (16 screen pixels, one cache line of a screen row), rows inside,
+// the four columns innermost: each column reads its two runs of the x-major field tables with a
+// stride of two entries, and each row of a block writes one cache line of the screen. Any
+// visiting order gives the same pixels. Drawing on the screen has begun, and every drawn point
+// lies on the screen, so the pixel is written as plot would write it, without plot's checks.
 template <int Mode>
 void draw_points(TunnelTables& tables, const TunnelState& state, canvas::Canvas& canvas) {
+  constexpr int block = 4;
   const std::int32_t shift_x = state.shift_x;
   const std::int32_t shift_y = state.shift_y;
   const std::int32_t* texture = tables.texture.data();
-  for (int i = 0; i < drawn_columns; ++i) {
-    const int x = i * 4;
-    const int field_x = x + state.look_x;
-    const std::int32_t* depth = tables.distance.data() + field_x * field_stride + state.look_y;
-    const std::int32_t* turn = tables.angle.data() + field_x * field_stride + state.look_y;
-    std::int32_t* values = tables.point_values.data() + x * points_stride;
-    const double* phi = tables.point_phi.data() + i * drawn_rows;
+  std::uint32_t* screen = canvas.screen.data();
+  for (int first = 0; first < drawn_columns; first += block) {
+    const std::int32_t* depth[block];
+    const std::int32_t* turn[block];
+    std::int32_t* values[block];
+    const double* phi[block];
+    for (int k = 0; k < block; ++k) {
+      const int x = (first + k) * 4;
+      const int field = (x + state.look_x) * field_stride + state.look_y;
+      depth[k] = tables.distance.data() + field;
+      turn[k] = tables.angle.data() + field;
+      values[k] = tables.point_values.data() + x * points_stride;
+      phi[k] = tables.point_phi.data() + (first + k) * drawn_rows;
+    }
     for (int j = 0; j < drawn_rows; ++j) {
       const int y = j * 2;
-      const std::int32_t u = (depth[y] + shift_x) & 255;
-      const std::int32_t v = (turn[y] + shift_y) & 255;
-      const std::int32_t c = texture[u * texture_stride + v];
-      values[y] = c;
-      canvas::plot(canvas, x, y, mode_colour(Mode, c, phi[j]));
+      std::uint32_t* row = screen + y * screen_width + first * 4;
+      for (int k = 0; k < block; ++k) {
+        const std::int32_t u = (depth[k][y] + shift_x) & 255;
+        const std::int32_t v = (turn[k][y] + shift_y) & 255;
+        const std::int32_t c = texture[u * texture_stride + v];
+        values[k][y] = c;
+        row[k * 4] = canvas::shown_colour(mode_colour(Mode, c, phi[k][j]));
+      }
     }
   }
 }
