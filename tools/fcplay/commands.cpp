@@ -1,27 +1,79 @@
-// The --wav command: read and check the module, render it offline, write the WAV file.
+// The three commands: every module passes the checks of read_module first, then --info prints its
+// facts, --wav renders it offline and otherwise it plays live on the default sound device.
 #include "tools/fcplay/commands.h"
 
-#include <memory>
+#include <unistd.h>
 
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "replayer/loader.h"
+#include "replayer/player.h"
+#include "tools/fcplay/live_player.h"
+#include "tools/fcplay/module_info.h"
+#include "tools/fcplay/module_input.h"
 #include "tools/fcplay/render.h"
+#include "tools/fcplay/song_length.h"
+#include "tools/fcplay/status_line.h"
 #include "tools/fcplay/wav_writer.h"
 
 namespace fcplay {
 
-int render_wav(const Options& o, std::FILE* err) {
+namespace {
+
+// Renders longer than this show a progress bar on a terminal.
+constexpr std::uint64_t progress_min_samples = wav_rate;
+
+bool is_terminal(std::FILE* f) { return isatty(fileno(f)) != 0; }
+
+struct Module {
+  std::vector<std::uint8_t> image;
+  std::unique_ptr<replayer::ReplayerState> state;  // loaded and placed at --from
+};
+
+// Reads, checks and loads the module; on failure one line on `err` and nothing returned.
+std::optional<Module> open_module(const Options& o, std::FILE* err) {
   std::string error;
-  const auto image = read_module_file(o.module, error);
+  auto image = read_module(o.module, error);
   if (!image) {
     std::fprintf(err, "fcplay: %s: %s\n", o.module.c_str(), error.c_str());
-    return exit_bad_module;
+    return std::nullopt;
   }
-  if (const auto e = replayer::check_module(*image); e != replayer::LoadError::none) {
-    std::fprintf(err, "fcplay: %s: %s\n", o.module.c_str(), replayer::load_error_text(e));
-    return exit_bad_module;
+  Module m{std::move(*image), std::make_unique<replayer::ReplayerState>()};
+  replayer::player_load(*m.state, m.image);
+  if (o.from >= m.state->seq_count) {
+    std::fprintf(err, "fcplay: --from %u: %s has %u sequence entries (0 to %u)\n", o.from,
+                 o.module.c_str(), m.state->seq_count, m.state->seq_count - 1);
+    return std::nullopt;
   }
-  const std::uint64_t samples = samples_for_seconds(o.seconds);
+  start_at_entry(*m.state, o.from);
+  return m;
+}
+
+// Song ticks for --loops N (or one pass) from the module's start entry.
+std::uint64_t pass_ticks(const Module& m, std::uint32_t passes) {
+  return song_length(*m.state, passes).ticks;
+}
+
+int describe(const Options& o, const Module& m, std::FILE* err) {
+  // The facts are those of the whole song, from entry 0, whatever --from says.
+  auto state = std::make_unique<replayer::ReplayerState>();
+  replayer::player_load(*state, m.image);
+  const ModuleFacts facts = module_facts(*state, m.image.size());
+  const std::string text = o.json ? info_json(o.module, facts) : info_text(o.module, facts);
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+    std::fprintf(err, "fcplay: cannot write to standard output\n");
+    return exit_output_failed;
+  }
+  return exit_ok;
+}
+
+int render(const Options& o, const Module& m, std::FILE* err) {
+  const std::uint64_t samples = o.seconds ? samples_for_seconds(*o.seconds)
+                                          : samples_for_ticks(pass_ticks(m, o.loops.value_or(1)));
   if (samples * wav_frame_bytes > wav_max_data_bytes) {
-    std::fprintf(err, "fcplay: --seconds %g is more than one WAV file can hold\n", o.seconds);
+    std::fprintf(err, "fcplay: the render is longer than one WAV file can hold\n");
     return exit_output_failed;
   }
   WavWriter wav;
@@ -29,9 +81,17 @@ int render_wav(const Options& o, std::FILE* err) {
     std::fprintf(err, "fcplay: %s\n", wav.error().c_str());
     return exit_output_failed;
   }
-  static replayer::Player player;  // the one player of this process
-  render_module(player, *image, samples,
-                [&](std::span<const std::uint8_t> pcm) { return wav.write(pcm); });
+  static replayer::Player player;  // the one offline player of this process
+  prepare_render(player, m.image, o.from);
+  const bool progress = samples > progress_min_samples && is_terminal(err);
+  std::uint64_t done = 0;
+  render_samples(player, samples, o.stereo, [&](std::span<const std::uint8_t> pcm) {
+    if (!wav.write(pcm)) return false;
+    done += pcm.size() / wav_frame_bytes;
+    if (progress) std::fprintf(err, "\r%s", progress_bar(done, samples).c_str());
+    return true;
+  });
+  if (progress) std::fprintf(err, "\n");
   if (!wav.close()) {
     std::fprintf(err, "fcplay: %s\n", wav.error().c_str());
     return exit_output_failed;
@@ -39,12 +99,35 @@ int render_wav(const Options& o, std::FILE* err) {
   return exit_ok;
 }
 
-int run(const Options& o, std::FILE* err) {
-  if (o.wav.empty()) {
-    std::fprintf(err, "fcplay: nothing to do: give --wav OUT.wav to render the module\n");
-    return exit_output_failed;
+int play(const Options& o, const Module& m, std::FILE* err) {
+  LiveOptions live;
+  live.from = o.from;
+  live.stereo = o.stereo;
+  live.length_ticks = pass_ticks(m, 1);
+  live.status = is_terminal(err);
+  if (o.seconds) {
+    live.bounded = true;
+    live.stop_ticks = static_cast<std::uint64_t>(std::llround(std::min(*o.seconds, 1e9) * ticks_per_second));
+  } else if (o.loops) {
+    live.bounded = true;
+    live.stop_ticks = pass_ticks(m, *o.loops);
   }
-  return render_wav(o, err);
+  return play_live(m.image, live, audio::default_sound_backend(), err);
+}
+
+}  // namespace
+
+int render_wav(const Options& o, std::FILE* err) {
+  const auto m = open_module(o, err);
+  return m ? render(o, *m, err) : exit_bad_module;
+}
+
+int run(const Options& o, std::FILE* err) {
+  const auto m = open_module(o, err);
+  if (!m) return exit_bad_module;
+  if (o.info) return describe(o, *m, err);
+  if (!o.wav.empty()) return render(o, *m, err);
+  return play(o, *m, err);
 }
 
 }  // namespace fcplay

@@ -1,25 +1,34 @@
-// fcplay's commands behind the command line: each takes the parsed options and returns the
-// process's exit code, writing its one-line errors to `err`. main.cpp only parses.
+// fcplay's commands behind the command line: describe (--info), render (--wav) and live playback.
+// Each takes the parsed options and returns the process's exit code, writing its one-line errors
+// (and, on a terminal, the status line or progress bar) to `err`. main.cpp only parses.
 #pragma once
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace fcplay {
 
 constexpr int exit_ok = 0;
-constexpr int exit_output_failed = 1;  // the WAV file could not be written
-constexpr int exit_bad_module = 2;     // unreadable, empty or rejected by the checked load
+constexpr int exit_output_failed = 1;  // no sound device, or the WAV file could not be written
+constexpr int exit_bad_module = 2;     // unreadable, empty, not FC14 or rejected by the checks
+constexpr int exit_usage = 2;          // wrong arguments
 
 struct Options {
-  std::string module;    // module file
-  std::string wav;       // --wav: render to this file ("-" for standard output)
-  double seconds = 60;   // --seconds: length of the render
+  std::string module;                  // module file
+  std::string wav;                     // --wav: render to this file ("-" for standard output)
+  std::optional<double> seconds;       // --seconds: length of the render or the playback
+  std::optional<std::uint32_t> loops;  // --loops: passes of the song (default one, or endless live)
+  std::uint32_t from = 0;              // --from: first sequence entry
+  int stereo = 100;                    // --stereo: percent of the hard left/right split kept
+  bool info = false;                   // --info: describe instead of playing
+  bool json = false;                   // --json: describe as JSON
 };
 
 // Renders the module to a WAV file offline.
 int render_wav(const Options& options, std::FILE* err);
 
-// Chooses the command the options ask for.
+// Checks the module, then describes, renders or plays it as the options ask.
 int run(const Options& options, std::FILE* err);
 
 }  // namespace fcplay

@@ -1,20 +1,73 @@
-// fcplay: plays FC14 modules through the intro's own replayer and mixer.
-//   fcplay --wav OUT.wav [--seconds S] MODULE   render S seconds (default 60) to a WAV file
+// fcplay: plays, renders and describes FC14 modules through the intro's own replayer, mixer and
+// stream output. This file only parses the command line; tools/fcplay/commands.h does the work.
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <iostream>
 
 #include "tools/fcplay/commands.h"
 
+namespace {
+
+constexpr const char* usage =
+    "usage: fcplay [--wav OUT [--seconds S | --loops N]] [--from ENTRY] [--stereo PERCENT] "
+    "[--info [--json]] MODULE";
+
+constexpr const char* footer = R"(Modes:
+  fcplay MODULE              play live until q, Escape or Ctrl-C (or --loops/--seconds)
+  fcplay --wav OUT MODULE    render a 44,100 Hz 16-bit stereo WAV file ('-': standard output)
+  fcplay --info MODULE       print the module's facts (--json: as JSON)
+
+A pass of the song runs from its first tick until the song moves on from its last sequence
+entry back to entry 0; --loops N plays or renders N passes, and a render without --seconds or
+--loops is one pass. With --from ENTRY the song's first row step lands on that entry (every voice
+takes its pattern from it), at the speed the song has there when played from the start; the first
+pass then ends where the whole song's does, after the last entry. --stereo narrows the hard
+left/right split after mixing: 100 (default) keeps the mixer's output unchanged, 0 is mono.
+A render is byte for byte what live playback plays after its 400 ms of silent lead-in.
+
+Exit codes: 0 done; 1 no sound device, or the output could not be written; 2 wrong arguments
+or a module that is missing, unreadable, empty, not FC14 or outside the replayer's limits.
+
+Examples:
+  fcplay song.fc14
+  fcplay --loops 2 --stereo 60 song.fc14
+  fcplay --wav song.wav song.fc14
+  fcplay --wav - --seconds 30 --from 8 song.fc14 | sox -t wav - -n stat
+  fcplay --info --json song.fc14)";
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  CLI::App app{"Plays FC14 modules through the intro's replayer and mixer"};
-  fcplay::Options options;
-  app.add_option("module", options.module, "Module file")->required();
-  app.add_option("--wav", options.wav,
-                 "Render offline to this 44,100 Hz 16-bit stereo WAV file ('-' for standard "
-                 "output), from the song's first tick");
-  app.add_option("--seconds", options.seconds, "Seconds of sound to render")
-      ->check(CLI::NonNegativeNumber)
+  CLI::App app{"Plays, renders and describes FC14 modules with the intro's replayer and mixer.",
+               "fcplay"};
+  app.footer(footer);
+  fcplay::Options o;
+  app.add_option("module", o.module, "Module file (FC14)")->required();
+  app.add_option("--wav", o.wav, "Render to this WAV file instead of playing ('-': standard output)");
+  auto* seconds = app.add_option("--seconds", o.seconds, "Seconds to render or play")
+                      ->check(CLI::Range(0.0, 1e7));
+  app.add_option("--loops", o.loops, "Passes of the song to render or play (1 to 1000)")
+      ->check(CLI::Range(1, 1000))
+      ->excludes(seconds);
+  app.add_option("--from", o.from, "Start at this sequence entry (from 0)")
+      ->check(CLI::NonNegativeNumber);
+  app.add_option("--stereo", o.stereo, "Percent of the left/right split kept (0 mono to 100)")
+      ->check(CLI::Range(0, 100))
       ->capture_default_str();
-  CLI11_PARSE(app, argc, argv);
-  return fcplay::run(options, stderr);
+  auto* info = app.add_flag("--info", o.info, "Print the module's facts instead of playing");
+  app.add_flag("--json", o.json, "With --info: print the facts as JSON")->needs(info);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::cout << app.help();
+    return fcplay::exit_ok;
+  } catch (const CLI::ParseError& e) {
+    std::fprintf(stderr, "fcplay: %s\n%s\n", e.what(), usage);
+    return fcplay::exit_usage;
+  }
+  if (o.info && !o.wav.empty()) {
+    std::fprintf(stderr, "fcplay: --info and --wav cannot be used together\n%s\n", usage);
+    return fcplay::exit_usage;
+  }
+  return fcplay::run(o, stderr);
 }

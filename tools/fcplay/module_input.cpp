@@ -2,6 +2,8 @@
 // buffer, refused before allocating when it is far larger than any module.
 #include "tools/fcplay/module_input.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -60,6 +62,12 @@ std::optional<std::vector<std::uint8_t>> read_module(const std::string& path, st
     return std::nullopt;
   }
   std::vector<std::uint8_t> data;
+  struct stat info {};
+  if (fstat(fileno(f), &info) == 0 && S_ISDIR(info.st_mode)) {
+    std::fclose(f);
+    error = "is a directory, not a module file";
+    return std::nullopt;
+  }
   long size = -1;
   if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
   if (size < 0 || std::fseek(f, 0, SEEK_SET) != 0) {

@@ -1,20 +1,14 @@
-// The offline render loop over render_half, and whole-file reading of modules.
+// The offline render loop over render_half, and the stereo narrowing of mixed PCM.
 #include "tools/fcplay/render.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <fstream>
 
 #include "audio/mixer.h"
+#include "tools/fcplay/song_length.h"
 #include "tools/fcplay/wav_writer.h"
 
 namespace fcplay {
-
-namespace {
-// No module file the replayer could hold comes anywhere near this.
-constexpr std::uintmax_t max_module_file_bytes = 64u << 20;
-}  // namespace
 
 std::uint64_t samples_for_seconds(double seconds) {
   if (!(seconds > 0)) return 0;
@@ -22,48 +16,49 @@ std::uint64_t samples_for_seconds(double seconds) {
   return static_cast<std::uint64_t>(std::llround(seconds * wav_rate));
 }
 
-replayer::LoadError render_module(replayer::Player& player, std::span<const std::uint8_t> image,
-                                  std::uint64_t samples, const PcmSink& sink) {
+std::uint64_t samples_for_ticks(std::uint64_t ticks) { return ticks * audio::frame_samples; }
+
+replayer::LoadError prepare_render(replayer::Player& player, std::span<const std::uint8_t> image,
+                                   std::uint32_t from) {
   const replayer::LoadError e = replayer::player_start_offline(player, image);
-  if (e != replayer::LoadError::none) return e;
+  if (e == replayer::LoadError::none) start_at_entry(player.replayer, from);
+  return e;
+}
+
+void render_samples(replayer::Player& player, std::uint64_t samples, int stereo_percent,
+                    const PcmSink& sink) {
   std::uint64_t bytes_left = samples * wav_frame_bytes;
   while (bytes_left > 0) {
     audio::render_half(player.mixer, nullptr);
-    const std::uint64_t take = std::min<std::uint64_t>(bytes_left, audio::half_bytes);
-    if (!sink({player.mixer.half_buffer, static_cast<std::size_t>(take)})) break;
+    const auto take = static_cast<std::size_t>(std::min<std::uint64_t>(bytes_left, audio::half_bytes));
+    const std::span<std::uint8_t> pcm(player.mixer.half_buffer, take);
+    if (stereo_percent != 100) blend_stereo(pcm, stereo_percent);
+    if (!sink(pcm)) break;
     bytes_left -= take;
   }
-  return replayer::LoadError::none;
 }
 
-std::optional<std::vector<std::uint8_t>> read_module_file(const std::string& path,
-                                                          std::string& error) {
-  errno = 0;
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) {
-    error = std::string("cannot open the file") + (errno != 0 ? std::string(": ") + std::strerror(errno) : "");
-    return std::nullopt;
+replayer::LoadError render_module(replayer::Player& player, std::span<const std::uint8_t> image,
+                                  std::uint64_t samples, const PcmSink& sink) {
+  const replayer::LoadError e = prepare_render(player, image);
+  if (e == replayer::LoadError::none) render_samples(player, samples, 100, sink);
+  return e;
+}
+
+void blend_stereo(std::span<std::uint8_t> pcm, int percent) {
+  percent = std::clamp(percent, 0, 100);
+  const std::int32_t near = 100 + percent, far = 100 - percent;
+  for (std::size_t i = 0; i + 4 <= pcm.size(); i += 4) {
+    const auto l = static_cast<std::int16_t>(pcm[i] | (pcm[i + 1] << 8));
+    const auto r = static_cast<std::int16_t>(pcm[i + 2] | (pcm[i + 3] << 8));
+    // |result| <= 32,768 x 200 / 200: always fits 16 bits.
+    const auto nl = static_cast<std::int16_t>((l * near + r * far) / 200);
+    const auto nr = static_cast<std::int16_t>((r * near + l * far) / 200);
+    pcm[i] = static_cast<std::uint8_t>(nl);
+    pcm[i + 1] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(nl) >> 8);
+    pcm[i + 2] = static_cast<std::uint8_t>(nr);
+    pcm[i + 3] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(nr) >> 8);
   }
-  const std::streamoff size = in.tellg();
-  if (size < 0) {
-    error = "cannot read the file";
-    return std::nullopt;
-  }
-  if (size == 0) {
-    error = "the file is empty";
-    return std::nullopt;
-  }
-  if (static_cast<std::uintmax_t>(size) > max_module_file_bytes) {
-    error = "the file is far larger than any module";
-    return std::nullopt;
-  }
-  std::vector<std::uint8_t> data(static_cast<std::size_t>(size));
-  in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(data.data()), size)) {
-    error = "cannot read the file";
-    return std::nullopt;
-  }
-  return data;
 }
 
 }  // namespace fcplay

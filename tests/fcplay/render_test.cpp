@@ -1,11 +1,11 @@
-// fcplay's first form: the WAV header, the offline render's exact length and its halves, and the
+// Offline rendering: the WAV header, the offline render's exact length and its halves, and the
 // command's files and exit codes for good and rejected modules.
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
-#include "tests/replayer/fixtures.h"
+#include "tests/fcplay/song_fixtures.h"
 #include "tools/fcplay/commands.h"
 #include "tools/fcplay/render.h"
 #include "tools/fcplay/wav_writer.h"
@@ -85,7 +85,10 @@ TEST(Command, WritesTheRenderAsAWavFile) {
   const auto image = tune();
   const std::string module = write_temp("tune.fc14", image);
   const std::string out = ::testing::TempDir() + "tune.wav";
-  fcplay::Options o{module, out, 0.5};
+  fcplay::Options o;
+  o.module = module;
+  o.wav = out;
+  o.seconds = 0.5;
   ASSERT_EQ(fcplay::run(o, stderr), fcplay::exit_ok);
   const auto wav = read_all(out);
   ASSERT_EQ(wav.size(), 44u + 22'050 * 4);
@@ -117,7 +120,10 @@ TEST(Command, BadModulesGiveOneLineAndExitCode2) {
   for (const Case& c : cases) {
     std::FILE* err = std::tmpfile();
     ASSERT_NE(err, nullptr);
-    fcplay::Options o{c.module, ::testing::TempDir() + "never.wav", 1};
+    fcplay::Options o;
+    o.module = c.module;
+    o.wav = ::testing::TempDir() + "never.wav";
+    o.seconds = 1;
     EXPECT_EQ(fcplay::run(o, err), fcplay::exit_bad_module) << c.module;
     std::rewind(err);
     char line[512] = {};
