@@ -1,0 +1,32 @@
+// What fcplay shows on a terminal: the one-line status of live playback (sequence entry and row,
+// speed, time heard and song length, a level meter per voice) and the progress bar of a render.
+// Pure formatting; the caller decides when and whether to print.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace fcplay {
+
+// mm:ss.t of a time in song ticks (50 per second), tenths truncated.
+std::string clock_text(std::uint64_t ticks);
+
+struct StatusInfo {
+  std::uint32_t entry = 0;    // sequence entry playing, from 0
+  std::uint32_t entries = 0;  // sequence entries in the song
+  std::uint32_t row = 0;      // voice 0's row in its pattern, 0..31
+  std::uint32_t speed = 0;    // ticks per row
+  std::uint64_t elapsed_ticks = 0;
+  std::uint64_t length_ticks = 0;  // one pass of the song
+  std::array<std::uint8_t, 4> levels{};  // per voice, 0..64
+};
+
+constexpr int meter_width = 6;
+
+// One line without a line end, at most 79 columns wide.
+std::string status_line(const StatusInfo& info);
+
+// "[#####.....]  45%" with the share of `done` in `total`, 30 marks wide.
+std::string progress_bar(std::uint64_t done, std::uint64_t total);
+
+}  // namespace fcplay
