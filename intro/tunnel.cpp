@@ -34,7 +34,7 @@ inline canvas::Colour mode_colour(std::int32_t mode, std::int32_t c, double phi)
 }
 
 // Blocks of four drawn columns (16 screen pixels, one cache line of a screen row), rows inside,
-// the four columns innermost: each column reads its two runs of the x-major field tables with a
+// the four columns innermost: each column reads a run of the x-major packed field table with a
 // stride of two entries, and each row of a block writes one cache line of the screen. Any
 // visiting order gives the same pixels. Drawing on the screen has begun, and every drawn point
 // lies on the screen, so the pixel is written as plot would write it, without plot's checks.
@@ -46,15 +46,13 @@ void draw_points(TunnelTables& tables, const TunnelState& state, canvas::Canvas&
   const std::int32_t* texture = tables.texture.data();
   std::uint32_t* screen = canvas.screen.data();
   for (int first = 0; first < drawn_columns; first += block) {
-    const std::int32_t* depth[block];
-    const std::int32_t* turn[block];
+    const std::uint16_t* field[block];
     std::int32_t* values[block];
-    const double* phi[block];
+    const float* phi[block];
     for (int k = 0; k < block; ++k) {
       const int x = (first + k) * 4;
-      const int field = (x + state.look_x) * field_stride + state.look_y;
-      depth[k] = tables.distance.data() + field;
-      turn[k] = tables.angle.data() + field;
+      const int offset = (x + state.look_x) * field_stride + state.look_y;
+      field[k] = tables.field_uv.data() + offset;
       values[k] = tables.point_values.data() + x * points_stride;
       phi[k] = tables.point_phi.data() + (first + k) * drawn_rows;
     }
@@ -62,8 +60,9 @@ void draw_points(TunnelTables& tables, const TunnelState& state, canvas::Canvas&
       const int y = j * 2;
       std::uint32_t* row = screen + y * screen_width + first * 4;
       for (int k = 0; k < block; ++k) {
-        const std::int32_t u = (depth[k][y] + shift_x) & 255;
-        const std::int32_t v = (turn[k][y] + shift_y) & 255;
+        const std::int32_t uv = field[k][y];  // distance + 256 * angle
+        const std::int32_t u = ((uv & 255) + shift_x) & 255;
+        const std::int32_t v = ((uv >> 8) + shift_y) & 255;
         const std::int32_t c = texture[u * texture_stride + v];
         values[k][y] = c;
         row[k * 4] = canvas::shown_colour(mode_colour(Mode, c, phi[k][j]));

@@ -33,10 +33,14 @@ struct TunnelTables {
   std::vector<std::int32_t> distance;      // [x][y] over the field, 0..255
   std::vector<std::int32_t> angle;         // [x][y] over the field, 0..255
   std::vector<std::int32_t> point_values;  // [x][y] of the screen, written at drawn points
-  // Colour mode 1's single-precision angle atan2f(y, x) of each drawn screen point, widened to
-  // double, [x / 4][y / 2] at (x / 4) * drawn_rows + y / 2. Filled with the other tables so a
-  // frame computes no arc tangent.
-  std::vector<double> point_phi;
+  // The drawing's compact copy of distance and angle: distance + 256 * angle of field point
+  // [x][y], same layout. A frame reads a quarter of the bytes, which matters because the rest of
+  // the frame (picture, upload) pushes the tables out of the cache every frame.
+  std::vector<std::uint16_t> field_uv;
+  // Colour mode 1's single-precision angle atan2f(y, x) of each drawn screen point,
+  // [x / 4][y / 2] at (x / 4) * drawn_rows + y / 2. Filled with the other tables so a frame
+  // computes no arc tangent.
+  std::vector<float> point_phi;
 };
 
 struct TunnelState {
@@ -56,7 +60,7 @@ constexpr int colour_mode_frames = 480;
 // Sizes every table and fills it with 0.
 void allocate_tunnel_tables(TunnelTables& tables);
 
-// Fills texture, distance, angle and point_phi, and sets colour_mode to 1. Uses two threads.
+// Fills texture, distance, angle, field_uv and point_phi, and sets colour_mode to 1. Uses two threads.
 void build_tunnel_tables(TunnelTables& tables, TunnelState& state);
 
 // Advances anim_time by 0.009 and computes this frame's shifts and look offsets.

@@ -131,6 +131,9 @@ void fill_column_pair(TunnelTables& tables, int a) {
       settle_angles(out, above, above_offset, -sign * scale, dx, 0);
     if (emit_angles(out + half, below, 256.0, sign * scale))
       settle_angles(out + half, below, 256.0, sign * scale, dx, half);
+    std::uint16_t* packed = tables.field_uv.data() + x * field_stride;
+    for (int y = 0; y < 2 * half; ++y)
+      packed[y] = static_cast<std::uint16_t>(depth[y] | (out[y] << 8));
   };
   if (a <= screen_width - 1) fill_side(a, -1.0);
   if (a >= 1) fill_side(-a, 1.0);
@@ -163,7 +166,8 @@ void allocate_tunnel_tables(TunnelTables& tables) {
   tables.distance.assign(field_columns * field_stride, 0);
   tables.angle.assign(field_columns * field_stride, 0);
   tables.point_values.assign(points_columns * points_stride, 0);
-  tables.point_phi.assign(drawn_columns * drawn_rows, 0.0);
+  tables.field_uv.assign(field_columns * field_stride, 0);
+  tables.point_phi.assign(drawn_columns * drawn_rows, 0.0f);
 }
 
 void build_tunnel_tables(TunnelTables& tables, TunnelState& state) {

@@ -86,6 +86,7 @@ TEST_F(TunnelTablesTest, DepthAndAngleMatchThePlainLoopEverywhere) {
       const int t = static_cast<int>(256.0 - a) & 255;
       distance_faults += distance(x, y) != d;
       angle_faults += angle(x, y) != t;
+      distance_faults += tables->field_uv[x * 961 + y] != d + 256 * t;  // the drawing's copy
       if (angle(x, y) != t && angle_faults < 5) ADD_FAILURE() << "angle at " << x << "," << y;
     }
   }
