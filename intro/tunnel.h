@@ -4,7 +4,8 @@
 // complement, single-precision arc tangent for colour mode 1. Main thread only.
 #pragma once
 #include <cstdint>
-#include <vector>
+#include <memory>
+#include <span>
 
 #include "canvas/canvas.h"
 
@@ -27,20 +28,26 @@ constexpr int points_columns = screen_width + 1;       // 641
 constexpr int drawn_columns = screen_width / 4;  // 160
 constexpr int drawn_rows = screen_height / 2;    // 240
 
-// Four tables of signed 32-bit entries, [i][j] at i * stride + j, all 0 when allocated.
+// Four tables of signed 32-bit entries, [i][j] at i * stride + j, all 0 when allocated, plus the
+// drawing's two helper tables. All live in one zeroed block (see allocate_tunnel_tables).
 struct TunnelTables {
-  std::vector<std::int32_t> texture;       // [u][v], 0..511
-  std::vector<std::int32_t> distance;      // [x][y] over the field, 0..255
-  std::vector<std::int32_t> angle;         // [x][y] over the field, 0..255
-  std::vector<std::int32_t> point_values;  // [x][y] of the screen, written at drawn points
+  std::span<std::int32_t> texture;       // [u][v], 0..511
+  std::span<std::int32_t> distance;      // [x][y] over the field, 0..255
+  std::span<std::int32_t> angle;         // [x][y] over the field, 0..255
+  std::span<std::int32_t> point_values;  // [x][y] of the screen, written at drawn points
   // The drawing's compact copy of distance and angle: distance + 256 * angle of field point
   // [x][y], same layout. A frame reads a quarter of the bytes, which matters because the rest of
   // the frame (picture, upload) pushes the tables out of the cache every frame.
-  std::vector<std::uint16_t> field_uv;
+  std::span<std::uint16_t> field_uv;
   // Colour mode 1's single-precision angle atan2f(y, x) of each drawn screen point,
   // [x / 4][y / 2] at (x / 4) * drawn_rows + y / 2. Filled with the other tables so a frame
   // computes no arc tangent.
-  std::vector<float> point_phi;
+  std::span<float> point_phi;
+
+  struct BlockFree {
+    void operator()(void* block) const;
+  };
+  std::unique_ptr<void, BlockFree> block;
 };
 
 struct TunnelState {
@@ -57,7 +64,8 @@ struct TunnelState {
 
 constexpr int colour_mode_frames = 480;
 
-// Sizes every table and fills it with 0.
+// Sizes every table and fills it with 0: one block of about 24 MB, asked for in huge pages where
+// the system offers them, since faulting it in by 4 KB pages costs more than building it.
 void allocate_tunnel_tables(TunnelTables& tables);
 
 // Fills texture, distance, angle, field_uv and point_phi, and sets colour_mode to 1. Uses two threads.

@@ -8,11 +8,18 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 #include <numbers>
 #include <system_error>
 #include <thread>
 
 #include "intro/tunnel.h"
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace intro {
 namespace {
@@ -161,13 +168,44 @@ void fill_point_phi(TunnelTables& tables) {
 
 }  // namespace
 
+void TunnelTables::BlockFree::operator()(void* block) const { std::free(block); }
+
 void allocate_tunnel_tables(TunnelTables& tables) {
-  tables.texture.assign(texture_stride * texture_stride, 0);
-  tables.distance.assign(field_columns * field_stride, 0);
-  tables.angle.assign(field_columns * field_stride, 0);
-  tables.point_values.assign(points_columns * points_stride, 0);
-  tables.field_uv.assign(field_columns * field_stride, 0);
-  tables.point_phi.assign(drawn_columns * drawn_rows, 0.0f);
+  constexpr std::size_t huge_page = std::size_t{2} << 20;
+  std::size_t total = 0;
+  const auto reserve = [&total](std::size_t count, std::size_t item) {
+    const std::size_t offset = total;
+    total = (total + count * item + 63) & ~std::size_t{63};
+    return offset;
+  };
+  const std::size_t texture_at = reserve(texture_stride * texture_stride, 4);
+  const std::size_t distance_at = reserve(field_columns * field_stride, 4);
+  const std::size_t angle_at = reserve(field_columns * field_stride, 4);
+  const std::size_t values_at = reserve(points_columns * points_stride, 4);
+  const std::size_t field_at = reserve(field_columns * field_stride, 2);
+  const std::size_t phi_at = reserve(drawn_columns * drawn_rows, 4);
+  total = (total + huge_page - 1) & ~(huge_page - 1);
+
+  void* block = std::aligned_alloc(huge_page, total);
+  if (block == nullptr) throw std::bad_alloc();
+#if defined(MADV_HUGEPAGE)
+  madvise(block, total, MADV_HUGEPAGE);  // a hint; without it the block is simply 4 KB pages
+#endif
+  std::memset(block, 0, total);
+  tables.block.reset(block);
+  auto* bytes = static_cast<std::byte*>(block);
+  tables.texture = {reinterpret_cast<std::int32_t*>(bytes + texture_at),
+                    std::size_t{texture_stride * texture_stride}};
+  tables.distance = {reinterpret_cast<std::int32_t*>(bytes + distance_at),
+                     std::size_t{field_columns * field_stride}};
+  tables.angle = {reinterpret_cast<std::int32_t*>(bytes + angle_at),
+                  std::size_t{field_columns * field_stride}};
+  tables.point_values = {reinterpret_cast<std::int32_t*>(bytes + values_at),
+                         std::size_t{points_columns * points_stride}};
+  tables.field_uv = {reinterpret_cast<std::uint16_t*>(bytes + field_at),
+                     std::size_t{field_columns * field_stride}};
+  tables.point_phi = {reinterpret_cast<float*>(bytes + phi_at),
+                      std::size_t{drawn_columns * drawn_rows}};
 }
 
 void build_tunnel_tables(TunnelTables& tables, TunnelState& state) {
