@@ -21,8 +21,19 @@ bool SoundRing::init_audio() {
   return audio_initialised_;
 }
 
+// SDL's device thread writes silence for as long as a device is open and paused, so the device is
+// only probed here and opened for good when playback starts: the first byte it plays is then the
+// ring's first byte, and a recording of the output starts exactly with the prefilled halves.
 bool SoundRing::open_device() {
-  if (device_ != 0) return true;
+  if (device_ != 0 || probed_) return true;
+  if (!open_sdl_device()) return false;
+  SDL_CloseAudioDevice(device_);
+  device_ = 0;
+  probed_ = true;
+  return true;
+}
+
+bool SoundRing::open_sdl_device() {
   SDL_AudioSpec want{};
   want.freq = 44'100;
   want.format = AUDIO_S16LSB;
@@ -50,6 +61,7 @@ void SoundRing::close() {
     SDL_CloseAudioDevice(device_);  // waits for the callback thread to end
     device_ = 0;
   }
+  probed_ = false;
   playing_.store(false);
   lost_.store(false);
   bytes_.reset();
@@ -98,15 +110,15 @@ void SoundRing::unlock(const audio::RingRegions&) {
 
 // Position changes happen with the callback held off, so it never sees half of one.
 void SoundRing::set_position(std::uint32_t offset) {
-  if (device_ == 0 || size_ == 0) return;
-  SDL_LockAudioDevice(device_);
+  if (size_ == 0) return;
+  if (device_ != 0) SDL_LockAudioDevice(device_);
   read_.store(offset % size_);
   played_.store(0);
-  SDL_UnlockAudioDevice(device_);
+  if (device_ != 0) SDL_UnlockAudioDevice(device_);
 }
 
 void SoundRing::play_looping() {
-  if (device_ == 0) return;
+  if (device_ == 0 && (!probed_ || !open_sdl_device())) return;
   playing_.store(true, std::memory_order_release);
   SDL_PauseAudioDevice(device_, 0);
 }

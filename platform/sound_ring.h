@@ -19,7 +19,7 @@ class SoundRing {
   ~SoundRing() { close(); }
 
   bool init_audio();   // the audio subsystem; false when no driver works
-  bool open_device();  // the default output device, paused; false when there is none
+  bool open_device();  // probes the default output device; false when there is none
   bool create(std::uint32_t bytes);  // the ring, silent
   void close();        // device (its thread ends), ring, then the audio subsystem
 
@@ -37,7 +37,9 @@ class SoundRing {
 
  private:
   static void feed(void* self, std::uint8_t* stream, int len);
+  bool open_sdl_device();  // opens device_ paused
 
+  bool probed_ = false;  // the device opened once and can be opened for playback
   std::uint32_t device_ = 0;  // 0: none
   bool audio_initialised_ = false;
   std::unique_ptr<std::uint8_t[]> bytes_;
