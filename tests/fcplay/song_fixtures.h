@@ -15,12 +15,13 @@ using namespace replayer::test;
 // A pattern that plays a note on its first row and then runs its 32 rows.
 inline Block64 full_pattern(int note = 24) { return pattern({row(note)}); }
 
-// Three entries of full patterns at speed 4: 3 x 32 rows x 4 ticks = 384 ticks.
+// Three entries of full patterns at speed 4, the left voices (0, 3) on other notes than the right
+// ones (1, 2): 3 x 32 rows x 4 ticks = 384 ticks.
 inline std::vector<std::uint8_t> plain_song() {
   ModuleSpec m = basic_module();
   m.patterns = {full_pattern(24), full_pattern(36)};
-  m.sequences = {sequence_entry({0, 1, 0, 1}, 4), sequence_entry({1, 0, 1, 0}),
-                 sequence_entry({0, 0, 1, 1})};
+  m.sequences = {sequence_entry({0, 1, 1, 0}, 4), sequence_entry({1, 0, 0, 1}),
+                 sequence_entry({0, 1, 1, 0})};
   return write_module(m);
 }
 constexpr std::uint64_t plain_song_ticks = 3 * 32 * 4;
