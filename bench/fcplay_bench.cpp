@@ -1,0 +1,90 @@
+// fcplay's two speed goals: an offline render at least 1,000 times faster than real time (a
+// three-minute song in under 0.18 s) and --info on any module in under 50 ms. The render runs the
+// embedded song for 180 s of sound into a sink that keeps nothing; --info is measured from the
+// file on disk to the printed JSON, for the embedded song and for the longest song a module can
+// hold (256 entries of 32 rows at speed 255, about 11.6 hours of sound).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "assets/embedded.h"
+#include "replayer/module_writer.h"
+#include "replayer/player.h"
+#include "tools/fcplay/module_info.h"
+#include "tools/fcplay/module_input.h"
+#include "tools/fcplay/render.h"
+
+namespace {
+
+constexpr double render_seconds = 180;
+
+void BM_RenderThreeMinutes(benchmark::State& state) {
+  const auto song = assets::song_module();
+  auto player = std::make_unique<replayer::Player>();
+  const std::uint64_t samples = fcplay::samples_for_seconds(render_seconds);
+  std::uint64_t checksum = 0;
+  for (auto _ : state) {
+    fcplay::prepare_render(*player, song);
+    fcplay::render_samples(*player, samples, static_cast<int>(state.range(0)),
+                           [&](std::span<const std::uint8_t> pcm) {
+                             checksum += pcm[pcm.size() / 2];
+                             return true;
+                           });
+  }
+  benchmark::DoNotOptimize(checksum);
+  state.counters["x_real_time"] = benchmark::Counter(
+      render_seconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RenderThreeMinutes)->Arg(100)->Arg(60)->Unit(benchmark::kMillisecond);
+
+std::string write_temp(const char* name, std::span<const std::uint8_t> bytes) {
+  const std::string path = std::string("/tmp/") + name + "." + std::to_string(getpid());
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f != nullptr) {
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+  return path;
+}
+
+std::vector<std::uint8_t> longest_song() {
+  replayer::ModuleSpec m;
+  replayer::Block64 full{};
+  full[0] = 24;
+  m.patterns = {full};
+  m.sequences.assign(256, replayer::sequence_entry({0, 0, 0, 0}, 255));
+  m.vol_seqs = {replayer::Block64{}};
+  m.freq_seqs = {replayer::Block64{}};
+  return replayer::write_module(m);
+}
+
+// Everything --info --json does: read and check the file, load it, find the facts, print them.
+void BM_InfoJson(benchmark::State& state) {
+  const std::vector<std::uint8_t> longest = longest_song();
+  const auto song = assets::song_module();
+  const std::string path =
+      state.range(0) == 0 ? write_temp("fcplay_bench_song", song) : write_temp("fcplay_bench_long", longest);
+  std::size_t printed = 0;
+  for (auto _ : state) {
+    std::string error;
+    const auto image = fcplay::read_module(path, error);
+    if (!image) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+    auto s = std::make_unique<replayer::ReplayerState>();
+    replayer::player_load(*s, *image);
+    printed += fcplay::info_json(path, fcplay::module_facts(*s, image->size())).size();
+  }
+  benchmark::DoNotOptimize(printed);
+  std::remove(path.c_str());
+  state.SetLabel(state.range(0) == 0 ? "embedded song" : "longest possible song");
+}
+BENCHMARK(BM_InfoJson)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
