@@ -1,10 +1,12 @@
 // fcplay: plays, renders and describes FC14 modules through the intro's own replayer, mixer and
 // stream output. This file only parses the command line; tools/fcplay/commands.h does the work.
 #include <CLI/CLI.hpp>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 
 #include "tools/fcplay/commands.h"
+#include "tools/fcplay/terminal.h"
 
 namespace {
 
@@ -69,5 +71,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "fcplay: --info and --wav cannot be used together\n%s\n", usage);
     return fcplay::exit_usage;
   }
-  return fcplay::run(o, stderr);
+  const int code = fcplay::run(o, stderr);
+  // Playback stopped by Ctrl-C or another signal has been shut down cleanly by now; end by that
+  // signal, so that a calling shell or script sees how the player ended.
+  if (const int signal = fcplay::TerminalSession::quit_signal(); signal != 0) {
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+  }
+  return code;
 }

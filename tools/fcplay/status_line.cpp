@@ -24,7 +24,7 @@ std::string clock_text(std::uint64_t ticks) {
 
 std::string status_line(const StatusInfo& s) {
   char head[96];
-  std::snprintf(head, sizeof head, "entry %3u/%-3u row %2u speed %3u  %s / %s ", s.entry,
+  std::snprintf(head, sizeof head, "entry %3u/%-3u row %2u speed %3u %s / %s ", s.entry,
                 s.entries, s.row, s.speed, clock_text(s.elapsed_ticks).c_str(),
                 clock_text(s.length_ticks).c_str());
   std::string line = head;
