@@ -87,6 +87,33 @@ void BM_DrawTunnelFrame(benchmark::State& st) {
 }
 BENCHMARK(BM_DrawTunnelFrame)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
+// The same with the caches emptied between frames as in the running intro, where clearing,
+// the logo, the text and the upload move about 6 MB per frame (the flush is not timed).
+void BM_DrawTunnelFrameAfterOtherWork(benchmark::State& st) {
+  static intro::TunnelTables tables;
+  static intro::TunnelState built;
+  if (tables.texture.empty()) {
+    intro::allocate_tunnel_tables(tables);
+    intro::build_tunnel_tables(tables, built);
+  }
+  canvas::Canvas canvas;
+  std::vector<std::uint8_t> other_work(48u << 20, 1);
+  intro::TunnelState state;
+  state.colour_mode = static_cast<std::int32_t>(st.range(0));
+  canvas::begin_drawing(canvas, canvas::screen_output(canvas));
+  for (auto _ : st) {
+    st.PauseTiming();
+    std::memset(other_work.data(), static_cast<int>(state.shift_x), other_work.size());
+    canvas::clear_screen(canvas, 0);
+    st.ResumeTiming();
+    intro::animate_tunnel(state);
+    intro::draw_tunnel(tables, state, canvas);
+    benchmark::ClobberMemory();
+  }
+  canvas::end_drawing(canvas);
+}
+BENCHMARK(BM_DrawTunnelFrameAfterOtherWork)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

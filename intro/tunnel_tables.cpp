@@ -28,8 +28,8 @@ constexpr double pi = std::numbers::pi;
 constexpr double depth_scale = distance_ratio * texture_size;  // 6,400
 constexpr double angle_scale = angle_ratio * texture_size;     // 563.2 (as a double)
 
-// |fast angle coordinate - exact one| stays below 1e-11; anything within this of an integer
-// is recomputed exactly.
+// |fast angle coordinate - exact one| stays below 1e-9; anything within this of an integer is
+// recomputed exactly.
 constexpr double exactness_margin = 1e-8;
 
 // The exact angle coordinate of field offset (dx, dy), before the AND.
@@ -39,9 +39,10 @@ constexpr double exactness_margin = 1e-8;
   return static_cast<std::int32_t>(256.0 - a);
 }
 
-// atan2(ax, ay) for ax, ay >= 0, within about 1e-14, without branches so that the loop
+// atan2(ax, ay) for ax, ay >= 0, without branches so that the loop
 // vectorises. Reduces to t = min / max in [0, 1], then to |s| <= tan(pi / 8) by atan(t) =
-// pi/4 + atan((t - 1) / (t + 1)), then sums the odd power series up to the 31st power.
+// pi/4 + atan((t - 1) / (t + 1)), then sums the odd power series up to the 25th power
+// (truncation error below 2e-12, so the angle coordinate is off by less than 1e-9).
 inline double fast_atan2_quadrant(double ax, double ay) {
   const double lo = std::min(ax, ay);
   const double hi = std::max(std::max(ax, ay), 1.0);  // the axis itself gives t = 0
@@ -50,10 +51,7 @@ inline double fast_atan2_quadrant(double ax, double ay) {
   const double folded = (t - 1.0) / (t + 1.0);  // computed either way so nothing branches
   const double s = reduce ? folded : t;
   const double z = s * s;
-  double p = 1.0 / 31.0;
-  p = p * z - 1.0 / 29.0;
-  p = p * z + 1.0 / 27.0;
-  p = p * z - 1.0 / 25.0;
+  double p = -1.0 / 25.0;
   p = p * z + 1.0 / 23.0;
   p = p * z - 1.0 / 21.0;
   p = p * z + 1.0 / 19.0;
