@@ -3,6 +3,7 @@
 // still plays. The host here maps the intro's needs onto the platform layer.
 #include "intro/frame_loop.h"
 #include "intro/music.h"
+#include "intro/run_stats.h"
 #include "platform/input.h"
 #include "platform/process.h"
 #include "platform/window.h"
@@ -32,7 +33,10 @@ class LiveHost final : public intro::Host {
     platform::present_frame(canvas.screen.data());
   }
   int escape_state() override { return platform::escape_state(); }
-  void release_all() override { platform::release_window(); }
+  void release_all() override {
+    platform::release_input();
+    platform::release_window();
+  }
 };
 
 intro::IntroState state;
@@ -42,8 +46,11 @@ intro::IntroState state;
 int main() {
   LiveHost host;
   intro::start_up(host, state, intro::start_music);
-  while (!intro::run_frame(host, state)) {
-  }
+  intro::RunStats stats;
+  do {
+    stats.frame_presented();
+  } while (!intro::run_frame(host, state));
+  stats.write(intro::music_late_refills());
   host.release_all();
   platform::end_process(0);
 }

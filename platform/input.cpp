@@ -1,10 +1,12 @@
-// Keyboard, mouse and Escape polling over SDL, with Xlib's global key map for Escape. Events are
-// drained once per frame in examine_mouse: that keeps the window responsive and records presses
-// that began and ended between two frames. Close requests and quit events are dropped unread:
-// the intro acts on no window-system event. Main thread only.
+// Keyboard, mouse and Escape polling over SDL. Events are drained once per frame in examine_mouse:
+// that keeps the window responsive and records presses that began and ended between two frames.
+// Close requests and quit events are dropped unread: the intro acts on no window-system event.
+// Escape is read system-wide on a connection of its own to the X server: the key map for "down
+// now" and raw key presses (XInput 2) for "pressed since", whichever window has the focus.
+// Main thread only.
 #include <SDL.h>
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
 #include <X11/keysym.h>
 
 #include <array>
@@ -23,9 +25,9 @@ struct InputState {
   std::array<std::uint8_t, 4> buttons{};           // 1 left, 2 right, 3 middle
   std::array<std::uint8_t, 4> button_pressed_since{};
   bool escape_pressed_since = false;
-  bool x11_checked = false;
-  Display* display = nullptr;  // SDL's connection, used only for the global key map
+  Display* display = nullptr;  // our own connection, for the global Escape state only
   int escape_keycode = 0;
+  int xinput_opcode = -1;  // -1: no raw key events, the key map alone
 };
 
 InputState& input() {
@@ -69,25 +71,54 @@ void service_messages() {
   }
 }
 
-// The X display behind the window, when the window system is X11.
-void find_x11_display() {
+void open_global_keys() {
   InputState& in = input();
-  if (in.x11_checked) return;
-  SDL_Window* window = detail::window_system().window;
-  if (window == nullptr) return;
-  in.x11_checked = true;
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
-    in.display = info.info.x11.display;
-    in.escape_keycode = XKeysymToKeycode(in.display, XK_Escape);
-    if (in.escape_keycode == 0) in.display = nullptr;
+  in.display = XOpenDisplay(nullptr);
+  if (in.display == nullptr) return;
+  in.escape_keycode = XKeysymToKeycode(in.display, XK_Escape);
+  if (in.escape_keycode == 0) {
+    XCloseDisplay(in.display);
+    in.display = nullptr;
+    return;
   }
+  int event = 0, error = 0, major = 2, minor = 0;
+  if (!XQueryExtension(in.display, "XInputExtension", &in.xinput_opcode, &event, &error) ||
+      XIQueryVersion(in.display, &major, &minor) != Success) {
+    in.xinput_opcode = -1;
+    return;
+  }
+  unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+  XISetMask(bits, XI_RawKeyPress);
+  XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
+  XISelectEvents(in.display, DefaultRootWindow(in.display), &mask, 1);
+  XFlush(in.display);
+}
+
+// Raw Escape presses that reached the X server since the last call, on any window.
+bool escape_pressed_anywhere() {
+  InputState& in = input();
+  bool pressed = false;
+  while (XPending(in.display) > 0) {
+    XEvent event;
+    XNextEvent(in.display, &event);
+    XGenericEventCookie& cookie = event.xcookie;
+    if (cookie.type != GenericEvent || cookie.extension != in.xinput_opcode) continue;
+    if (XGetEventData(in.display, &cookie) == 0) continue;
+    if (cookie.evtype == XI_RawKeyPress &&
+        static_cast<const XIRawEvent*>(cookie.data)->detail == in.escape_keycode)
+      pressed = true;
+    XFreeEventData(in.display, &cookie);
+  }
+  return pressed;
 }
 
 }  // namespace
 
-void init_keyboard() { input().keyboard_ready = true; }
+void init_keyboard() {
+  InputState& in = input();
+  in.keyboard_ready = true;
+  if (in.display == nullptr) open_global_keys();
+}
 
 int examine_keyboard() {
   InputState& in = input();
@@ -144,10 +175,10 @@ int mouse_button(int button) {
 
 int escape_state() {
   InputState& in = input();
-  find_x11_display();
   bool down = in.escape_pressed_since;
   in.escape_pressed_since = false;
   if (in.display != nullptr) {
+    if (in.xinput_opcode >= 0) down = escape_pressed_anywhere() || down;
     char keymap[32] = {};
     XQueryKeymap(in.display, keymap);
     down = down || (keymap[in.escape_keycode / 8] & (1 << (in.escape_keycode % 8))) != 0;
@@ -156,6 +187,13 @@ int escape_state() {
     down = down || state[SDL_SCANCODE_ESCAPE] != 0;
   }
   return down ? 1 : 0;
+}
+
+void release_input() {
+  InputState& in = input();
+  if (in.display != nullptr) XCloseDisplay(in.display);
+  in.display = nullptr;
+  in.xinput_opcode = -1;
 }
 
 }  // namespace platform

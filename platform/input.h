@@ -22,6 +22,9 @@ int mouse_button(int button);  // 1 left, 2 right, 3 middle
 // window's own key events.
 int escape_state();
 
+// Closes the connection used for the global key state.
+void release_input();
+
 // The set-1 scan code of an SDL scancode, 0 when it has none (exposed for tests).
 int set1_scan_code(int sdl_scancode);
 

@@ -2,8 +2,8 @@
 # The intro in a real window under Xvfb with openbox, driven by xdotool: a borderless 640x480
 # window centred on the screen showing the tunnel's raster; Space maximises to the screen's size
 # and back to 640x480 at the centre; a right click and a close request change nothing; Escape
-# (also while another window has the focus) and a left click end it with exit code 0 within a
-# second; SIGTERM still ends it. Exits 77 (skipped) only when Xvfb is not installed.
+# (also held or tapped while another window has the focus) and a left click end it with exit
+# code 0 within a second; SIGTERM still ends it. Exits 77 (skipped) only when Xvfb is not installed.
 set -u
 intro=$1
 command -v Xvfb >/dev/null || { echo "Xvfb not installed: skipped"; exit 77; }
@@ -61,8 +61,9 @@ still_running() {
   sleep 0.5
   kill -0 "$intro_pid" 2>/dev/null || fail "$1 ended the intro"
 }
-ends_with_zero_within_a_second() {
-  for _ in $(seq 20); do kill -0 "$intro_pid" 2>/dev/null || break; sleep 0.05; done
+ends_with_zero_within_a_second() {  # bash reaps its children, so kill -0 fails once it ended
+  local deadline=$(($(date +%s%N) + 1000000000))
+  while kill -0 "$intro_pid" 2>/dev/null && [ "$(date +%s%N)" -lt "$deadline" ]; do sleep 0.02; done
   kill -0 "$intro_pid" 2>/dev/null && fail "$1 did not end the intro within a second"
   wait "$intro_pid"
   local rc=$?
@@ -104,21 +105,26 @@ start_intro
 xdotool key Escape
 ends_with_zero_within_a_second "Escape"
 
-# Escape held while another window has the focus: read from the global key state.
+# Escape while another window has the focus, read from the global key state: held across
+# frames, and tapped between two frames.
 xmessage -geometry +0+0 "another window" >"$work/xmessage.log" 2>&1 &
 pids+=($!)
-
-start_intro
 other=""
 for _ in $(seq 100); do other=$(xdotool search --class Xmessage 2>/dev/null | head -1)
   [ -n "$other" ] && break; sleep 0.05; done
 [ -n "$other" ] || fail "no second window"
-xdotool windowactivate --sync "$other"
-sleep 0.2
-xdotool keydown Escape
-sleep 0.1
-xdotool keyup Escape
-ends_with_zero_within_a_second "Escape while another window has the focus"
+for press in held tapped; do
+  start_intro
+  xdotool windowactivate --sync "$other"
+  sleep 0.2
+  [ "$(xdotool getactivewindow)" = "$other" ] || fail "the other window did not take the focus"
+  if [ "$press" = held ]; then
+    xdotool keydown Escape; sleep 0.1; xdotool keyup Escape
+  else
+    xdotool key Escape
+  fi
+  ends_with_zero_within_a_second "Escape $press while another window has the focus"
+done
 
 start_intro
 kill -TERM "$intro_pid"
