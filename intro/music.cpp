@@ -104,4 +104,6 @@ void start_music() {
   replayer::music_start(player, backend, nullptr, tune);
 }
 
+std::uint32_t music_late_refills() { return audio::late_refills(player.output); }
+
 }  // namespace intro
