@@ -153,12 +153,16 @@ TEST(FcplayCli, InfoPrintsTheFactsAsTextAndJson) {
   EXPECT_EQ(j["sample_data_bytes"], 32);
 }
 
-TEST(FcplayCli, NoSoundDeviceGivesOneLineAndExitCode1) {
+TEST(FcplayCli, NoSoundDeviceOrUnwritableOutputGiveOneLineAndExitCode1) {
   const std::string module = write_module_file("plain.fc14", plain_song());
   const Result r = fcplay(module, "SDL_AUDIODRIVER=no-such-driver");
   EXPECT_EQ(r.code, 1);
   EXPECT_TRUE(one_line(r.err)) << r.err;
   EXPECT_NE(r.err.find("no sound device"), std::string::npos) << r.err;
+  const Result w = fcplay("--wav " + temp("no/such/folder.wav") + " " + module);
+  EXPECT_EQ(w.code, 1);
+  EXPECT_TRUE(one_line(w.err)) << w.err;
+  EXPECT_NE(w.err.find("cannot open for writing"), std::string::npos) << w.err;
 }
 
 }  // namespace

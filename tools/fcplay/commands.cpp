@@ -76,6 +76,10 @@ int render(const Options& o, const Module& m, std::FILE* err) {
     std::fprintf(err, "fcplay: the render is longer than one WAV file can hold\n");
     return exit_output_failed;
   }
+  if (o.wav == "-" && is_terminal(stdout)) {
+    std::fprintf(err, "fcplay: --wav -: standard output is a terminal; send it to a file or a pipe\n");
+    return exit_output_failed;
+  }
   WavWriter wav;
   if (!wav.open(o.wav, static_cast<std::uint32_t>(samples * wav_frame_bytes))) {
     std::fprintf(err, "fcplay: %s\n", wav.error().c_str());
@@ -85,10 +89,15 @@ int render(const Options& o, const Module& m, std::FILE* err) {
   prepare_render(player, m.image, o.from);
   const bool progress = samples > progress_min_samples && is_terminal(err);
   std::uint64_t done = 0;
+  std::string shown;
   render_samples(player, samples, o.stereo, [&](std::span<const std::uint8_t> pcm) {
     if (!wav.write(pcm)) return false;
     done += pcm.size() / wav_frame_bytes;
-    if (progress) std::fprintf(err, "\r%s", progress_bar(done, samples).c_str());
+    if (progress) {
+      std::string bar = progress_bar(done, samples);
+      if (bar != shown) std::fprintf(err, "\r%s", bar.c_str());
+      shown = std::move(bar);
+    }
     return true;
   });
   if (progress) std::fprintf(err, "\n");
