@@ -1,9 +1,33 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test through ctest; non-zero on any failure.
+# Installs what is missing, builds and runs every test through ctest, then the same suite again
+# under AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize/), then each fuzz target
+# for a bounded time (scripts/fuzz.sh). Non-zero on any failure or sanitizer report.
+# Environment: FUZZ_SECONDS per fuzz target (default 60; 0 skips fuzzing).
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install_deps.sh test
 jobs=$(nproc)
+started=$SECONDS
+stage() { echo "== $1 ($((SECONDS - started)) s)"; }
+
+stage "release build and tests"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+# Every report ends the process with a nonzero status, leaks included. Tests labelled `realtime`
+# need the machine's real-time budget (a window kept at its frame rate, sound compared byte for
+# byte under busy cores); the instrumented build is too slow for them, so they run above only.
+stage "sanitizer build and tests"
+export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:strict_init_order=1:check_initialization_order=1:detect_stack_use_after_return=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DINTRO_SANITIZE=ON -DINTRO_BENCH=OFF >/dev/null
+cmake --build build-sanitize -j "$jobs"
+ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE realtime
+
+if [ "${FUZZ_SECONDS:-60}" != 0 ]; then
+  stage "fuzzing"
+  scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
+fi
+stage "all passed"
