@@ -2,6 +2,9 @@
 // that the frame loop asks for every frame. Main thread only.
 #include "platform/window.h"
 
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
 #include "platform/window_system.h"
 
 namespace platform {
@@ -28,6 +31,21 @@ namespace {
 // A window-manager change we asked for (maximise, restore) takes a few frames to show in the
 // window's measured size; during them the size is not re-asserted.
 constexpr int settle_frame_count = 8;
+
+// Asks for the window to be mapped (shown, or brought back from minimised) without waiting.
+// SDL's own show and restore wait, with no time limit, for the window manager to map the window;
+// a window manager that is still starting can drop the request, and the intro would hang before
+// its first frame. SDL learns the outcome from the map event like any other.
+void request_map(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+    XMapRaised(info.info.x11.display, info.info.x11.window);
+    XFlush(info.info.x11.display);
+  } else {
+    SDL_ShowWindow(window);
+  }
+}
 }  // namespace
 
 bool open_window(int width, int height) {
@@ -42,8 +60,11 @@ bool open_window(int width, int height) {
   ws.normal_y = screen.y + (screen.h - ws.normal_height) / 2;
   // Resizable (still borderless) because window managers refuse to maximise a fixed-size window.
   ws.window = SDL_CreateWindow("", ws.normal_x, ws.normal_y, ws.normal_width, ws.normal_height,
-                               SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
-  return ws.window != nullptr;
+                               SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+  if (ws.window == nullptr) return false;
+  request_map(ws.window);
+  ws.map_requested_frames = 1;  // the next request, if needed, some frames from now
+  return true;
 }
 
 void show_window(WindowShow show) {
@@ -54,10 +75,14 @@ void show_window(WindowShow show) {
   const bool minimised = (flags & SDL_WINDOW_MINIMIZED) != 0;
   const bool maximised = (flags & SDL_WINDOW_MAXIMIZED) != 0;
   const bool shown = (flags & SDL_WINDOW_SHOWN) != 0;
+  // Not shown or minimised: ask for the map again now and then (never waiting) until it holds.
+  if (!shown || minimised) {
+    if (ws.map_requested_frames++ % settle_frame_count == 0) request_map(ws.window);
+    return;
+  }
+  ws.map_requested_frames = 0;
   if (show == WindowShow::maximised) {
-    if (maximised && !minimised && shown) return;
-    if (!shown) SDL_ShowWindow(ws.window);
-    if (minimised) SDL_RestoreWindow(ws.window);
+    if (maximised) return;
     SDL_MaximizeWindow(ws.window);
     ws.settle_frames = settle_frame_count;
     return;
@@ -65,9 +90,8 @@ void show_window(WindowShow show) {
   int w = 0, h = 0;
   SDL_GetWindowSize(ws.window, &w, &h);
   const bool right_size = w == ws.normal_width && h == ws.normal_height;
-  if (!maximised && !minimised && shown && (right_size || ws.settle_frames > 0)) return;
-  if (!shown) SDL_ShowWindow(ws.window);
-  if (maximised || minimised) SDL_RestoreWindow(ws.window);
+  if (!maximised && (right_size || ws.settle_frames > 0)) return;
+  if (maximised) SDL_RestoreWindow(ws.window);  // mapped, so SDL does not wait
   SDL_SetWindowSize(ws.window, ws.normal_width, ws.normal_height);
   SDL_SetWindowPosition(ws.window, ws.normal_x, ws.normal_y);
   ws.settle_frames = settle_frame_count;

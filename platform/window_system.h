@@ -14,6 +14,7 @@ struct WindowSystem {
   int normal_x = 0, normal_y = 0;           // the centred place of the normal window
   int normal_width = 0, normal_height = 0;  // 640x480, or less on a smaller screen
   int settle_frames = 0;  // frames to let the window manager finish a change we asked for
+  int map_requested_frames = 0;  // frames the window has been waiting to be mapped
 
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
