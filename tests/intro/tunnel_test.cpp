@@ -151,6 +151,20 @@ TEST(TunnelColour, ModesAndCarries) {
   EXPECT_EQ(canvas::shown_colour(intro::tunnel_colour(3, 300, phi(8, 8))), 0x00012C00u);
 }
 
+// Colour mode 1's red for every drawn point and every texture value against the plain formula.
+TEST(TunnelColour, Mode1RedEverywhere) {
+  int faults = 0;
+  for (int x = 0; x < 640; x += 4)
+    for (int y = 0; y < 480; y += 2) {
+      const double phi = std::atan2(static_cast<float>(y), static_cast<float>(x));
+      for (int c = 0; c < 512; ++c) {
+        const auto red = static_cast<std::uint32_t>(std::nearbyint(c * phi / std::numbers::pi));
+        faults += intro::tunnel_colour(1, c, phi) != canvas::rgb(red, 0, static_cast<std::uint32_t>(c));
+      }
+    }
+  EXPECT_EQ(faults, 0);
+}
+
 TEST(TunnelColour, ScheduleOf480FramesPerMode) {
   TunnelState state;
   state.colour_mode = 1;
