@@ -209,17 +209,22 @@ void allocate_tunnel_tables(TunnelTables& tables) {
 void build_tunnel_tables(TunnelTables& tables, TunnelState& state) {
   fill_texture(tables);
   state.colour_mode = 1;
+  // Work is claimed, never assigned: if the system leaves the helper waiting for a core, the
+  // main thread does the angles of the drawn points and the columns itself.
   std::atomic<int> next{0};
+  std::atomic<bool> phi_claimed{false};
+  const auto work = [&tables, &next, &phi_claimed] {
+    if (!phi_claimed.exchange(true)) fill_point_phi(tables);
+    fill_columns(tables, next);
+  };
   std::thread helper;
   try {
-    helper = std::thread([&tables, &next] {
-      fill_point_phi(tables);
-      fill_columns(tables, next);
-    });
+    helper = std::thread(work);
   } catch (const std::system_error&) {
-    fill_point_phi(tables);  // no second thread: everything here
+    // no second thread: the main thread does everything
   }
   fill_columns(tables, next);
+  if (!phi_claimed.exchange(true)) fill_point_phi(tables);
   if (helper.joinable()) helper.join();
 }
 
