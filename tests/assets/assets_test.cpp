@@ -166,7 +166,7 @@ TEST(PageText, DescribedLinesKeepTheirLayout) {
   EXPECT_TRUE(framed(lines[11], 4)) << lines[11];
   EXPECT_TRUE(framed(lines[28], 6)) << lines[28];
   EXPECT_EQ(lines[16].substr(0, 9), " MUSIC : ");
-  EXPECT_EQ(lines[16].substr(28), "PLAY ROUTINE : FUTURECOMPOSER");
+  EXPECT_EQ(lines[16].substr(28), "PLAY ROUTINE : QUILLBYTE-PLAY");
   EXPECT_EQ(lines[19].substr(0, 29), " :  CREDITS -       CODING - ");
   EXPECT_EQ(lines[19].substr(54), " : ");
   EXPECT_EQ(lines[20].substr(0, 15), " : " + std::string(12, ' '));
