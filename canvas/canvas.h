@@ -40,7 +40,11 @@ struct Sprite {
   int width = 0;
   int height = 0;
   std::vector<std::uint32_t> pixels;  // shown colours, row by row from the top
-  std::vector<std::uint8_t> opaque;   // 1 where the pixel differs from the key colour
+  // Bit x % 64 of word y * opaque_stride + x / 64 is set where pixel (x, y) differs from the key
+  // colour. Each row has one spare zero word at its end, so 64 bits read from any column of the
+  // row stay inside the row.
+  std::vector<std::uint64_t> opaque_bits;
+  std::size_t opaque_stride = 0;
   // The same transparency as runs, so drawing skips transparent stretches: row y's runs are
   // runs[row_start[y]] to runs[row_start[y + 1] - 1], ordered by x.
   std::vector<OpaqueRun> runs;

@@ -1,15 +1,17 @@
-// Numbered sprites: making them (from a picture or blank), their key colour and the opaque runs
-// derived from it, the clip rectangle, and drawing the clip rectangle's opaque pixels onto the
-// screen. A pixel is transparent exactly when its colour equals the sprite's key.
+// Numbered sprites: making them (from a picture or blank), their key colour and the opaque bits
+// and runs derived from it, the clip rectangle, and drawing the clip rectangle's opaque pixels
+// onto the screen. A pixel is transparent exactly when its colour equals the sprite's key.
 #include <algorithm>
+#include <bit>
 
 #include "canvas/internal.h"
 
 namespace canvas {
 namespace {
 
-// Clip widths up to this many pixels are drawn by testing each pixel's mask instead of runs.
-constexpr int narrow_clip = 16;
+// Clip widths up to this many pixels (one word of opaque bits) are drawn bit by bit, wider ones
+// by the runs.
+constexpr int narrow_clip = 64;
 
 Sprite* find_sprite(Canvas& canvas, int sprite) {
   auto found = canvas.sprites.find(sprite);
@@ -33,17 +35,18 @@ Sprite& install(Canvas& canvas, int number, int width, int height,
 }  // namespace
 
 void derive_transparency(Canvas& canvas, Sprite& s) {
-  s.opaque.resize(s.pixels.size());
+  s.opaque_stride = std::size_t(s.width + 63) / 64 + 1;
+  s.opaque_bits.assign(s.opaque_stride * std::size_t(s.height), 0);
   s.runs.clear();
   s.row_start.assign(std::size_t(s.height) + 1, 0);
   for (int y = 0; y < s.height; ++y) {
     s.row_start[y] = std::uint32_t(s.runs.size());
     const std::uint32_t* row = s.pixels.data() + std::size_t(y) * s.width;
-    std::uint8_t* mask = s.opaque.data() + std::size_t(y) * s.width;
+    std::uint64_t* bits = s.opaque_bits.data() + std::size_t(y) * s.opaque_stride;
     int run_from = -1;
     for (int x = 0; x < s.width; ++x) {
       const bool opaque = row[x] != s.key;
-      mask[x] = opaque;
+      if (opaque) bits[x / 64] |= std::uint64_t{1} << (x % 64);
       if (opaque && run_from < 0) run_from = x;
       if (!opaque && run_from >= 0) {
         s.runs.push_back({run_from, x - run_from});
@@ -115,13 +118,28 @@ void display_sprite(Canvas& canvas, int sprite, int x, int y) {
   if (col_from >= col_to || row_from >= row_to) return;
 
   const std::uint32_t* pixels = s->pixels.data();
-  if (col_to - col_from <= narrow_clip) {
-    // A glyph cell or similar: testing each pixel beats searching the row's runs.
+  const int columns = col_to - col_from;
+  if (columns <= narrow_clip) {
+    // A glyph cell or similar: each row's opaque bits of [col_from, col_to) in one word, then
+    // only the set bits are copied; a blank row costs a shift and a test.
+    const std::size_t word = std::size_t(col_from) / 64;
+    const int shift = col_from % 64;
+    const std::uint64_t keep =
+        columns == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << columns) - 1;
     for (int row = row_from; row < row_to; ++row) {
-      const std::size_t from = std::size_t(row) * s->width;
-      std::uint32_t* to = canvas.screen.data() + (row + dy) * screen_width;
-      for (int col = col_from; col < col_to; ++col)
-        if (s->opaque[from + col]) to[col + dx] = pixels[from + col];
+      const std::uint64_t* bits =
+          s->opaque_bits.data() + std::size_t(row) * s->opaque_stride + word;
+      std::uint64_t mask = bits[0] >> shift;
+      if (shift != 0) mask |= bits[1] << (64 - shift);
+      mask &= keep;
+      if (mask == 0) continue;
+      const std::uint32_t* from = pixels + std::size_t(row) * s->width + col_from;
+      std::uint32_t* to = canvas.screen.data() + (row + dy) * screen_width + (col_from + dx);
+      do {
+        const int i = std::countr_zero(mask);
+        to[i] = from[i];
+        mask &= mask - 1;
+      } while (mask != 0);
     }
     return;
   }

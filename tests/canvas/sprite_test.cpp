@@ -153,8 +153,8 @@ TEST(ClipSprite, ClampsToTheSprite) {
 TEST(DisplaySprite, MatchesThePerPixelModel) {
   std::mt19937 random(1234);
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
-  for (int round = 0; round < 200; ++round) {
-    const int w = pick(1, 40), h = pick(1, 20);
+  for (int round = 0; round < 400; ++round) {
+    const int w = pick(1, 150), h = pick(1, 20);  // clips narrower and wider than 64 columns
     std::vector<Colour> pixels(w * h);
     for (auto& p : pixels) p = pick(0, 2) ? 0 : rgb(pick(0, 1), 0, pick(0, 1));  // black-heavy
     Canvas c;
