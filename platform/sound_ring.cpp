@@ -12,7 +12,22 @@ namespace platform {
 
 namespace {
 constexpr int device_buffer_frames = 1'024;  // 23 ms per callback
+// The probe's buffer: closing a device waits for its thread, which sleeps about a buffer's length
+// (two with SDL's null drivers), so a small one makes the probe cost ~3 ms instead of ~47 ms.
+constexpr int probe_buffer_frames = 64;
+
+// The ring's format; the device thread of a probe only ever plays silence.
+SDL_AudioSpec wanted_spec(int frames, SDL_AudioCallback callback, void* userdata) {
+  SDL_AudioSpec want{};
+  want.freq = 44'100;
+  want.format = AUDIO_S16LSB;
+  want.channels = 2;
+  want.samples = static_cast<Uint16>(frames);
+  want.callback = callback;
+  want.userdata = userdata;
+  return want;
 }
+}  // namespace
 
 bool SoundRing::init_audio() {
   if (audio_initialised_) return true;
@@ -22,25 +37,28 @@ bool SoundRing::init_audio() {
 }
 
 // SDL's device thread writes silence for as long as a device is open and paused, so the device is
-// only probed here and opened for good when playback starts: the first byte it plays is then the
-// ring's first byte, and a recording of the output starts exactly with the prefilled halves.
+// only probed here (opened with a small buffer and closed again, its thread playing at most a
+// few milliseconds of silence) and opened for good when playback starts: the first byte it plays
+// is then the ring's first byte, and a recording of the output starts exactly with the prefilled
+// halves. (SDL's disk driver starts its file afresh on each open.)
 bool SoundRing::open_device() {
   if (device_ != 0 || probed_) return true;
-  if (!open_sdl_device()) return false;
-  SDL_CloseAudioDevice(device_);
-  device_ = 0;
+  SDL_AudioSpec want = wanted_spec(
+      probe_buffer_frames,
+      [](void*, Uint8* stream, int len) { std::memset(stream, 0, static_cast<std::size_t>(len)); },
+      nullptr);
+  SDL_AudioSpec have{};
+  const SDL_AudioDeviceID probe = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (probe == 0) return false;
+  SDL_CloseAudioDevice(probe);
   probed_ = true;
   return true;
 }
 
 bool SoundRing::open_sdl_device() {
-  SDL_AudioSpec want{};
-  want.freq = 44'100;
-  want.format = AUDIO_S16LSB;
-  want.channels = 2;
-  want.samples = device_buffer_frames;
-  want.callback = [](void* self, Uint8* stream, int len) { feed(self, stream, len); };
-  want.userdata = this;
+  SDL_AudioSpec want = wanted_spec(
+      device_buffer_frames, [](void* self, Uint8* stream, int len) { feed(self, stream, len); },
+      this);
   SDL_AudioSpec have{};
   // No changes allowed: SDL converts if the hardware wants another format, so the callback
   // always sees exactly the ring's format.
