@@ -13,6 +13,16 @@ namespace {
 // by the runs.
 constexpr int narrow_clip = 64;
 
+// The first column at or after `from` whose opaque bit equals `set`, or `width` if there is none.
+int next_bit(const std::uint64_t* bits, int from, int width, bool set) {
+  for (int word = from / 64; word * 64 < width; ++word) {
+    std::uint64_t w = set ? bits[word] : ~bits[word];
+    if (word == from / 64) w &= ~std::uint64_t{0} << (from % 64);
+    if (w != 0) return std::min(width, word * 64 + std::countr_zero(w));
+  }
+  return width;
+}
+
 Sprite* find_sprite(Canvas& canvas, int sprite) {
   auto found = canvas.sprites.find(sprite);
   return found == canvas.sprites.end() ? nullptr : &found->second;
@@ -34,26 +44,29 @@ Sprite& install(Canvas& canvas, int number, int width, int height,
 
 }  // namespace
 
+// The bits are gathered a word at a time; the runs are then read off the bits, so stretches of
+// one kind cost a word test per 64 pixels.
 void derive_transparency(Canvas& canvas, Sprite& s) {
   s.opaque_stride = std::size_t(s.width + 63) / 64 + 1;
   s.opaque_bits.assign(s.opaque_stride * std::size_t(s.height), 0);
   s.runs.clear();
   s.row_start.assign(std::size_t(s.height) + 1, 0);
+  const std::uint32_t key = s.key;
   for (int y = 0; y < s.height; ++y) {
     s.row_start[y] = std::uint32_t(s.runs.size());
     const std::uint32_t* row = s.pixels.data() + std::size_t(y) * s.width;
     std::uint64_t* bits = s.opaque_bits.data() + std::size_t(y) * s.opaque_stride;
-    int run_from = -1;
-    for (int x = 0; x < s.width; ++x) {
-      const bool opaque = row[x] != s.key;
-      if (opaque) bits[x / 64] |= std::uint64_t{1} << (x % 64);
-      if (opaque && run_from < 0) run_from = x;
-      if (!opaque && run_from >= 0) {
-        s.runs.push_back({run_from, x - run_from});
-        run_from = -1;
-      }
+    for (int from = 0; from < s.width; from += 64) {
+      const int count = std::min(64, s.width - from);
+      std::uint64_t word = 0;
+      for (int i = 0; i < count; ++i) word |= std::uint64_t{row[from + i] != key} << i;
+      bits[from / 64] = word;
     }
-    if (run_from >= 0) s.runs.push_back({run_from, s.width - run_from});
+    for (int x = next_bit(bits, 0, s.width, true); x < s.width;) {
+      const int end = next_bit(bits, x, s.width, false);
+      s.runs.push_back({x, end - x});
+      x = next_bit(bits, end, s.width, true);
+    }
   }
   s.row_start[s.height] = std::uint32_t(s.runs.size());
   canvas.key_derivations += s.pixels.size();
