@@ -17,13 +17,8 @@
 namespace {
 
 using replayer::Block64;
+using replayer::block;
 
-Block64 bytes(std::initializer_list<int> values) {
-  Block64 b{};
-  int i = 0;
-  for (int v : values) b[i++] = static_cast<std::uint8_t>(v);
-  return b;
-}
 
 // Every row of every voice starts a note, half of them with portamento.
 std::vector<std::uint8_t> busy_module() {
@@ -33,13 +28,13 @@ std::vector<std::uint8_t> busy_module() {
     for (int i = 0; i < 32; ++i) m.waveforms[w].data.push_back(static_cast<std::int8_t>(i * (w + 3)));
   }
   m.freq_seqs = {
-      bytes({0xE2, 10, 0, 4, 7, 0xEA, 2, 8, 12, 0xE4, 11, 3, 0xE0, 3}),
-      bytes({0xE2, 11, 0, 0xE3, 2, 6, 3, 7, 0xE7, 2}),
-      bytes({0xE4, 12, 5, 9, 0xE8, 1, 12, 0xE0, 2}),
+      block({0xE2, 10, 0, 4, 7, 0xEA, 2, 8, 12, 0xE4, 11, 3, 0xE0, 3}),
+      block({0xE2, 11, 0, 0xE3, 2, 6, 3, 7, 0xE7, 2}),
+      block({0xE4, 12, 5, 9, 0xE8, 1, 12, 0xE0, 2}),
   };
   m.vol_seqs = {
-      bytes({1, 0, 1, 4, 0, 20, 30, 40, 50, 60, 0xEA, 0xFF, 4, 50, 40, 0xE0, 6}),
-      bytes({1, 1, 2, 3, 0, 64, 60, 0xE8, 1, 50, 40, 0xE0, 5}),
+      block({1, 0, 1, 4, 0, 20, 30, 40, 50, 60, 0xEA, 0xFF, 4, 50, 40, 0xE0, 6}),
+      block({1, 1, 2, 3, 0, 64, 60, 0xE8, 1, 50, 40, 0xE0, 5}),
   };
   Block64 p{};
   for (int row = 0; row < 32; ++row) {

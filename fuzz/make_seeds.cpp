@@ -16,14 +16,9 @@
 namespace {
 
 using replayer::Block64;
+using replayer::block;
 using replayer::ModuleSpec;
 
-Block64 block(std::initializer_list<int> bytes) {
-  Block64 b{};
-  int i = 0;
-  for (int v : bytes) b[i++] = static_cast<std::uint8_t>(v);
-  return b;
-}
 
 // Rows of (note, info) pairs, the rest empty.
 Block64 pattern(std::initializer_list<std::pair<int, int>> rows) {

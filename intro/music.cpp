@@ -22,13 +22,8 @@ namespace {
 replayer::Player player;
 
 using replayer::Block64;
+using replayer::block;
 
-Block64 bytes(std::initializer_list<int> values) {
-  Block64 b{};
-  int i = 0;
-  for (int v : values) b[i++] = static_cast<std::uint8_t>(v);
-  return b;
-}
 
 // Notes on the rows given as {row, note, instrument}; the note numbers index the period table
 // (24 = C, 12 steps an octave).
@@ -55,17 +50,17 @@ std::vector<std::uint8_t> placeholder_module() {
     triangle.data.push_back(static_cast<std::int8_t>(i < 16 ? i * 8 - 64 : 192 - i * 8));
   }
   m.freq_seqs = {
-      bytes({0xE2, 10, 0, 0xE1}),                                       // square, the note
-      bytes({0xE2, 11, 0, 0xE1}),                                       // saw, the note
-      bytes({0xE2, 12, 0, 0, 4, 4, 7, 7, 12, 12, 0xE0, 2}),             // major arpeggio
-      bytes({0xE2, 12, 0, 0, 3, 3, 7, 7, 12, 12, 0xE0, 2}),             // minor arpeggio
+      block({0xE2, 10, 0, 0xE1}),                                       // square, the note
+      block({0xE2, 11, 0, 0xE1}),                                       // saw, the note
+      block({0xE2, 12, 0, 0, 4, 4, 7, 7, 12, 12, 0xE0, 2}),             // major arpeggio
+      block({0xE2, 12, 0, 0, 3, 3, 7, 7, 12, 12, 0xE0, 2}),             // minor arpeggio
   };
   m.vol_seqs = {
-      bytes({1, 0, 1, 1, 12, 48, 56, 64, 60, 56, 52, 48, 46, 44, 42, 40, 38, 36, 0xE1}),
-      bytes({1, 1, 0, 0, 0, 64, 60, 56, 52, 48, 44, 40, 36, 32, 0xE1}),
-      bytes({1, 2, 0, 0, 0, 36, 0xE1}),
-      bytes({1, 3, 0, 0, 0, 36, 0xE1}),
-      bytes({1, 1, 0, 0, 0, 40, 36, 32, 28, 24, 20, 0xE1}),
+      block({1, 0, 1, 1, 12, 48, 56, 64, 60, 56, 52, 48, 46, 44, 42, 40, 38, 36, 0xE1}),
+      block({1, 1, 0, 0, 0, 64, 60, 56, 52, 48, 44, 40, 36, 32, 0xE1}),
+      block({1, 2, 0, 0, 0, 36, 0xE1}),
+      block({1, 3, 0, 0, 0, 36, 0xE1}),
+      block({1, 1, 0, 0, 0, 40, 36, 32, 28, 24, 20, 0xE1}),
   };
   m.patterns = {
       pattern({{0, 28, 0}, {4, 31, 0}, {8, 36, 0}, {12, 35, 0},

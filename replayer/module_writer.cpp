@@ -76,6 +76,16 @@ std::vector<std::uint8_t> write_module(const ModuleSpec& spec) {
   return out;
 }
 
+Block64 block(std::initializer_list<int> bytes) {
+  Block64 b{};
+  std::size_t i = 0;
+  for (int v : bytes) {
+    if (i == b.size()) break;
+    b[i++] = static_cast<std::uint8_t>(v);
+  }
+  return b;
+}
+
 SequenceEntry sequence_entry(std::array<std::uint8_t, 4> patterns, std::uint8_t speed,
                              std::array<std::int8_t, 4> note_transpose,
                              std::array<std::int8_t, 4> sound_transpose) {

@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 namespace replayer {
@@ -40,6 +41,8 @@ std::uint32_t waveform_bytes(std::uint8_t length_byte);
 std::vector<std::uint8_t> write_module(const ModuleSpec& spec);
 
 // Small helpers for writing fixtures by hand.
+// A 64-byte block whose first bytes are given (at most 64), the rest zero.
+Block64 block(std::initializer_list<int> bytes);
 SequenceEntry sequence_entry(std::array<std::uint8_t, 4> patterns, std::uint8_t speed = 0,
                              std::array<std::int8_t, 4> note_transpose = {},
                              std::array<std::int8_t, 4> sound_transpose = {});

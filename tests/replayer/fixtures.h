@@ -16,13 +16,7 @@
 
 namespace replayer::test {
 
-// A 64-byte block whose first bytes are given, the rest zero.
-inline Block64 block(std::initializer_list<int> bytes) {
-  Block64 b{};
-  int i = 0;
-  for (int v : bytes) b[i++] = static_cast<std::uint8_t>(v);
-  return b;
-}
+using replayer::block;
 
 struct Row {
   std::uint8_t note = 0;
