@@ -13,7 +13,10 @@ stage() { echo "== $1 ($((SECONDS - started)) s)"; }
 stage "release build and tests"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+# The real-window checks depend on an X server and a window manager started for them; a run that
+# fails is tried once more (its output stays in the log), everything else runs once.
+ctest --test-dir build --output-on-failure -j "$jobs" -LE e2e
+ctest --test-dir build --output-on-failure -L e2e --repeat until-pass:2
 
 # Every report ends the process with a nonzero status, leaks included. Tests labelled `realtime`
 # need the machine's real-time budget (a window kept at its frame rate, sound compared byte for
@@ -24,7 +27,8 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DINTRO_SANITIZE=ON -DINTRO_BENCH=OFF >/dev/null
 cmake --build build-sanitize -j "$jobs"
-ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE realtime
+ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE 'e2e|realtime'
+ctest --test-dir build-sanitize --output-on-failure -L e2e -LE realtime --repeat until-pass:2
 
 if [ "${FUZZ_SECONDS:-60}" != 0 ]; then
   stage "fuzzing"

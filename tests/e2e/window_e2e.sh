@@ -21,7 +21,12 @@ cleanup() {  # newest first, so the X server goes last
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+fail() {
+  echo "FAIL: $*"
+  [ -n "${wm_pid:-}" ] && echo "openbox $(kill -0 "$wm_pid" 2>/dev/null && echo running || echo ended);" \
+    "log: $(tail -n 5 "$work/openbox.log" 2>/dev/null | tr '\n' ' ')"
+  exit 1
+}
 
 # A display number of our own: Xvfb picks a free one and writes it to the descriptor.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
@@ -30,9 +35,12 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(head -1 "$work/display")"
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
+wm_pid=$!
+pids+=($wm_pid)
+# Ready once it has announced the features the checks use (20 s at most on a loaded machine).
+for _ in $(seq 400); do xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW && break
   sleep 0.05; done
+xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW || fail "openbox did not start"
 export SDL_AUDIODRIVER=dummy
 
 start_intro() {

@@ -15,7 +15,7 @@ start_x_session
 export SDL_AUDIODRIVER=dummy  # sound plays (and is consumed in real time) but is not heard
 
 failures=0
-fail() { echo "FAIL [$fault]: $*"; failures=$((failures + 1)); }
+fail() { echo "FAIL [$fault]: $* ($(window_manager_state))"; failures=$((failures + 1)); }
 
 # Two shots of window `id` half a second apart must differ: the tunnel moves every frame.
 presenting() {

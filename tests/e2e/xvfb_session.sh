@@ -22,10 +22,28 @@ start_x_session() {
   local number
   read -r -t 20 number <"$fifo" || { echo "Xvfb did not start"; cat "$session_dir/xvfb.log"; exit 1; }
   export DISPLAY=":$number"
-  openbox --sm-disable >/dev/null 2>&1 &
-  session_pids+=($!)
-  for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
-    sleep 0.1; done
+  openbox --sm-disable >"$session_dir/openbox.log" 2>&1 &
+  wm_pid=$!
+  session_pids+=($wm_pid)
+  wait_for_window_manager
+}
+
+# Waits (20 s at most: the machine may be loaded) until the window manager has announced the
+# EWMH features the checks rely on, so that a window mapped next is managed by it.
+wait_for_window_manager() {
+  for _ in $(seq 200); do
+    xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW && return 0
+    sleep 0.1
+  done
+  echo "the window manager did not start: $(window_manager_state)"
+  exit 1
+}
+
+# One line for failure reports: whether openbox still runs, and the end of its log.
+window_manager_state() {
+  local alive=ended
+  kill -0 "$wm_pid" 2>/dev/null && alive=running
+  echo "openbox $alive; log: $(tail -n 5 "$session_dir/openbox.log" 2>/dev/null | tr '\n' ' ')"
 }
 
 # Starts `count` processes that spin until they are killed.
