@@ -67,13 +67,19 @@ void BM_MemsetFrameBytes(benchmark::State& st) {
 }
 BENCHMARK(BM_MemsetFrameBytes)->Unit(benchmark::kMicrosecond);
 
-void BM_DrawTunnelFrame(benchmark::State& st) {
+// The tables the drawing benchmarks read, built once for all of them.
+intro::TunnelTables& built_tables() {
   static intro::TunnelTables tables;
   static intro::TunnelState built;
   if (tables.texture.empty()) {
     intro::allocate_tunnel_tables(tables);
     intro::build_tunnel_tables(tables, built);
   }
+  return tables;
+}
+
+void BM_DrawTunnelFrame(benchmark::State& st) {
+  intro::TunnelTables& tables = built_tables();
   canvas::Canvas canvas;
   intro::TunnelState state;
   state.colour_mode = static_cast<std::int32_t>(st.range(0));
@@ -90,12 +96,7 @@ BENCHMARK(BM_DrawTunnelFrame)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosec
 // The same with the caches emptied between frames as in the running intro, where clearing,
 // the logo, the text and the upload move about 6 MB per frame (the flush is not timed).
 void BM_DrawTunnelFrameAfterOtherWork(benchmark::State& st) {
-  static intro::TunnelTables tables;
-  static intro::TunnelState built;
-  if (tables.texture.empty()) {
-    intro::allocate_tunnel_tables(tables);
-    intro::build_tunnel_tables(tables, built);
-  }
+  intro::TunnelTables& tables = built_tables();
   canvas::Canvas canvas;
   std::vector<std::uint8_t> other_work(48u << 20, 1);
   intro::TunnelState state;
