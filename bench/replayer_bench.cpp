@@ -37,10 +37,9 @@ std::vector<std::uint8_t> busy_module() {
       block({1, 1, 2, 3, 0, 64, 60, 0xE8, 1, 50, 40, 0xE0, 5}),
   };
   Block64 p{};
-  for (int row = 0; row < 32; ++row) {
-    p[2 * row] = static_cast<std::uint8_t>(20 + (row * 5) % 24);
-    p[2 * row + 1] = static_cast<std::uint8_t>((row & 1) | (row % 4 == 0 ? 0x80 : 0));
-  }
+  for (std::uint32_t row = 0; row < replayer::rows_per_pattern; ++row)
+    replayer::set_row(p, row, {static_cast<std::uint8_t>(20 + (row * 5) % 24),
+                               static_cast<std::uint8_t>((row & 1) | (row % 4 == 0 ? 0x80 : 0))});
   m.patterns = {p, p};
   m.sequences = {replayer::sequence_entry({0, 1, 0, 1}, 1, {0, 12, -12, 5}),
                  replayer::sequence_entry({1, 0, 1, 0}, 0, {3, 7, 0, -5})};
