@@ -100,7 +100,7 @@ TEST(Loader, PreparesTheSongAndTheVoices) {
 TEST(Loader, SongShapedModuleLoadsAsDescribed) {
   ModuleSpec spec;
   spec.sequences.assign(24, sequence_entry({0, 1, 2, 3}, 0));
-  spec.sequences[0][12] = 5;
+  spec.sequences[0][entry_speed_at] = 5;
   spec.patterns.assign(12, Block64{});
   spec.freq_seqs.assign(12, Block64{});
   spec.vol_seqs.assign(8, Block64{});

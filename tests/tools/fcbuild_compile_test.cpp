@@ -13,7 +13,7 @@ std::optional<std::string> no_files(const std::string&) { return std::nullopt; }
 
 replayer::Block64 block(std::initializer_list<std::uint8_t> bytes, std::size_t at = 0) {
   replayer::Block64 b;
-  b.fill(0xE1);
+  b.fill(replayer::cmd_end);
   std::copy(bytes.begin(), bytes.end(), b.begin() + at);
   return b;
 }
