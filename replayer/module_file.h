@@ -12,7 +12,14 @@ namespace replayer {
 // No module the replayer could hold comes anywhere near this.
 constexpr long max_module_file_bytes = 64L << 20;
 
-enum class FileError : std::uint8_t { none, cannot_open, is_directory, cannot_read, too_large, empty };
+enum class FileError : std::uint8_t {
+  none,
+  cannot_open,
+  is_directory,
+  cannot_read,
+  too_large,  // over max_module_file_bytes
+  empty,
+};
 
 struct ModuleFile {
   std::vector<std::uint8_t> bytes;  // the whole file; empty unless error is none

@@ -51,7 +51,8 @@ std::vector<std::uint8_t> write_module(const ModuleSpec& spec) {
     put_be16(out, at + 2, s.repeat_start);
     put_be16(out, at + 4, s.repeat_words);
   }
-  for (int w = 0; w < waveform_count; ++w) out[waveform_lengths_at + w] = spec.waveforms[w].length_byte;
+  for (int w = 0; w < waveform_count; ++w)
+    out[waveform_lengths_at + w] = spec.waveforms[w].length_byte;
   return out;
 }
 

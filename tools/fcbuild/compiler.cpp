@@ -6,7 +6,6 @@
 
 #include "replayer/loader.h"
 #include "replayer/song_walk.h"
-
 #include "tools/fcbuild/context.h"
 #include "tools/fcbuild/synth.h"
 #include "tools/fcbuild/words.h"
@@ -40,7 +39,8 @@ std::optional<int> Context::lookup_slot(const Statement& st, const Token& name) 
     error(st, name.line, "unknown sample or waveform '" + name.text + "'");
     return std::nullopt;
   }
-  return it->second.kind == Kind::Sample ? it->second.index : replayer::sample_count + it->second.index;
+  const int index = it->second.index;
+  return it->second.kind == Kind::Sample ? index : replayer::sample_count + index;
 }
 
 namespace {
@@ -152,7 +152,8 @@ CompileResult compile_source(const std::string& text, const std::string& file,
   const Statement* over_limit = nullptr;  // the sound whose data passes the sample area's size
   for (Kind kind : {Kind::Sample, Kind::Waveform}) {
     const auto& list = by_kind[kind];
-    for (std::size_t i = 0; i < list.size() && static_cast<int>(i) < (kind == Kind::Sample ? replayer::sample_count : replayer::waveform_count); ++i) {
+    const int slots = kind == Kind::Sample ? replayer::sample_count : replayer::waveform_count;
+    for (std::size_t i = 0; i < list.size() && static_cast<int>(i) < slots; ++i) {
       const Statement& st = *list[i];
       if (st.head.size() < 3) {
         ctx.error(st, st.line, std::string(kind_name(kind)) + " '" + st.head[1].text + "' needs a shape");

@@ -94,7 +94,8 @@ replayer::Block64 compile_pattern(const Statement& st, Context& ctx) {
       int speed = 0;
       if (!mod.empty()) {
         bool off = false;
-        if (count != 1 || !parse_mod(mod, row.note == 0, speed, off) || row.note == note_pattern_end) {
+        if (count != 1 || !parse_mod(mod, row.note == 0, speed, off) ||
+            row.note == note_pattern_end) {
           ctx.error(st, t.line, "bad portamento mark '~" + mod +
                                     "' (upN or downN with N 1 to 31, or ~off on an empty row)");
           speed = 0;

@@ -220,7 +220,8 @@ replayer::Block64 compile_instrument(const Statement& st, Context& ctx,
       const Token* name = b.name(t, "a frequency sequence name");
       freq_named = true;
       if (name) freq = ctx.lookup(st, *name, Kind::Freq);
-      if (freq && *freq < static_cast<int>(freq_seqs.size()) && freq_seqs[*freq][0] != cmd_start_slot)
+      if (freq && *freq < static_cast<int>(freq_seqs.size()) &&
+          freq_seqs[*freq][0] != cmd_start_slot)
         ctx.error(st, name->line, "frequency sequence '" + name->text +
                                       "' does not begin with 'start': its notes would stay silent");
     } else if (w == "vibrato") {

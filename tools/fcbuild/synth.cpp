@@ -111,7 +111,8 @@ SynthResult synth_waveform(const std::string& shape, const Options& options,
   OptionReader opt(options, shape);
   if (shape == "data") {
     from_raw(r, raw, opt);
-    if (r.error.empty() && r.words > replayer::max_waveform_words) opt.fail("a waveform holds at most 128 words");
+    if (r.error.empty() && r.words > replayer::max_waveform_words)
+      opt.fail("a waveform holds at most 128 words");
     r.error = opt.finish();
     r.repeat_words = r.words;
     return r;

@@ -37,7 +37,8 @@ struct Module {
 std::optional<Module> open_module(const Options& o, std::FILE* err) {
   replayer::ModuleFile file = replayer::read_module_file(o.module.c_str());
   if (file.error != replayer::FileError::none) {
-    std::fprintf(err, "fcplay: %s: %s\n", o.module.c_str(), replayer::file_error_text(file).c_str());
+    std::fprintf(err, "fcplay: %s: %s\n", o.module.c_str(),
+                 replayer::file_error_text(file).c_str());
     return std::nullopt;
   }
   Module m{std::move(file.bytes), std::make_unique<replayer::ReplayerState>()};
