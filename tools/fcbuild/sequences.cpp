@@ -217,9 +217,12 @@ replayer::Block64 compile_instrument(const Statement& st, Context& ctx,
     } else if (w == "speed") {
       speed = b.number(t, 1, 255, "ticks per envelope step").value_or(1);
     } else if (w == "freq") {
-      const Token* name = b.name(t, "a frequency sequence name");
       freq_named = true;
-      if (name) freq = ctx.lookup(st, *name, Kind::Freq);
+      // A missing name is reported by name(); a sequence named earlier must not be checked
+      // again under a name that is not there.
+      const Token* name = b.name(t, "a frequency sequence name");
+      if (!name) continue;
+      freq = ctx.lookup(st, *name, Kind::Freq);
       if (freq && *freq < static_cast<int>(freq_seqs.size()) &&
           freq_seqs[*freq][0] != cmd_start_slot)
         ctx.error(st, name->line, "frequency sequence '" + name->text +
