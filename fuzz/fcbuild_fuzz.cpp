@@ -1,6 +1,9 @@
-// Compiles arbitrary text as song source. Every included file is the same input again, so the
-// include path and its depth limit are fuzzed too. The compiler promises never to produce an
-// image that the replayer's checks would refuse, so an accepted source must give such an image.
+// Compiles arbitrary text as song source. An included file is the same input again, so the
+// include path and its limits are fuzzed too: the first eight includes (as deep as the reader
+// goes) read the input, later ones an empty file, which still counts towards the reader's limit
+// on included files but keeps the work per input near its size (up to 64 full copies would
+// otherwise be compiled). The compiler promises never to produce an image that the replayer's
+// checks would refuse, so an accepted source must give such an image.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,10 +13,17 @@
 #include "replayer/loader.h"
 #include "tools/fcbuild/compiler.h"
 
+namespace {
+
+constexpr int full_includes = 8;
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  const fcbuild::FileLoader load = [&text](const std::string&) -> std::optional<std::string> {
-    return text;
+  int includes = 0;
+  const fcbuild::FileLoader load = [&](const std::string&) -> std::optional<std::string> {
+    return ++includes <= full_includes ? text : std::string();
   };
   const fcbuild::CompileResult result = fcbuild::compile_source(text, "fuzz.fcs", load);
   if (result.errors.empty() && replayer::check_module(result.image) != replayer::LoadError::none)

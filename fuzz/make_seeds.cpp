@@ -2,7 +2,7 @@
 // between them use every frequency- and volume-sequence command, portamento, transposes, looped
 // samples and waveforms, and small pictures of each kind the decoders read. The real assets and
 // song sources are added as seeds by scripts/fuzz.sh at run time, so they never go stale here.
-// Usage: fuzz_make_seeds CORPUS_DIR   (writes CORPUS_DIR/module_fuzz/*, CORPUS_DIR/picture_fuzz/*)
+// Usage: fuzz_make_seeds CORPUS_DIR   (writes CORPUS_DIR/module/*, CORPUS_DIR/picture/*)
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -79,13 +79,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::filesystem::path dir = argv[1];
-  write(dir / "module_fuzz" / "one_note.fc14", replayer::write_module(one_note()));
-  write(dir / "module_fuzz" / "commands.fc14", replayer::write_module(commands()));
+  write(dir / "module" / "one_note.fc14", replayer::write_module(one_note()));
+  write(dir / "module" / "commands.fc14", replayer::write_module(commands()));
 
   using namespace test_pictures;
   std::vector<canvas::Colour> pixels;
   for (int i = 0; i < 6 * 5; ++i) pixels.push_back(canvas::rgb(i * 8, 255 - i * 8, (i % 3) * 100));
-  const auto p = dir / "picture_fuzz";
+  const auto p = dir / "picture";
   write(p / "bmp8.bmp", make_bmp(6, 5, pixels, 8));
   write(p / "bmp24_top_down.bmp", make_bmp(6, 5, pixels, 24, true));
   write(p / "bmp32.bmp", make_bmp(6, 5, pixels, 32));

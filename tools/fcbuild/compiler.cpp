@@ -199,9 +199,11 @@ CompileResult compile_source(const std::string& text, const std::string& file,
                                      " entries (1 to 256)");
   }
 
-  // The loader's verdict on the image; on acceptance, the walk of one pass for the report.
-  auto loaded = std::make_unique<replayer::ReplayerState>();
+  // The loader's verdict on the image; on acceptance, the walk of one pass for the report. The
+  // state block (a third of a megabyte) is made only for a source without errors.
+  std::unique_ptr<replayer::ReplayerState> loaded;
   if (ctx.diag.ok()) {
+    loaded = std::make_unique<replayer::ReplayerState>();
     std::vector<std::uint8_t> image = replayer::write_module(spec);
     const replayer::LoadError refusal = replayer::player_load(*loaded, image);
     if (refusal != replayer::LoadError::none)
