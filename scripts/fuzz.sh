@@ -74,7 +74,7 @@ describe() {  # binary input
 }
 
 files() { find "$1" -type f | wc -l; }
-kbytes() { du -sk "$1" | cut -f1; }
+kbytes() { du -sk --apparent-size "$1" | cut -f1; }
 
 # UBSan is built recoverable in the fuzz build; halting turns every report into a finding. A
 # 16 MB quarantine still outlasts everything one input frees, and keeps the allocator on warm

@@ -5,7 +5,7 @@ set -euo pipefail
 want=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev libx11-dev libxi-dev
       libcli11-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev)
 if [ "${1:-build}" = test ]; then
-  want+=(xvfb openbox xdotool x11-utils imagemagick sox clang libclang-rt-14-dev procps)
+  want+=(xvfb openbox xdotool x11-utils imagemagick sox clang libclang-rt-14-dev llvm-14 procps)
 fi
 missing=()
 for p in "${want[@]}"; do
