@@ -4,7 +4,6 @@
 // Rendering thread only (through the mixer's frame hook).
 #include "replayer/sequencer.h"
 
-#include <atomic>
 
 #include "replayer/modulation.h"
 
@@ -15,10 +14,6 @@ namespace {
 constexpr std::uint8_t info_instrument = 0x3F;
 constexpr std::uint8_t info_porta_on = 0x80;
 constexpr std::uint8_t info_porta_off = 0x40;
-
-bool flag_set(std::uint32_t& flag) {
-  return std::atomic_ref<std::uint32_t>(flag).load(std::memory_order_acquire) != 0;
-}
 
 std::uint8_t sequence_byte(const ReplayerState& s, std::uint32_t entry, std::uint32_t k) {
   return entry < max_sequence_entries ? s.sequences[entry][k] : 0;
@@ -100,7 +95,7 @@ void voice_row_step(ReplayerState& s, audio::MixerState& mixer, Voice& v, bool& 
 }
 
 void replay_tick(ReplayerState& s, audio::MixerState& mixer) {
-  if (!flag_set(s.initialised) || !flag_set(s.playing)) return;
+  if (s.initialised == 0 || s.playing.load() == 0) return;
   if (--s.tick_countdown == 0) {
     s.tick_countdown = s.speed;
     bool song_advanced = false;

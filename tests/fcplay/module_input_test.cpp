@@ -86,7 +86,7 @@ TEST(HostileModules, FilesThatCannotBeReadNameTheProblem) {
 TEST(HostileModules, RandomDamageIsRefusedOrPlaysSafely) {
   const Image good = early_end_song();
   std::mt19937 random(7);
-  auto player = std::make_unique<Player>();
+  auto player = std::make_unique<Song>();
   int accepted = 0;
   for (int round = 0; round < 300; ++round) {
     Image m = good;

@@ -4,7 +4,7 @@
 #pragma once
 #include <memory>
 
-#include "replayer/player.h"
+#include "replayer/song.h"
 #include "tests/replayer/fixtures.h"
 
 namespace fcplay::test {
