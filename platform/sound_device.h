@@ -1,9 +1,9 @@
 // The sound device as the audio output drives it: a looping ring of 44,100 Hz signed 16-bit
 // little-endian stereo (left first) that the device plays from byte 0 once started, with a play
-// position that counts the bytes it has taken. Backends: platform/desktop (SDL) and platform/null
-// (no device); the program picks one at link time through default_sound_device(). The output
+// position that counts the bytes it has taken. Backends: platform/desktop (SDL, which also gives
+// the program's device, default_sound_device(), chosen at link time) and platform/null. The output
 // calls these from the thread that opens it and from its refill thread, never two at once, except
-// play_position, which any thread may read.
+// play_position, which any thread may read. One device serves one open output at a time.
 #pragma once
 #include <cstdint>
 #include <span>
