@@ -19,10 +19,33 @@ void reset(OutputState& out) {
   out.late_refills.store(0);
 }
 
+// Copies half_buffer into half `half` of the ring; a failed write leaves the half as it was, and
+// the device plays it again.
+void write_half(OutputState& out) {
+  if (out.output_ok.load() == 0) return;
+  out.device->write(out.half.load() * half_bytes, out.half_buffer);
+}
+
 // The render callback of the output's design: the source renders the half, write_half copies it.
 void fill_half(OutputState& out) {
   out.source->render(out.half_buffer);
   write_half(out);
+}
+
+void output_release(OutputState& out) {
+  if (out.device != nullptr) {
+    out.device->close();
+    out.device = nullptr;
+  }
+}
+
+// One pass of the refill thread (output_thread): end when told to, else wait for a pulse and
+// refill.
+bool output_thread_pass(void* state) {
+  OutputState& out = *static_cast<OutputState*>(state);
+  if (out.quit.load() != 0) return false;
+  if (out.event.wait_for(event_wait_ms)) output_refill(out);
+  return true;
 }
 
 // Ends a thread that was never resumed, or that is told to end now; true once it has ended.
@@ -86,13 +109,6 @@ bool output_start(OutputState& out) {
   return true;
 }
 
-bool output_thread_pass(void* state) {
-  OutputState& out = *static_cast<OutputState*>(state);
-  if (out.quit.load() != 0) return false;
-  if (out.event.wait_for(event_wait_ms)) output_refill(out);
-  return true;
-}
-
 void output_refill(OutputState& out) {
   platform::SoundDevice& device = *out.device;
   const std::uint64_t played = device.play_position();
@@ -111,11 +127,6 @@ void output_refill(OutputState& out) {
   if (device.play_position() > due) out.late_refills.fetch_add(1);
 }
 
-void write_half(OutputState& out) {
-  if (out.output_ok.load() == 0) return;
-  out.device->write(out.half.load() * half_bytes, out.half_buffer);
-}
-
 // The device stops first, then the timer; the thread is woken at once rather than at the next
 // pulse. If it does not end, the device stays held: it must not be released while the thread may
 // still write to the ring, and `quit` stays set so that nothing revives it.
@@ -128,13 +139,6 @@ bool output_stop(OutputState& out) {
   out.output_ok.store(0);
   out.started.store(0);
   return ended;
-}
-
-void output_release(OutputState& out) {
-  if (out.device != nullptr) {
-    out.device->close();
-    out.device = nullptr;
-  }
 }
 
 std::uint32_t late_refills(const OutputState& out) { return out.late_refills.load(); }

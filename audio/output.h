@@ -59,12 +59,6 @@ bool output_closed(OutputState& out);
 // half filled last, has the other half rendered and written. A backend without threads calls it
 // from its own 40 ms callback.
 void output_refill(OutputState& out);
-// One pass of the refill thread: end when told to, else wait for a pulse and refill.
-bool output_thread_pass(void* state);
-// Copies half_buffer into half `half` of the ring; a failed write leaves the half as it was.
-void write_half(OutputState& out);
-void output_release(OutputState& out);
-
 // Halves that were refilled after the device had already begun to play them (each one an
 // audible glitch): counted when a refill finishes after its half began, and for every half that
 // the device played again unrefilled because the thread woke too late.

@@ -12,7 +12,6 @@ constexpr std::uint64_t ns_per_second = 1'000'000'000;
 bool NullSoundDevice::open(std::uint32_t ring_bytes) {
   NullSoundDevice::close();
   ring_bytes_.store(ring_bytes);
-  written_.store(0);
   return ring_bytes > 0;
 }
 
@@ -39,9 +38,7 @@ std::uint64_t NullSoundDevice::play_position() {
 
 bool NullSoundDevice::write(std::uint32_t offset, std::span<const std::uint8_t> bytes) {
   const std::uint32_t size = ring_bytes_.load();
-  if (size == 0 || offset > size || bytes.size() > size - offset) return false;
-  written_.fetch_add(bytes.size());
-  return true;
+  return size != 0 && offset <= size && bytes.size() <= size - offset;
 }
 
 bool NullSoundDevice::start() {

@@ -25,8 +25,6 @@ class NullSoundDevice : public SoundDevice {
 
   // On demand, while started: the device takes `bytes` more.
   void advance(std::uint64_t bytes);
-  // Bytes accepted by write since open.
-  std::uint64_t bytes_written() const { return written_.load(); }
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -37,7 +35,6 @@ class NullSoundDevice : public SoundDevice {
   std::atomic<bool> playing_{false};
   std::atomic<std::uint64_t> played_{0};  // on demand, or where real time stopped
   std::atomic<Clock::rep> started_{0};    // real time: the start, in clock ticks
-  std::atomic<std::uint64_t> written_{0};
 };
 
 }  // namespace platform

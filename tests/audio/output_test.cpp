@@ -141,7 +141,6 @@ TEST_F(Output, FailedOpenOrStartLeavesNothingRunning) {
   EXPECT_NE(open(), 0);
   EXPECT_EQ(out->device, nullptr);
   EXPECT_FALSE(output_start(*out));
-  write_half(*out);
   EXPECT_TRUE(output_stop(*out));
   EXPECT_EQ(source.calls.load(), 0);
   EXPECT_EQ(device->bytes_written(), 0u);

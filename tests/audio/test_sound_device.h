@@ -1,6 +1,7 @@
 // The null sound device on demand, as the tests drive it: it keeps a copy of what is written into
-// its ring, counts opens, closes and position reads (so a test can wait for the refill thread's
-// next passes), and can be told to fail at open or at start, or to hold writes until released.
+// its ring, counts the bytes written, opens, closes and position reads (so a test can wait for
+// the refill thread's next passes), and can be told to fail at open or at start, or to hold
+// writes until released.
 #pragma once
 #include <chrono>
 #include <condition_variable>
@@ -24,6 +25,7 @@ class TestSoundDevice : public platform::NullSoundDevice {
     ++opens_;
     if (fail_open) return false;
     ring_.assign(ring_bytes, 0);
+    written_ = 0;
     return NullSoundDevice::open(ring_bytes);
   }
   void close() override {
@@ -46,6 +48,7 @@ class TestSoundDevice : public platform::NullSoundDevice {
     --writers_waiting_;
     if (!NullSoundDevice::write(offset, bytes)) return false;
     std::copy(bytes.begin(), bytes.end(), ring_.begin() + offset);
+    written_ += bytes.size();
     return true;
   }
   bool start() override { return !fail_start && NullSoundDevice::start(); }
@@ -88,6 +91,11 @@ class TestSoundDevice : public platform::NullSoundDevice {
     std::lock_guard lock(m_);
     return ring_;
   }
+  // Bytes written into the ring since the last open.
+  std::uint64_t bytes_written() {
+    std::lock_guard lock(m_);
+    return written_;
+  }
   int opens() {
     std::lock_guard lock(m_);
     return opens_;
@@ -101,6 +109,7 @@ class TestSoundDevice : public platform::NullSoundDevice {
   std::mutex m_;
   std::condition_variable changed_;
   std::vector<std::uint8_t> ring_;
+  std::uint64_t written_ = 0;
   int opens_ = 0, closes_ = 0, reads_ = 0, writers_waiting_ = 0;
   bool held_ = false;
 };

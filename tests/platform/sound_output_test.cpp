@@ -113,7 +113,6 @@ TEST(NullSoundDevice, TakesBytesInRealTimeOnlyWhileStartedAndChecksRegions) {
   const std::uint8_t half[half_bytes] = {};
   EXPECT_TRUE(device.write(half_bytes, half));
   EXPECT_FALSE(device.write(half_bytes + 4, half)) << "past the end of the ring";
-  EXPECT_EQ(device.bytes_written(), std::uint64_t{half_bytes});
   EXPECT_EQ(device.play_position(), 0u);
   ASSERT_TRUE(device.start());
   const auto begin = std::chrono::steady_clock::now();
