@@ -27,7 +27,7 @@ replayer::LoadError prepare_render(replayer::Song& song, std::span<const std::ui
                                    std::uint32_t from = 0);
 
 // Renders the next `samples` stereo samples of a prepared song into `sink`, blended to
-// `stereo_percent` (100 leaves the mixer's output untouched).
+// `stereo_percent` (100 leaves the mixer's output untouched). One render at a time per process.
 void render_samples(replayer::Song& song, std::uint64_t samples, int stereo_percent,
                     const PcmSink& sink);
 
