@@ -1,0 +1,61 @@
+// The page's entry points into the intro, exported to its script (web/site/intro-page.js): the
+// start line, the intro's start-up on the click and one frame per display refresh until the exit
+// test ends it, and the still mode that draws frame N alone with no sound and no input.
+// Main thread only: the page calls these from its event and animation-frame callbacks.
+#include <string_view>
+
+#include <emscripten/emscripten.h>
+
+#include "assets/embedded.h"
+#include "intro/frame_loop.h"
+#include "intro/music.h"
+#include "intro/text_pager.h"
+#include "platform/web/page_host.h"
+#include "platform/web/page_screen.h"
+
+namespace {
+
+intro::IntroState state;
+platform::web::PageHost page_host;
+platform::web::StillHost still_host;
+
+}  // namespace
+
+extern "C" {
+
+// "click to start" in the intro's font, centred on black.
+EMSCRIPTEN_KEEPALIVE void web_start_line() {
+  constexpr std::string_view line = "click to start";
+  canvas::Canvas screen;
+  canvas::load_sprite(screen, intro::font_sprite, assets::font_bmp());
+  canvas::set_key_colour(screen, intro::font_sprite, intro::text_key_colour);
+  const int width = int(line.size()) * intro::glyph_width;
+  intro::draw_text_line(screen, intro::font_sprite, (canvas::screen_width - width) / 2,
+                        (canvas::screen_height - intro::glyph_height) / 2, intro::glyph_width,
+                        intro::glyph_height, line);
+  platform::web::present_screen(screen.screen.data());
+}
+
+EMSCRIPTEN_KEEPALIVE void web_intro_start() {
+  intro::start_up(page_host, state, intro::start_music);
+}
+
+// One frame, presented; 1 when the exit test ended the intro (the page's objects are released).
+EMSCRIPTEN_KEEPALIVE int web_intro_frame() {
+  if (!intro::run_frame(page_host, state)) return 0;
+  page_host.release_all();
+  return 1;
+}
+
+EMSCRIPTEN_KEEPALIVE void web_still_start() { intro::start_up(still_host, state, nullptr); }
+
+EMSCRIPTEN_KEEPALIVE void web_still_frames(int count) {
+  for (int i = 0; i < count; ++i) intro::run_frame(still_host, state);
+}
+
+// Presents the last frame drawn.
+EMSCRIPTEN_KEEPALIVE void web_still_show() {
+  platform::web::present_screen(state.canvas.screen.data());
+}
+
+}  // extern "C"

@@ -1,0 +1,102 @@
+// Keyboard and mouse state in the page: the listeners record key and button events as they come,
+// each examination takes a snapshot (a press since the last one counts as held once) while the
+// page has the focus. Escape is kept apart for escape_state, which is read every frame.
+// Main thread only: the page's events and its frames run on the same thread, one after another.
+#include "platform/web/page_input.h"
+
+#include <array>
+#include <cstdint>
+
+#include <emscripten/emscripten.h>
+
+#include "platform/web/page_imports.h"
+
+namespace platform::web {
+namespace {
+
+constexpr int scan_escape = 1;
+
+struct InputState {
+  bool listening = false;
+  bool keyboard_ready = false;
+  bool mouse_ready = false;
+  std::array<std::uint8_t, 256> held{};           // by scan code, as the events left them
+  std::array<std::uint8_t, 256> pressed_since{};  // key-down events since the last examination
+  std::array<std::uint8_t, 256> keys{};           // the last examination
+  std::array<std::uint8_t, 4> buttons_held{};     // 1 left, 2 right, 3 middle
+  std::array<std::uint8_t, 4> button_pressed_since{};
+  std::array<std::uint8_t, 4> buttons{};
+  bool escape_pressed_since = false;
+};
+
+InputState input;
+
+void listen() {
+  if (input.listening) return;
+  input.listening = true;
+  web_input_listen(1);
+}
+
+}  // namespace
+
+void init_keyboard() {
+  input.keyboard_ready = true;
+  listen();
+}
+
+int examine_keyboard() {
+  const bool read = input.keyboard_ready && web_input_focused() != 0;
+  for (std::size_t k = 0; k < input.keys.size(); ++k)
+    input.keys[k] = read && (input.held[k] | input.pressed_since[k]) ? 1 : 0;
+  input.pressed_since.fill(0);
+  return read ? 1 : 0;
+}
+
+int key_down(int scan_code) { return input.keys[std::size_t(scan_code & 255)]; }
+
+void init_mouse() {
+  input.mouse_ready = true;
+  listen();
+}
+
+int examine_mouse() {
+  const bool read = input.mouse_ready && web_input_focused() != 0;
+  for (std::size_t b = 0; b < input.buttons.size(); ++b)
+    input.buttons[b] = read && (input.buttons_held[b] | input.button_pressed_since[b]) ? 1 : 0;
+  input.button_pressed_since.fill(0);
+  return read ? 1 : 0;
+}
+
+int mouse_button(int button) {
+  return button >= 1 && button <= 3 ? input.buttons[std::size_t(button)] : 0;
+}
+
+int escape_state() {
+  const bool state = input.held[scan_escape] != 0 || input.escape_pressed_since;
+  input.escape_pressed_since = false;
+  return state ? 1 : 0;
+}
+
+void release_input() {
+  if (input.listening) web_input_listen(0);
+  input = InputState{};
+}
+
+}  // namespace platform::web
+
+using platform::web::input;
+
+extern "C" EMSCRIPTEN_KEEPALIVE void web_input_key(int scan_code, int down) {
+  if (!input.listening || scan_code <= 0 || scan_code > 255) return;
+  const auto k = std::size_t(scan_code);
+  input.held[k] = down != 0 ? 1 : 0;
+  if (down == 0) return;
+  input.pressed_since[k] = 1;
+  if (k == platform::web::scan_escape) input.escape_pressed_since = true;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void web_input_button(int button, int down) {
+  if (!input.listening || button < 1 || button > 3) return;
+  input.buttons_held[std::size_t(button)] = down != 0 ? 1 : 0;
+  if (down != 0) input.button_pressed_since[std::size_t(button)] = 1;
+}
