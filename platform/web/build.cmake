@@ -3,7 +3,7 @@
 # site in <build>/site. Nothing is downloaded: no emscripten ports, only the Debian toolchain.
 # No threads in the page (no shared memory needed): a helper thread that cannot start is done
 # without; WebAssembly exceptions carry that refusal to the code that handles it.
-add_compile_options(-fwasm-exceptions)
+add_compile_options(-fwasm-exceptions -msimd128)
 add_link_options(-fwasm-exceptions)
 find_package(Threads REQUIRED)
 include(cmake/embed.cmake)

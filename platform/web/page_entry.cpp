@@ -2,6 +2,8 @@
 // start line, the intro's start-up on the click and one frame per display refresh until the exit
 // test ends it, and the still mode that draws frame N alone with no sound and no input.
 // Main thread only: the page calls these from its event and animation-frame callbacks.
+#include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include <emscripten/emscripten.h>
@@ -19,11 +21,25 @@ intro::IntroState state;
 platform::web::PageHost page_host;
 platform::web::StillHost still_host;
 
+// Room for the start-up's allocations, the tunnel tables' block (about 16 MB) above the pictures.
+constexpr std::size_t start_up_heap_bytes = std::size_t{32} << 20;
+
+// Touches the heap the start-up will use while the page waits for the click: the module's fresh
+// memory costs more to fault in page by page than the tables cost to compute. The allocator keeps
+// freed memory and hands out the same pages again.
+void fault_in_start_up_heap() {
+  void* block = std::malloc(start_up_heap_bytes);
+  if (block == nullptr) return;
+  std::memset(block, 0, start_up_heap_bytes);
+  asm volatile("" : : "r"(block) : "memory");  // the stores must happen although nothing reads them
+  std::free(block);
+}
+
 }  // namespace
 
 extern "C" {
 
-// "click to start" in the intro's font, centred on black.
+// "click to start" in the intro's font, centred on black; the start-up's memory made ready.
 EMSCRIPTEN_KEEPALIVE void web_start_line() {
   constexpr std::string_view line = "click to start";
   canvas::Canvas screen;
@@ -34,6 +50,7 @@ EMSCRIPTEN_KEEPALIVE void web_start_line() {
                         (canvas::screen_height - intro::glyph_height) / 2, intro::glyph_width,
                         intro::glyph_height, line);
   platform::web::present_screen(screen.screen.data());
+  fault_in_start_up_heap();
 }
 
 EMSCRIPTEN_KEEPALIVE void web_intro_start() {
