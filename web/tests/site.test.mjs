@@ -54,10 +54,10 @@ async function startIntro() {
 }
 
 const presents = (page) => page.evaluate(() => window.presentTimes.length);
-const ended = (page) => page.waitForFunction(() =>
-  !document.getElementById('status').hidden &&
-  document.getElementById('status').textContent.includes('ended') &&
-  document.getElementById('screen').hidden);
+async function ended(page) {
+  await page.locator('#status', {hasText: 'ended'}).waitFor({state: 'visible'});
+  await page.locator('#screen').waitFor({state: 'hidden'});
+}
 
 test('still frames equal the capture tool\'s frames', async () => {
   const page = await newPage(browser);
