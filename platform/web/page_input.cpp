@@ -31,6 +31,18 @@ struct InputState {
 
 InputState input;
 
+// One examination: what is held or was pressed since the last one reads as down, but only when
+// the page could be read; the presses are then forgotten either way.
+template <std::size_t count>
+int examine(bool ready, std::array<std::uint8_t, count>& seen,
+            const std::array<std::uint8_t, count>& held,
+            std::array<std::uint8_t, count>& pressed_since) {
+  const bool read = ready && web_input_focused() != 0;
+  for (std::size_t i = 0; i < count; ++i) seen[i] = read && (held[i] | pressed_since[i]) ? 1 : 0;
+  pressed_since.fill(0);
+  return read ? 1 : 0;
+}
+
 void listen() {
   if (input.listening) return;
   input.listening = true;
@@ -45,11 +57,7 @@ void init_keyboard() {
 }
 
 int examine_keyboard() {
-  const bool read = input.keyboard_ready && web_input_focused() != 0;
-  for (std::size_t k = 0; k < input.keys.size(); ++k)
-    input.keys[k] = read && (input.held[k] | input.pressed_since[k]) ? 1 : 0;
-  input.pressed_since.fill(0);
-  return read ? 1 : 0;
+  return examine(input.keyboard_ready, input.keys, input.held, input.pressed_since);
 }
 
 int key_down(int scan_code) { return input.keys[std::size_t(scan_code & 255)]; }
@@ -60,11 +68,7 @@ void init_mouse() {
 }
 
 int examine_mouse() {
-  const bool read = input.mouse_ready && web_input_focused() != 0;
-  for (std::size_t b = 0; b < input.buttons.size(); ++b)
-    input.buttons[b] = read && (input.buttons_held[b] | input.button_pressed_since[b]) ? 1 : 0;
-  input.button_pressed_since.fill(0);
-  return read ? 1 : 0;
+  return examine(input.mouse_ready, input.buttons, input.buttons_held, input.button_pressed_since);
 }
 
 int mouse_button(int button) {
