@@ -1,4 +1,4 @@
-// The page's entry points into the intro, exported to its script (web/site/intro-page.js): the
+// The intro page's entry points, exported to its script (web/site/intro-page.js): the
 // start line, the intro's start-up on the click and one frame per display refresh until the exit
 // test ends it, and the still mode that draws frame N alone with no sound and no input.
 // Main thread only: the page calls these from its event and animation-frame callbacks.
