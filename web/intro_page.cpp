@@ -103,7 +103,9 @@ EMSCRIPTEN_KEEPALIVE void web_intro_start() {
   intro::start_up(page_host, state, intro::start_music);
 }
 
-// One frame, presented; 1 when the exit test ended the intro (the page's objects are released).
+// One frame, presented; 1 when the exit test ended the intro. The shutdown then releases the
+// page's objects; the page's ended state (it stops asking for frames and says so) stands for the
+// process's end.
 EMSCRIPTEN_KEEPALIVE int web_intro_frame() {
   if (!intro::run_frame(page_host, state)) return 0;
   page_host.release_all();
