@@ -3,8 +3,7 @@
 // `playing` flag is published with release order because the refill thread is already running.
 #include "intro/music.h"
 
-#include <cstdio>
-#include <vector>
+#include "replayer/module_file.h"
 
 namespace intro {
 
@@ -12,25 +11,6 @@ namespace {
 
 // The program's one player: song and output state blocks.
 Player player;
-
-// Larger files are not modules the replayer could hold; they are refused before allocating.
-constexpr long max_module_file_bytes = 64L << 20;
-
-// Reads a whole file; empty when it cannot be opened or read, or holds nothing.
-std::vector<std::uint8_t> read_file(const char* file_name) {
-  std::vector<std::uint8_t> data;
-  if (file_name == nullptr) return data;
-  std::FILE* f = std::fopen(file_name, "rb");
-  if (f == nullptr) return data;
-  long size = -1;
-  if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
-  if (size > 0 && size <= max_module_file_bytes && std::fseek(f, 0, SEEK_SET) == 0) {
-    data.resize(static_cast<std::size_t>(size));
-    if (std::fread(data.data(), 1, data.size(), f) != data.size()) data.clear();
-  }
-  std::fclose(f);
-  return data;
-}
 
 }  // namespace
 
@@ -81,9 +61,9 @@ int music_start(Player& p, platform::SoundDevice& device, std::span<const std::u
 }
 
 int music_start(Player& p, platform::SoundDevice& device, const char* file_name) {
-  const std::vector<std::uint8_t> image = read_file(file_name);
-  if (image.empty()) return 0;
-  return music_start(p, device, image);
+  const replayer::ModuleFile file = replayer::read_module_file(file_name);
+  if (file.error != replayer::FileError::none) return 0;
+  return music_start(p, device, file.bytes);
 }
 
 void start_music(platform::SoundDevice& device, std::span<const std::uint8_t> song) {

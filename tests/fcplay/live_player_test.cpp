@@ -10,7 +10,7 @@
 #include <string>
 
 #include "tests/audio/test_sound_device.h"
-#include "tests/fcplay/song_fixtures.h"
+#include "tests/replayer/song_fixtures.h"
 
 namespace fcplay::test {
 namespace {
@@ -26,7 +26,7 @@ TEST(LivePlayer, ADeviceThatCannotOpenOrStartEndsPlaybackWithExitCode1) {
     std::FILE* err = std::tmpfile();
     ASSERT_NE(err, nullptr);
     const auto begin = std::chrono::steady_clock::now();
-    EXPECT_EQ(play_live(plain_song(), o, device, err), exit_no_device);
+    EXPECT_EQ(play_live(replayer::test::plain_song(), o, device, err), exit_no_device);
     EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(3));
     std::rewind(err);
     char line[256] = {};

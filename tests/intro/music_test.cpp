@@ -23,7 +23,7 @@ using namespace replayer::test;
 std::vector<std::uint8_t> tune() {
   replayer::ModuleSpec spec = basic_module();
   spec.sequences = {replayer::sequence_entry({0, 1, 1, 1}, 3)};
-  spec.patterns = {pattern({row(24), row(27), row(31), row(36)}), replayer::Block64{}};
+  spec.patterns = {replayer::pattern_rows({row(24), row(27), row(31), row(36)}), replayer::Block64{}};
   return replayer::write_module(spec);
 }
 

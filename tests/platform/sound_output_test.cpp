@@ -89,7 +89,11 @@ TEST(SoundOutput, NothingIsAllocatedAfterOpen) {
   ASSERT_EQ(output_open(p->out, device, p->song), 0);
   const long before = allocations.load();
   ASSERT_TRUE(output_start(p->out));
-  std::this_thread::sleep_for(600ms);  // at least two refills
+  // At least two refills: the second is due when the device enters half 0 again, 200 ms before
+  // it reaches half 1 a second time.
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (device.play_position() < 3 * half_bytes && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(10ms);
   ASSERT_TRUE(output_stop(p->out));
   EXPECT_EQ(allocations.load() - before, 0);
   EXPECT_GE(p->song.tick, 40u);

@@ -10,8 +10,8 @@
 
 #include "audio/output.h"
 #include "replayer/song.h"
+#include "replayer/song_walk.h"
 #include "tools/fcplay/render.h"
-#include "tools/fcplay/song_length.h"
 #include "tools/fcplay/status_line.h"
 #include "tools/fcplay/status_tap.h"
 #include "tools/fcplay/terminal.h"
@@ -65,7 +65,7 @@ int play_live(std::span<const std::uint8_t> image, const LiveOptions& o,
     return no_device(err);
   chain->song.mixer.initialised = 1;
   replayer::player_load(chain->song.replayer, image);
-  start_at_entry(chain->song.replayer, o.from);
+  replayer::start_at_entry(chain->song.replayer, o.from);
   chain->song.replayer.initialised = 1;
   chain->tap.reset(o.bounded, o.stop_ticks);
   const std::uint32_t entries = chain->song.replayer.seq_count;
