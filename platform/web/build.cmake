@@ -11,9 +11,9 @@ foreach(dir canvas audio replayer assets intro platform/web web)
   add_subdirectory(${dir})
 endforeach()
 
-# The primitives the stream output runs on (event, periodic timer, thread), the standard library's
-# for now: in the page the thread cannot start, so an output never opens.
-add_library(platform_sync STATIC platform/event.cpp platform/thread.cpp platform/timer.cpp)
+# The primitives the stream output runs on: the standard library's event and timer, and the
+# page's thread, which never starts (platform/web/thread.cpp), so an output never opens.
+add_library(platform_sync STATIC platform/event.cpp platform/timer.cpp platform/web/thread.cpp)
 target_include_directories(platform_sync PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(platform_sync PUBLIC Threads::Threads)
 # The tunnel tables' per-processor clones name x86 levels, which WebAssembly ignores.
