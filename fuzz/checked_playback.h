@@ -1,10 +1,11 @@
-// Offline playback for the module targets that play: one player for every input, the loader's two
+// Offline playback for the module targets that play: one song for every input, the loader's two
 // verdicts compared, and a frame hook that runs the replayer's tick and then checks what the mixer
-// is about to read. Reads inside the player block cannot be seen by AddressSanitizer, so after
+// is about to read. Reads inside the song block cannot be seen by AddressSanitizer, so after
 // every tick each channel's playing region and its start/length registers, plus the byte after
 // (interpolation), must lie inside the loaded sample area or the mixer's silence.
-// Only this file knows how the player is put together and rendered; the targets ask it.
+// Only this file knows how the song is put together and rendered; the targets ask it.
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -12,18 +13,15 @@
 #include <memory>
 #include <span>
 
-#include "audio/mixer.h"
+#include "audio/channels.h"
 #include "replayer/loader.h"
-#include "replayer/player.h"
+#include "replayer/song.h"
 
 namespace fuzz_playback {
 
-// Sound is rendered 200 ms (ten ticks) at a time.
-constexpr int ticks_per_render = audio::frames_per_half;
-
-inline replayer::Player& player() {
-  static const auto p = std::make_unique<replayer::Player>();
-  return *p;
+inline replayer::Song& song() {
+  static const auto s = std::make_unique<replayer::Song>();
+  return *s;
 }
 
 inline bool inside(const std::int8_t* first, std::uint64_t bytes, const std::int8_t* area,
@@ -32,7 +30,7 @@ inline bool inside(const std::int8_t* first, std::uint64_t bytes, const std::int
          static_cast<std::uint64_t>(first - area) + bytes <= area_bytes;
 }
 
-inline bool readable(const replayer::Player& p, const std::int8_t* first, std::uint32_t bytes) {
+inline bool readable(const replayer::Song& p, const std::int8_t* first, std::uint32_t bytes) {
   // +1: the byte after the region's last one is read by the interpolation.
   return inside(first, std::uint64_t{bytes} + 1, p.replayer.sample_area,
                 sizeof p.replayer.sample_area) ||
@@ -40,8 +38,8 @@ inline bool readable(const replayer::Player& p, const std::int8_t* first, std::u
 }
 
 inline void checked_tick(void* context) {
-  replayer::replay_hook(context);
-  const auto& p = *static_cast<const replayer::Player*>(context);
+  replayer::song_tick(context);
+  const auto& p = *static_cast<const replayer::Song*>(context);
   for (const audio::MixChannel& c : p.mixer.channels) {
     if (c.active == 0) continue;
     if (!readable(p, c.play_start, c.play_length) || !readable(p, c.start, c.length)) {
@@ -53,24 +51,27 @@ inline void checked_tick(void* context) {
   }
 }
 
-// Loads `image` into the player, ready to play from the song's first tick with the checking hook.
-// The result is the loader's verdict; a player that disagrees with check_module is a finding.
+// Loads `image` into the song, ready to play from its first tick with the checking hook. The
+// result is the loader's verdict; a song start that disagrees with check_module is a finding.
 inline replayer::LoadError start(std::span<const std::uint8_t> image) {
-  replayer::Player& p = player();
+  replayer::Song& s = song();
   const replayer::LoadError checked = replayer::check_module(image);
-  if (replayer::player_start_offline(p, image) != checked) {
-    std::fprintf(stderr, "the player and check_module disagree about the module\n");
+  if (replayer::song_start(s, image) != checked) {
+    std::fprintf(stderr, "the song start and check_module disagree about the module\n");
     std::abort();
   }
-  p.mixer.frame_hook = checked_tick;
+  s.mixer.frame_hook = checked_tick;
   return checked;
 }
 
-// Renders the next `renders` x 200 ms of the started song.
-inline void play(int renders) {
-  for (int i = 0; i < renders; ++i) audio::render_half(player().mixer, nullptr);
+// Renders the next `ticks` x 20 ms of the started song, 4,000 bytes at a time as a device would
+// ask, so that frames are cut at the end of a request and finished by the next.
+inline void play(int ticks) {
+  static std::uint8_t request[4000];
+  for (long left = long{ticks} * audio::bytes_per_frame; left > 0; left -= sizeof request)
+    song().render(std::span(request, std::min<long>(left, sizeof request)));
 }
 
-inline const replayer::ReplayerState& loaded() { return player().replayer; }
+inline const replayer::ReplayerState& loaded() { return song().replayer; }
 
 }  // namespace fuzz_playback

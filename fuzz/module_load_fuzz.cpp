@@ -12,7 +12,7 @@
 #include <span>
 
 #include "replayer/loader.h"
-#include "replayer/player.h"
+#include "replayer/song.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int renders = 15;  // x 200 ms
+constexpr int ticks = 150;  // 3 s
 
 }  // namespace
 
@@ -25,6 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fprintf(stderr, "the song walk hit its bound before the song wrapped\n");
     std::abort();
   }
-  fuzz_playback::play(renders);
+  fuzz_playback::play(ticks);
   return 0;
 }

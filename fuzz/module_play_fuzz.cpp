@@ -8,8 +8,14 @@
 
 #include "fuzz/checked_playback.h"
 
+namespace {
+
+constexpr int ticks = 10;  // 200 ms
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (fuzz_playback::start(std::span(data, size)) != replayer::LoadError::none) return 0;
-  fuzz_playback::play(1);
+  fuzz_playback::play(ticks);
   return 0;
 }
