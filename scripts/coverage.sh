@@ -27,7 +27,8 @@ llvm-profdata-14 merge -sparse "$build"/profiles/*.profraw -o "$build/fuzz.profd
 
 objects=()
 for t in "${targets[@]}"; do objects+=(-object "$build/tests/regressions/$t"); done
-sources=(replayer/ audio/ canvas/bmp_decode.cpp canvas/png_decode.cpp tools/fcbuild/)
+sources=(replayer/ audio/ canvas/bmp_decode.cpp canvas/png_decode.cpp canvas/png_decode_stb.cpp
+         tools/fcbuild/)
 # Each target defines its own LLVMFuzzerTestOneInput; llvm-cov warns that those "have mismatched
 # data". They are not among the files reported.
 cov() {
