@@ -1,6 +1,7 @@
 # What a fuzz target links, for the libFuzzer build (fuzz/) and the replay in every build
 # (tests/regressions/): the libraries under test, with the browser build's PNG reader (canvas_stb)
-# for a *_stb_* target. Empty when that reader is not built here: the target is skipped.
+# for a *_stb_* target (empty when that reader is not built here: the target is skipped), and the
+# C library for the short playing target.
 function(fuzz_target_libraries name out)
   set(canvas_lib canvas)
   if(name MATCHES "_stb_")
@@ -10,5 +11,9 @@ function(fuzz_target_libraries name out)
     endif()
     set(canvas_lib canvas_stb)
   endif()
-  set(${out} ${canvas_lib} replayer audio fcbuild_lib PARENT_SCOPE)
+  set(libraries ${canvas_lib} replayer audio fcbuild_lib)
+  if(name MATCHES "^module_play_")  # it also plays through the C library
+    list(APPEND libraries fc14)
+  endif()
+  set(${out} ${libraries} PARENT_SCOPE)
 endfunction()

@@ -64,12 +64,21 @@ inline replayer::LoadError start(std::span<const std::uint8_t> image) {
   return checked;
 }
 
-// Renders the next `ticks` x 20 ms of the started song, 4,000 bytes at a time as a device would
-// ask, so that frames are cut at the end of a request and finished by the next.
+// Sound is asked for 4,000 bytes at a time, as a device would, so that frames are cut at the end
+// of a request and finished by the next.
+constexpr std::size_t request_bytes = 4000;
+
+// Renders the next out.size() bytes of the started song into `out`.
+inline void play_into(std::span<std::uint8_t> out) {
+  for (std::size_t at = 0; at < out.size(); at += request_bytes)
+    song().render(out.subspan(at, std::min(request_bytes, out.size() - at)));
+}
+
+// Renders the next `ticks` x 20 ms of the started song, and drops them.
 inline void play(int ticks) {
-  static std::uint8_t request[4000];
-  for (long left = long{ticks} * audio::bytes_per_frame; left > 0; left -= sizeof request)
-    song().render(std::span(request, std::min<long>(left, sizeof request)));
+  static std::uint8_t request[request_bytes];
+  for (long left = long{ticks} * audio::bytes_per_frame; left > 0; left -= request_bytes)
+    play_into(std::span(request, std::min<long>(left, request_bytes)));
 }
 
 inline const replayer::ReplayerState& loaded() { return song().replayer; }

@@ -2,20 +2,55 @@
 // and their mixing) offline, checking after every tick that the channels read only inside the
 // sample area (checked_playback.h). The quick one of the module targets that play: most of what
 // a note start, the first steps of its sequences and the mixer can do shows within ten ticks.
+// The C library opens the same bytes beside it: it must give the loader's verdict with the
+// loader's reason, and render exactly the same sound, in requests of another size.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <span>
 
+#include "fc14/fc14.h"
 #include "fuzz/checked_playback.h"
 
 namespace {
 
 constexpr int ticks = 10;  // 200 ms
+constexpr std::size_t frames = ticks * audio::frame_samples;
+constexpr std::size_t library_request = 700;  // frames
+
+void fail(const char* what) {
+  std::fprintf(stderr, "the C library %s\n", what);
+  std::abort();
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (fuzz_playback::start(std::span(data, size)) != replayer::LoadError::none) return 0;
-  fuzz_playback::play(ticks);
+  const replayer::LoadError checked = fuzz_playback::start(std::span(data, size));
+  fc14_module* module = nullptr;
+  const fc14_result opened = fc14_open_memory(data, size, &module);
+  const bool accepted = checked == replayer::LoadError::none;
+  if ((opened == FC14_OK) != accepted || (module != nullptr) != accepted)
+    fail("and the loader differ on the module");
+  if (!accepted) {
+    if (std::strcmp(fc14_error_text(opened), replayer::load_error_text(checked)) != 0)
+      fail("gives another reason than the loader");
+    return 0;
+  }
+
+  static std::uint8_t song_sound[frames * FC14_FRAME_BYTES];
+  static std::uint8_t library_sound[frames * FC14_FRAME_BYTES];
+  fuzz_playback::play_into(song_sound);
+  for (std::size_t at = 0; at < frames; at += library_request) {
+    const std::size_t n = std::min(library_request, frames - at);
+    if (fc14_render(module, library_sound + at * FC14_FRAME_BYTES, n) != FC14_OK)
+      fail("refuses to render");
+  }
+  fc14_close(module);
+  if (std::memcmp(song_sound, library_sound, sizeof song_sound) != 0)
+    fail("renders other sound than the song");
   return 0;
 }
