@@ -158,6 +158,8 @@ for name in "${targets[@]}"; do
     mkdir -p "fuzz/corpus/$family"
     had=$(files "fuzz/corpus/$family")
     "$bin" -merge=1 "fuzz/corpus/$family" "$work.min" >>"$log.merge" 2>&1
+    # The assets and song sources are replayed from where they live; no copy under a hash name.
+    for f in $(extra_seeds "$family"); do rm -f "fuzz/corpus/$family/$(sha1sum <"$f" | cut -c1-40)"; done
     echo "   fuzz/corpus/$family: $had -> $(files "fuzz/corpus/$family") inputs ($(kbytes "fuzz/corpus/$family") KB)"
   fi
 done
