@@ -39,7 +39,18 @@ inputs=$(grep -hE '^[0-9]+ inputs replayed' "$build"/Testing/Temporary/LastTest.
          awk '{n += $1} END {print n}')
 echo "== Coverage of ${inputs:-?} replayed inputs (lines, then branches)"
 cov report -show-region-summary=false -show-instantiation-summary=false "${sources[@]}" |
-  sed -E "s|^$PWD/||"
+  sed -E "s|^$PWD/||" | tee "$build/report.txt"
+
+echo
+echo "== By area: lines reached, branches taken"
+awk '$1 ~ /^(replayer|audio|canvas|tools\/fcbuild)\// {
+       area = $1; sub(/\/[^\/]*$/, "", area)
+       lines[area] += $5; missed_lines[area] += $6; branches[area] += $8; missed_branches[area] += $9 }
+     END { for (a in lines)
+             printf "  %-14s %4d of %4d lines (%.1f%%), %4d of %4d branches (%.1f%%)\n", a,
+                    lines[a] - missed_lines[a], lines[a], 100 * (lines[a] - missed_lines[a]) / lines[a],
+                    branches[a] - missed_branches[a], branches[a],
+                    100 * (branches[a] - missed_branches[a]) / branches[a] }' "$build/report.txt" | sort
 
 echo
 echo "== Functions that no input reaches"
