@@ -1,0 +1,33 @@
+// The intro's sound as one stream of bytes from the moment its music starts: the 400 ms of silence
+// that the sound ring holds before the player is marked playing, then the intro's module from its
+// first tick, byte for byte as the offline render gives it. 44,100 Hz, 16-bit little-endian
+// stereo, left first. Rendered as it is read, one 200 ms half at a time. Main thread.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <span>
+
+namespace replayer {
+struct Player;
+}
+
+namespace capture {
+
+class IntroSound {
+ public:
+  IntroSound();
+  ~IntroSound();
+  IntroSound(const IntroSound&) = delete;
+  IntroSound& operator=(const IntroSound&) = delete;
+
+  // Fills `out` with the next bytes of the sound (a whole number of stereo samples).
+  void read(std::span<std::uint8_t> out);
+
+ private:
+  std::unique_ptr<replayer::Player> player_;
+  bool playing_ = false;       // the module was accepted
+  std::uint64_t lead_in_left_;  // bytes of silence still to give
+  std::uint32_t half_used_;     // bytes of the mixer's current half already given
+};
+
+}  // namespace capture
