@@ -10,6 +10,7 @@ bool add_encoded_stream(AVFormatContext* container, const char* name, EncodedStr
     error = std::string("this FFmpeg has no ") + name + " encoder";
     return false;
   }
+  s.name = name;
   s.codec = avcodec_alloc_context3(encoder);
   s.stream = avformat_new_stream(container, nullptr);
   if (s.codec == nullptr || s.stream == nullptr) {
@@ -27,7 +28,7 @@ bool open_encoded_stream(EncodedStream& s, AVDictionary** options, std::string& 
     e = AVERROR_OPTION_NOT_FOUND;  // a setting this encoder does not know
   if (e >= 0) e = avcodec_parameters_from_context(s.stream->codecpar, s.codec);
   if (e < 0) {
-    error = std::string("cannot open the ") + s.codec->codec->name + " encoder: " + error_text(e);
+    error = std::string("cannot open the ") + s.name + " encoder: " + error_text(e);
     return false;
   }
   s.stream->time_base = s.codec->time_base;  // a wish; the muxer may choose its own

@@ -14,6 +14,7 @@ namespace capture {
 struct EncodedStream {
   AVCodecContext* codec = nullptr;
   AVStream* stream = nullptr;
+  const char* name = "";  // the encoder's
 
   EncodedStream() = default;
   ~EncodedStream() { avcodec_free_context(&codec); }

@@ -22,6 +22,8 @@ bool MovieFile::check(int code, std::string& error) {
 }
 
 bool MovieFile::open(const std::string& path, const MovieSettings& settings, std::string& error) {
+  // FFmpeg's own messages stay quiet: every failure comes back as one line of ours.
+  av_log_set_level(AV_LOG_QUIET);
   const bool mp4 = settings.container == Container::mp4;
   const int e = avformat_alloc_output_context2(&container_, nullptr, mp4 ? "mp4" : "matroska",
                                                path.c_str());

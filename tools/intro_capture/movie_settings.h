@@ -1,7 +1,7 @@
 // What a movie file is made of: its container, chosen by the file's extension (.mp4 for uploads
 // and party screens, .mkv lossless for archives), its frame size, frame rate and length, checked
 // as the command line gives them. The codecs follow the container: H.264 (yuv420p) and AAC in
-// .mp4; FFV1 (RGB) and FLAC in .mkv. Main thread.
+// .mp4; lossless H.264 in RGB and FLAC in .mkv. Main thread.
 #pragma once
 #include <cstdint>
 #include <optional>

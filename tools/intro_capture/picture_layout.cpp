@@ -54,8 +54,9 @@ PictureLayout layout_picture(int width, int height, Scaling scaling) {
     l.picture_width = width;
     l.picture_height = width * sh / sw;
   }
-  l.picture_x = (width - l.picture_width) / 2;
-  l.picture_y = (height - l.picture_height) / 2;
+  // Even offsets: the 2x2 colour samples of yuv420p then cover whole squares of a scaled pixel.
+  l.picture_x = (width - l.picture_width) / 2 & ~1;
+  l.picture_y = (height - l.picture_height) / 2 & ~1;
   return l;
 }
 

@@ -1,6 +1,7 @@
 // A movie frame's size (--size WxH, checked against the sizes a movie may have) and where the
 // intro's 640x480 picture goes inside it: scaled by the largest whole factor that fits, or to the
-// largest 4:3 area that fits (--fit), centred on black. Pure arithmetic; main thread only.
+// largest 4:3 area that fits (--fit), centred on black (to the even pixel below). Pure
+// arithmetic; main thread only.
 #pragma once
 #include <string>
 

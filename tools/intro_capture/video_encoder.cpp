@@ -1,6 +1,9 @@
 // The picture stream's encoders and their settings (see video_encoder.h).
 #include "tools/intro_capture/video_encoder.h"
 
+#include <algorithm>
+#include <thread>
+
 extern "C" {
 #include <libswscale/swscale.h>
 }
@@ -11,10 +14,16 @@ namespace {
 
 constexpr AVPixelFormat movie_pixels = AV_PIX_FMT_BGR0;  // bytes blue, green, red, 0
 
-// H.264 for uploads and party screens. CRF 16 keeps the tunnel's lone pixels on black distinct
-// through the encoder; "veryfast" encodes 1080p at well over half real time on two cores.
+// H.264 for uploads and party screens: at CRF 16 the tunnel's lone pixels stay apart from the
+// black between them; the "veryfast" preset costs about 25 ms of a core per 1080p frame.
 constexpr const char* h264_preset = "veryfast";
 constexpr const char* h264_crf = "16";
+// Lossless H.264 in RGB (quantiser 0) for archives: "superfast" halves the file of the fastest
+// preset for little more time, and slower presets make it no smaller.
+constexpr const char* lossless_preset = "superfast";
+// Each frame thread of the encoder holds frames of its own (about 11 MB at 1080p), so memory
+// follows the thread count; one per core, at most this many.
+constexpr unsigned max_encoder_threads = 4;
 
 AVFrame* make_frame(AVPixelFormat format, int width, int height) {
   AVFrame* frame = av_frame_alloc();
@@ -37,19 +46,21 @@ VideoEncoder::~VideoEncoder() {
 bool VideoEncoder::open(AVFormatContext* container, const MovieSettings& settings,
                         std::string& error) {
   const bool lossless = settings.container == Container::mkv;
-  if (!add_encoded_stream(container, lossless ? "ffv1" : "libx264", stream_, error)) return false;
+  if (!add_encoded_stream(container, lossless ? "libx264rgb" : "libx264", stream_, error))
+    return false;
   AVCodecContext* c = stream_.codec;
   c->width = settings.width;
   c->height = settings.height;
   c->time_base = AVRational{1, settings.fps};
   c->framerate = AVRational{settings.fps, 1};
   c->sample_aspect_ratio = AVRational{1, 1};
-  c->thread_count = 0;  // as many as the machine has cores
+  c->thread_count = static_cast<int>(
+      std::clamp(std::thread::hardware_concurrency(), 1u, max_encoder_threads));
   AVDictionary* options = nullptr;
   if (lossless) {
     c->pix_fmt = movie_pixels;
-    c->level = 3;    // FFV1 version 3: slices, coded in parallel, each with a checksum
-    c->slices = 4;
+    av_dict_set(&options, "preset", lossless_preset, 0);
+    av_dict_set(&options, "qp", "0", 0);
   } else {
     c->pix_fmt = AV_PIX_FMT_YUV420P;
     c->color_range = AVCOL_RANGE_MPEG;
@@ -69,9 +80,10 @@ bool VideoEncoder::open(AVFormatContext* container, const MovieSettings& setting
   picture_ = make_frame(movie_pixels, settings.width, settings.height);
   if (!lossless) {
     converted_ = make_frame(c->pix_fmt, settings.width, settings.height);
+    // Each chroma sample from one pixel, not a blend of its neighbours: at a whole factor of 2
+    // or more it is the very source pixel's, so the coloured points do not bleed into the black.
     convert_ = sws_getContext(settings.width, settings.height, movie_pixels, settings.width,
-                              settings.height, c->pix_fmt, SWS_BILINEAR | SWS_ACCURATE_RND,
-                              nullptr, nullptr, nullptr);
+                              settings.height, c->pix_fmt, SWS_POINT, nullptr, nullptr, nullptr);
     if (convert_ != nullptr) {
       // Full-range RGB in, limited-range BT.709 out, as the stream is tagged.
       const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);

@@ -1,6 +1,7 @@
 // The movie's picture stream: frames of movie pixels (frame_scaler.h) encoded one by one, frame k
-// shown at k / fps s from 0. In .mkv FFV1 keeps the RGB pixels exactly; in .mp4 libswscale turns
-// them into BT.709 yuv420p for H.264 at a quality that keeps single pixels apart. Main thread.
+// shown at k / fps s from 0. In .mkv lossless H.264 keeps the RGB pixels exactly; in .mp4
+// libswscale turns them into BT.709 yuv420p for H.264 at a quality that keeps single pixels
+// apart. Main thread (the encoder runs threads of its own).
 #pragma once
 #include <cstddef>
 #include <cstdint>
