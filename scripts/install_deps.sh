@@ -3,9 +3,10 @@
 # Usage: scripts/install_deps.sh [build|test]   (test also brings the real-window and sound tools)
 set -euo pipefail
 want=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev libx11-dev libxi-dev
-      libcli11-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev)
+      libcli11-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
+      libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev)
 if [ "${1:-build}" = test ]; then
-  want+=(xvfb openbox xdotool x11-utils imagemagick sox clang libclang-rt-14-dev procps)
+  want+=(xvfb openbox xdotool x11-utils imagemagick sox clang libclang-rt-14-dev procps ffmpeg)
 fi
 missing=()
 for p in "${want[@]}"; do

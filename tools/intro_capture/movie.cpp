@@ -98,12 +98,6 @@ bool write_frames(const MovieRequest& r, MovieFile& file, std::string& error) {
 
 }  // namespace
 
-std::uint64_t sound_samples_for(std::uint64_t frames, int fps) {
-  const auto rate = static_cast<std::uint64_t>(sound_rate);
-  const auto f = static_cast<std::uint64_t>(fps);
-  return (frames * rate + f / 2) / f;
-}
-
 int write_movie(const MovieRequest& r) {
   const std::filesystem::path out(r.out);
   std::error_code ec;

@@ -2,14 +2,10 @@
 // encoded as it is made, with the intro's sound beside it, into a temporary file beside OUT that
 // takes OUT's name only once it is complete. Main thread.
 #pragma once
-#include <cstdint>
 
 #include "tools/intro_capture/movie_settings.h"
 
 namespace capture {
-
-// Sound samples that run beside `frames` frames at `fps`, to the nearest sample.
-std::uint64_t sound_samples_for(std::uint64_t frames, int fps);
 
 // Writes the movie. 0 when OUT is complete; 1 after a one-line error naming OUT, with nothing left
 // under OUT's name. Ctrl-C (or SIGTERM, SIGHUP) stops it the same way and then ends the process

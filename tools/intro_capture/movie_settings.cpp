@@ -16,6 +16,12 @@ std::optional<Container> container_for(const std::string& path) {
   return std::nullopt;
 }
 
+std::uint64_t sound_samples_for(std::uint64_t frames, int fps) {
+  const auto rate = static_cast<std::uint64_t>(sound_rate);
+  const auto f = static_cast<std::uint64_t>(fps);
+  return (frames * rate + f / 2) / f;
+}
+
 std::optional<MovieRequest> movie_request(const MovieArguments& a, std::string& error) {
   MovieRequest r;
   r.out = a.out;

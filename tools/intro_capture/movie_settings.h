@@ -29,6 +29,9 @@ constexpr double max_seconds = 1e6;
 // The container that a file name's extension asks for (.mp4 or .mkv, in any case), if any.
 std::optional<Container> container_for(const std::string& path);
 
+// Sound samples that run beside `frames` frames at `fps`, to the nearest sample.
+std::uint64_t sound_samples_for(std::uint64_t frames, int fps);
+
 // A movie as the command line asks for it, checked by movie_request.
 struct MovieArguments {
   std::string out;
