@@ -3,8 +3,8 @@
 # ffprobe: a 3 s lossless .mkv at 640x480 holds exactly intro_capture's frames and exactly the
 # 400 ms silent lead-in plus fcplay's rendering of the song; a 1080p frame is the picture scaled
 # by 2 and centred on black; a 2 s .mp4 at 50 fps probes as H.264 1920x1080 at 50 fps with AAC of
-# the same length, index first. Wrong arguments exit 2 with one line; a file that cannot be
-# written, a full disk (a file size limit) and Ctrl-C exit with one line and leave no file.
+# the same length, index first. A file that cannot be written, a full disk (a file size limit)
+# and Ctrl-C end with one line and leave no file. (Wrong arguments: capture_cli_e2e.sh.)
 # Usage: movie_e2e.sh INTRO_CAPTURE FCPLAY SONG
 set -u
 capture=$1 fcplay=$2 song=$3
@@ -24,23 +24,6 @@ frame_of() {  # movie, frame (from 1), png
     -frames:v 1 "$3" || fail "cannot decode frame $2 of $1"
 }
 probe() { ffprobe -v error -select_streams "$2" -show_entries "stream=$3" -of csv=p=0 "$1"; }
-
-# Arguments: exit 2 and one usage line, nothing written.
-v="--video $work/m.mp4 --seconds 1"
-for args in "--video $work/m.avi --seconds 1" "--video $work/m --seconds 1" "--video $work/m.mp4" \
-            "--seconds 2" "--size 1280x720" "$v --size 1921x1080" "$v --size 600x480" \
-            "$v --size 7682x4320" "$v --size 1920" "$v --fps 0" "$v --fps 241" \
-            "--video $work/m.mp4 --seconds 0" "--video $work/m.mp4 --seconds -3" \
-            "$v --frame 3" "--fit --frame 1 --out $work/a.png"; do
-  # shellcheck disable=SC2086
-  "$capture" $args >"$work/out" 2>"$work/err"
-  rc=$?
-  [ "$rc" -eq 2 ] || fail "'$args' gave exit code $rc, not 2"
-  [ "$(wc -l <"$work/err")" -eq 1 ] || fail "'$args' did not give one line: $(cat "$work/err")"
-  grep -q '^intro_capture: .*usage:' "$work/err" || fail "'$args' gave: $(cat "$work/err")"
-  rm -f "$work/out" "$work/err"
-  only_files ""
-done
 
 # 3 s lossless at 640x480: the frames and the sound exactly, and nothing on a pipe.
 "$capture" --video "$work/m.mkv" --seconds 3 --size 640x480 2>"$work/err" ||
