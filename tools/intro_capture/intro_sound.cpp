@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "assets/embedded.h"
 #include "audio/mixer.h"
 #include "audio/output.h"
-#include "intro/music_module.h"
 #include "replayer/player.h"
 
 namespace capture {
@@ -16,7 +16,7 @@ IntroSound::IntroSound()
     : player_(std::make_unique<replayer::Player>()),
       lead_in_left_(audio::ring_bytes),  // both halves of the ring, rendered before playing
       half_used_(audio::half_bytes) {
-  playing_ = replayer::player_start_offline(*player_, intro::music_module()) ==
+  playing_ = replayer::player_start_offline(*player_, assets::song_module()) ==
              replayer::LoadError::none;
 }
 

@@ -1,7 +1,8 @@
 // The intro's sound as one stream of bytes from the moment its music starts: the 400 ms of silence
-// that the sound ring holds before the player is marked playing, then the intro's module from its
-// first tick, byte for byte as the offline render gives it. 44,100 Hz, 16-bit little-endian
-// stereo, left first. Rendered as it is read, one 200 ms half at a time. Main thread.
+// that the sound ring holds before the player is marked playing, then the embedded song from its
+// first tick, byte for byte as the offline render gives it (silence if the song were rejected).
+// 44,100 Hz, 16-bit little-endian stereo, left first. Rendered as it is read, one 200 ms half at
+// a time. Main thread. The one place that knows how the intro's sound is made.
 #pragma once
 #include <cstdint>
 #include <memory>
