@@ -4,19 +4,15 @@
 #include "replayer/player.h"
 
 #include <atomic>
-#include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "audio/mixer.h"
+#include "replayer/module_file.h"
 #include "replayer/sequencer.h"
 
 namespace replayer {
 
 namespace {
-
-// Larger files are not modules the replayer could hold; they are refused before allocating.
-constexpr long max_module_file_bytes = 64L << 20;
 
 void render_player_half(void* context) {
   Player& p = *static_cast<Player*>(context);
@@ -25,22 +21,6 @@ void render_player_half(void* context) {
 
 void set_flag(std::uint32_t& flag) {
   std::atomic_ref<std::uint32_t>(flag).store(1, std::memory_order_release);
-}
-
-// Reads a whole file; empty when it cannot be opened or read, or holds nothing.
-std::vector<std::uint8_t> read_file(const char* file_name) {
-  std::vector<std::uint8_t> data;
-  if (file_name == nullptr) return data;
-  std::FILE* f = std::fopen(file_name, "rb");
-  if (f == nullptr) return data;
-  long size = -1;
-  if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
-  if (size > 0 && size <= max_module_file_bytes && std::fseek(f, 0, SEEK_SET) == 0) {
-    data.resize(static_cast<std::size_t>(size));
-    if (std::fread(data.data(), 1, data.size(), f) != data.size()) data.clear();
-  }
-  std::fclose(f);
-  return data;
 }
 
 }  // namespace
@@ -96,9 +76,9 @@ int music_start(Player& p, audio::SoundBackend& backend, void* window,
 }
 
 int music_start(Player& p, audio::SoundBackend& backend, void* window, const char* file_name) {
-  const std::vector<std::uint8_t> image = read_file(file_name);
-  if (image.empty()) return 0;
-  return music_start(p, backend, window, image);
+  const ModuleFile file = read_module_file(file_name);
+  if (file.error != FileError::none) return 0;
+  return music_start(p, backend, window, file.bytes);
 }
 
 LoadError player_start_offline(Player& p, std::span<const std::uint8_t> image) {

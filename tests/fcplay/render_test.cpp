@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "tests/fcplay/song_fixtures.h"
+#include "tests/replayer/song_fixtures.h"
 #include "tools/fcplay/commands.h"
 #include "tools/fcplay/render.h"
 #include "tools/fcplay/wav_writer.h"
@@ -32,7 +32,7 @@ std::vector<std::uint8_t> read_all(const std::string& path) {
 std::vector<std::uint8_t> tune() {
   ModuleSpec spec = basic_module();
   spec.sequences = {sequence_entry({0, 1, 1, 1}, 2)};
-  spec.patterns = {pattern({row(24), row(28), row(31), row(36)}), Block64{}};
+  spec.patterns = {pattern_rows({row(24), row(28), row(31), row(36)}), Block64{}};
   return write_module(spec);
 }
 

@@ -20,7 +20,7 @@ using audio::testing::FakeSoundBackend;
 std::vector<std::uint8_t> tune() {
   ModuleSpec spec = basic_module();
   spec.sequences = {sequence_entry({0, 1, 1, 1}, 3)};
-  spec.patterns = {pattern({row(24), row(27), row(31), row(36)}), Block64{}};
+  spec.patterns = {pattern_rows({row(24), row(27), row(31), row(36)}), Block64{}};
   return write_module(spec);
 }
 
@@ -122,8 +122,7 @@ TEST_F(Front, MusicStartReadsAModuleFile) {
 
 TEST(Offline, RejectedModulePlaysNothing) {
   auto p = std::make_unique<Player>();
-  EXPECT_EQ(player_start_offline(*p, std::span<const std::uint8_t>{}),
-            LoadError::header_truncated);
+  EXPECT_EQ(player_start_offline(*p, std::span<const std::uint8_t>{}), LoadError::not_fc14);
   EXPECT_EQ(p->replayer.playing, 0u);
   EXPECT_EQ(p->mixer.initialised, 0u);
 }

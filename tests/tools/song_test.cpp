@@ -9,7 +9,6 @@
 #include "replayer/loader.h"
 #include "replayer/player.h"
 #include "tools/fcbuild/compiler.h"
-#include "tools/fcbuild/module_check.h"
 
 namespace fcbuild {
 namespace {
@@ -32,7 +31,6 @@ TEST(Song, PassesTheCheckedLoad) {
   const std::vector<std::uint8_t> image = committed_module();
   ASSERT_FALSE(image.empty());
   EXPECT_EQ(replayer::check_module(image), replayer::LoadError::none);
-  EXPECT_EQ(check_image(image), "");
 }
 
 TEST(Song, EveryVoiceSoundsOnBothSidesForOverAMinuteBeforeItLoops) {

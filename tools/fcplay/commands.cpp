@@ -1,5 +1,6 @@
-// The three commands: every module passes the checks of read_module first, then --info prints its
-// facts, --wav renders it offline and otherwise it plays live on the default sound device.
+// The three commands: every module is read whole and passes the loader's checks first, then --info
+// prints its facts, --wav renders it offline and otherwise it plays live on the default sound
+// device.
 #include "tools/fcplay/commands.h"
 
 #include <unistd.h>
@@ -9,12 +10,12 @@
 #include <vector>
 
 #include "replayer/loader.h"
+#include "replayer/module_file.h"
 #include "replayer/player.h"
+#include "replayer/song_walk.h"
 #include "tools/fcplay/live_player.h"
 #include "tools/fcplay/module_info.h"
-#include "tools/fcplay/module_input.h"
 #include "tools/fcplay/render.h"
-#include "tools/fcplay/song_length.h"
 #include "tools/fcplay/status_line.h"
 #include "tools/fcplay/wav_writer.h"
 
@@ -32,28 +33,32 @@ struct Module {
   std::unique_ptr<replayer::ReplayerState> state;  // loaded and placed at --from
 };
 
-// Reads, checks and loads the module; on failure one line on `err` and nothing returned.
+// Reads and loads the module; on failure one line on `err` and nothing returned.
 std::optional<Module> open_module(const Options& o, std::FILE* err) {
-  std::string error;
-  auto image = read_module(o.module, error);
-  if (!image) {
-    std::fprintf(err, "fcplay: %s: %s\n", o.module.c_str(), error.c_str());
+  replayer::ModuleFile file = replayer::read_module_file(o.module.c_str());
+  if (file.error != replayer::FileError::none) {
+    std::fprintf(err, "fcplay: %s: %s\n", o.module.c_str(),
+                 replayer::file_error_text(file).c_str());
     return std::nullopt;
   }
-  Module m{std::move(*image), std::make_unique<replayer::ReplayerState>()};
-  replayer::player_load(*m.state, m.image);
+  Module m{std::move(file.bytes), std::make_unique<replayer::ReplayerState>()};
+  if (const replayer::LoadError e = replayer::player_load(*m.state, m.image);
+      e != replayer::LoadError::none) {
+    std::fprintf(err, "fcplay: %s: %s\n", o.module.c_str(), replayer::load_error_text(e));
+    return std::nullopt;
+  }
   if (o.from >= m.state->seq_count) {
     std::fprintf(err, "fcplay: --from %u: %s has %u sequence entries (0 to %u)\n", o.from,
                  o.module.c_str(), m.state->seq_count, m.state->seq_count - 1);
     return std::nullopt;
   }
-  start_at_entry(*m.state, o.from);
+  replayer::start_at_entry(*m.state, o.from);
   return m;
 }
 
 // Song ticks for --loops N (or one pass) from the module's start entry.
 std::uint64_t pass_ticks(const Module& m, std::uint32_t passes) {
-  return song_length(*m.state, passes).ticks;
+  return replayer::walk_song(*m.state, passes).ticks;
 }
 
 int describe(const Options& o, const Module& m, std::FILE* err) {
@@ -116,7 +121,8 @@ int play(const Options& o, const Module& m, std::FILE* err) {
   live.status = is_terminal(err);
   if (o.seconds) {
     live.bounded = true;
-    live.stop_ticks = static_cast<std::uint64_t>(std::llround(std::min(*o.seconds, 1e9) * ticks_per_second));
+    live.stop_ticks = static_cast<std::uint64_t>(
+        std::llround(std::min(*o.seconds, 1e9) * replayer::ticks_per_second));
   } else if (o.loops) {
     live.bounded = true;
     live.stop_ticks = pass_ticks(m, *o.loops);

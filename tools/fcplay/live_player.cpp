@@ -14,8 +14,8 @@
 #include "replayer/loader.h"
 #include "replayer/player.h"
 #include "replayer/sequencer.h"
+#include "replayer/song_walk.h"
 #include "tools/fcplay/render.h"
-#include "tools/fcplay/song_length.h"
 #include "tools/fcplay/status_line.h"
 #include "tools/fcplay/terminal.h"
 
@@ -140,7 +140,7 @@ int play_live(std::span<const std::uint8_t> image, const LiveOptions& o,
     return exit_no_device;
   }
   replayer::player_load(player.replayer, image);
-  start_at_entry(player.replayer, o.from);
+  replayer::start_at_entry(player.replayer, o.from);
   const std::uint32_t entries = player.replayer.seq_count;
 
   tap.player = &player;

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "audio/mixer.h"
-#include "tools/fcplay/song_length.h"
+#include "replayer/song_walk.h"
 #include "tools/fcplay/wav_writer.h"
 
 namespace fcplay {
@@ -21,7 +21,7 @@ std::uint64_t samples_for_ticks(std::uint64_t ticks) { return ticks * audio::fra
 replayer::LoadError prepare_render(replayer::Player& player, std::span<const std::uint8_t> image,
                                    std::uint32_t from) {
   const replayer::LoadError e = replayer::player_start_offline(player, image);
-  if (e == replayer::LoadError::none) start_at_entry(player.replayer, from);
+  if (e == replayer::LoadError::none) replayer::start_at_entry(player.replayer, from);
   return e;
 }
 

@@ -1,19 +1,16 @@
-// Fixture modules for fcplay's tests, built with the module writer: a plain song, one with speed
-// changes and one whose voice 1 ends its pattern early, each with a pass length worked out by
-// hand, and a helper that finds the same length by playing the song tick by tick.
+// Whole-song fixtures, built with the module writer: a plain song, one with speed changes and one
+// whose voice 1 ends its pattern early, each with a pass length worked out by hand, and a helper
+// that finds the same length by playing the song tick by tick. Used by the song walk's tests and
+// by fcplay's.
 #pragma once
 #include <memory>
 
-#include "replayer/player.h"
 #include "tests/replayer/fixtures.h"
 
-namespace fcplay::test {
-
-using namespace replayer;
-using namespace replayer::test;
+namespace replayer::test {
 
 // A pattern that plays a note on its first row and then runs its 32 rows.
-inline Block64 full_pattern(int note = 24) { return pattern({row(note)}); }
+inline Block64 full_pattern(int note = 24) { return pattern_rows({row(note)}); }
 
 // Three entries of full patterns at speed 4, the left voices (0, 3) on other notes than the right
 // ones (1, 2): 3 x 32 rows x 4 ticks = 384 ticks.
@@ -57,7 +54,8 @@ inline std::unique_ptr<ReplayerState> loaded(const std::vector<std::uint8_t>& im
   return s;
 }
 
-// Ticks until the `passes`-th wrap of the song, found by playing it tick by tick.
+// Ticks until the `passes`-th wrap of the song, found by playing it tick by tick. Songs of two
+// entries or more: in a song of one entry a wrap cannot be told from staying on that entry.
 inline std::uint64_t played_ticks(const ReplayerState& start, std::uint32_t passes) {
   auto s = std::make_unique<ReplayerState>(start);
   auto mixer = std::make_unique<audio::MixerState>();
@@ -72,4 +70,4 @@ inline std::uint64_t played_ticks(const ReplayerState& start, std::uint32_t pass
   return 0;
 }
 
-}  // namespace fcplay::test
+}  // namespace replayer::test
