@@ -21,8 +21,9 @@ measure() {  # name, target (movie seconds per wall second), then the arguments
   awk -v n="$name" -v s="$seconds" -v w="$wall" -v u="$user" -v k="$sys" -v m="$rss" \
       -v t="$target" -v l0="$load" -v l1="$(cut -d' ' -f1 /proc/loadavg)" -v f="$(stat -c %s "$work"/movie.*)" '
     BEGIN {
-      printf "%-20s %6.1f s wall for %g s (%.2fx real time, target %.1fx: %s), %.2f CPU s per s,",
-             n, w, s, s / w, t, (s / w >= t ? "met" : "missed"), (u + k) / s
+      verdict = t == 0 ? "no target" : sprintf("target %.1fx: %s", t, s / w >= t ? "met" : "missed")
+      printf "%-20s %6.1f s wall for %g s (%.2fx real time, %s), %.2f CPU s per s,",
+             n, w, s, s / w, verdict, (u + k) / s
       printf " %d MB resident, %.1f MB, load %s -> %s\n", m / 1024, f / 1e6, l0, l1
     }'
   rm -f "$work"/movie.*
