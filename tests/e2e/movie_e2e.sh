@@ -37,7 +37,8 @@ for k in 1 2 90 180; do
 done
 [ "$(ffprobe -v error -count_frames -select_streams v -show_entries stream=nb_read_frames \
      -of csv=p=0 "$work/m.mkv")" = 180 ] || fail "the .mkv does not hold 180 frames"
-ffmpeg -v error -i "$work/m.mkv" -map 0:a -f s16le "$work/sound.raw" || fail "cannot decode the sound"
+ffmpeg -v error -i "$work/m.mkv" -map 0:a -f s16le "$work/sound.raw" ||
+  fail "cannot decode the sound"
 "$fcplay" --wav "$work/song.wav" --seconds 2.6 "$song" >/dev/null 2>&1 || fail "fcplay --wav"
 cmp -s "$work/sound.raw" <(head -c 70560 /dev/zero; tail -c +45 "$work/song.wav") ||
   fail "the sound is not 70,560 bytes of silence and then fcplay's song" \
@@ -100,12 +101,14 @@ kill -INT "$pid"
 wait "$pid"
 rc=$?
 [ "$rc" -eq 130 ] || fail "Ctrl-C: exit status $rc, not 130 (ended by SIGINT)"
-grep -q "stopped; $work/long.mkv not written" "$work/err.txt" || fail "Ctrl-C: $(cat "$work/err.txt")"
+grep -q "stopped; $work/long.mkv not written" "$work/err.txt" ||
+  fail "Ctrl-C: $(cat "$work/err.txt")"
 rm -f "$work/err.txt"
 only_files ""
 
 # On a terminal: a progress bar that ends at the last frame.
 script -qec "\"$capture\" --video \"$work/t.mkv\" --seconds 0.5 --size 640x480" /dev/null \
   >"$work/tty.txt" || fail "the movie on a terminal"
-grep -q '\[#\{30\}\] 30/30 frames' "$work/tty.txt" || fail "no progress bar: $(cat -v "$work/tty.txt")"
+grep -q '\[#\{30\}\] 30/30 frames' "$work/tty.txt" ||
+  fail "no progress bar: $(cat -v "$work/tty.txt")"
 echo "intro_capture --video: ok"

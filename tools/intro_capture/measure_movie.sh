@@ -19,7 +19,8 @@ measure() {  # name, target (movie seconds per wall second), then the arguments
     { echo "$name: intro_capture failed"; return 1; }
   read -r wall user sys rss <"$work/time"
   awk -v n="$name" -v s="$seconds" -v w="$wall" -v u="$user" -v k="$sys" -v m="$rss" \
-      -v t="$target" -v l0="$load" -v l1="$(cut -d' ' -f1 /proc/loadavg)" -v f="$(stat -c %s "$work"/movie.*)" '
+      -v t="$target" -v l0="$load" -v l1="$(cut -d' ' -f1 /proc/loadavg)" \
+      -v f="$(stat -c %s "$work"/movie.*)" '
     BEGIN {
       verdict = t == 0 ? "no target" : sprintf("target %.1fx: %s", t, s / w >= t ? "met" : "missed")
       printf "%-20s %6.1f s wall for %g s (%.2fx real time, %s), %.2f CPU s per s,",

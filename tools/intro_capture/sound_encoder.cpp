@@ -48,8 +48,9 @@ bool SoundEncoder::open(AVFormatContext* container, const MovieSettings& setting
     e = swr_alloc_set_opts2(&convert_, &stereo, c->sample_fmt, sound_rate, &stereo,
                             AV_SAMPLE_FMT_S16, sound_rate, 0, nullptr);
   if (e >= 0) e = swr_init(convert_);
-  if (frame_ == nullptr || e < 0) {
-    error = "cannot prepare the sound frames: " + error_text(frame_ == nullptr ? AVERROR(ENOMEM) : e);
+  if (frame_ == nullptr) e = AVERROR(ENOMEM);
+  if (e < 0) {
+    error = "cannot prepare the sound frames: " + error_text(e);
     return false;
   }
   gathered_.reserve(static_cast<std::size_t>(c->frame_size) * sound_sample_bytes);
