@@ -14,7 +14,7 @@
 #include "replayer/loader.h"
 #include "replayer/module_file.h"
 #include "replayer/module_writer.h"
-#include "replayer/player.h"
+#include "replayer/song.h"
 #include "tools/fcplay/module_info.h"
 #include "tools/fcplay/render.h"
 
@@ -24,7 +24,7 @@ constexpr double render_seconds = 180;
 
 void BM_RenderThreeMinutes(benchmark::State& state) {
   const auto song = assets::song_module();
-  auto player = std::make_unique<replayer::Player>();
+  auto player = std::make_unique<replayer::Song>();
   const std::uint64_t samples = fcplay::samples_for_seconds(render_seconds);
   std::uint64_t checksum = 0;
   for (auto _ : state) {

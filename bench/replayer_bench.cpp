@@ -9,7 +9,7 @@
 #include "assets/embedded.h"
 #include "audio/mixer.h"
 #include "replayer/module_writer.h"
-#include "replayer/player.h"
+#include "replayer/song.h"
 #include "replayer/sequencer.h"
 #include "tools/fcplay/render.h"
 #include "tools/fcplay/wav_writer.h"
@@ -47,14 +47,14 @@ std::vector<std::uint8_t> busy_module() {
 }
 
 void BM_ReplayTickFourBusyVoices(benchmark::State& state) {
-  auto player = std::make_unique<replayer::Player>();
+  auto song = std::make_unique<replayer::Song>();
   const auto image = busy_module();
-  if (replayer::player_start_offline(*player, image) != replayer::LoadError::none) {
+  if (replayer::song_start(*song, image) != replayer::LoadError::none) {
     state.SkipWithError("module rejected");
     return;
   }
   for (auto _ : state) {
-    replayer::replay_tick(player->replayer, player->mixer);
+    replayer::replay_tick(song->replayer, song->mixer);
     benchmark::ClobberMemory();
   }
 }
@@ -69,7 +69,7 @@ std::vector<std::uint8_t> song() {
 
 // fcplay --wav: render and write 60 s of the song; the counter is seconds of sound per second.
 void BM_FcplayWavSixtySeconds(benchmark::State& state) {
-  auto player = std::make_unique<replayer::Player>();
+  auto player = std::make_unique<replayer::Song>();
   const auto image = song();
   const std::uint64_t samples = fcplay::samples_for_seconds(60);
   for (auto _ : state) {

@@ -4,6 +4,7 @@
 // past the end of a whole table is answered by the helpers below instead of leaving the block.
 // Written by the loader on the starting thread, then only by replay_tick on the rendering thread.
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 #include "replayer/module_format.h"
@@ -55,11 +56,33 @@ struct Voice {
   std::uint8_t slide_phase;     // 0 or 255
 };
 
+// A 32-bit flag that one thread sets while another already reads it: stores release, loads
+// acquire. A copy takes the value, so a block holding one stays copyable; all zero bytes is 0.
+class SharedFlag {
+ public:
+  SharedFlag() = default;
+  SharedFlag(const SharedFlag& other) : value_(other.load()) {}
+  SharedFlag& operator=(const SharedFlag& other) {
+    store(other.load());
+    return *this;
+  }
+  SharedFlag& operator=(std::uint32_t value) {
+    store(value);
+    return *this;
+  }
+  operator std::uint32_t() const { return load(); }
+  std::uint32_t load() const { return value_.load(std::memory_order_acquire); }
+  void store(std::uint32_t value) { value_.store(value, std::memory_order_release); }
+
+ private:
+  std::atomic<std::uint32_t> value_{0};
+};
+
 // A plain block: zeroing it whole is the reset. `playing` is set by the starting thread while the
-// refill thread already reads it; both sides access it through std::atomic_ref.
+// refill thread already reads it.
 struct ReplayerState {
   std::uint32_t initialised;
-  std::uint32_t playing;
+  SharedFlag playing;
   // song state
   std::uint8_t tick_countdown;
   std::uint8_t speed;

@@ -4,17 +4,11 @@
 // Rendering thread only (through the mixer's frame hook).
 #include "replayer/sequencer.h"
 
-#include <atomic>
-
 #include "replayer/modulation.h"
 
 namespace replayer {
 
 namespace {
-
-bool flag_set(std::uint32_t& flag) {
-  return std::atomic_ref<std::uint32_t>(flag).load(std::memory_order_acquire) != 0;
-}
 
 std::uint8_t sequence_byte(const ReplayerState& s, std::uint32_t entry, std::uint32_t k) {
   return entry < max_sequence_entries ? s.sequences[entry][k] : 0;
@@ -96,7 +90,7 @@ void voice_row_step(ReplayerState& s, audio::MixerState& mixer, Voice& v, bool& 
 }
 
 void replay_tick(ReplayerState& s, audio::MixerState& mixer) {
-  if (!flag_set(s.initialised) || !flag_set(s.playing)) return;
+  if (s.initialised == 0 || s.playing.load() == 0) return;
   if (--s.tick_countdown == 0) {
     s.tick_countdown = s.speed;
     bool song_advanced = false;

@@ -14,6 +14,7 @@
 #include "intro/music.h"
 #include "intro/text_pager.h"
 #include "intro/host.h"
+#include "platform/sound_device.h"
 #include "platform/web/page_input.h"
 #include "platform/web/page_screen.h"
 
@@ -100,7 +101,9 @@ EMSCRIPTEN_KEEPALIVE void web_start_line() {
 }
 
 EMSCRIPTEN_KEEPALIVE void web_intro_start() {
-  intro::start_up(page_host, state, intro::start_music);
+  intro::start_up(page_host, state, [] {
+    intro::start_music(platform::default_sound_device(), assets::song_module());
+  });
 }
 
 // One frame, presented; 1 when the exit test ended the intro. The shutdown then releases the

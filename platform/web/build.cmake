@@ -11,7 +11,10 @@ foreach(dir canvas audio replayer assets intro platform/web web)
   add_subdirectory(${dir})
 endforeach()
 
-# The replayer's playing flag uses std::atomic_ref, which this toolchain's library lacks.
-target_compile_options(replayer PRIVATE -include ${PROJECT_SOURCE_DIR}/platform/web/atomic_ref_shim.h)
+# The primitives the stream output runs on: the standard library's event and timer, and the
+# page's thread, which never starts (platform/web/thread.cpp), so an output never opens.
+add_library(platform_sync STATIC platform/event.cpp platform/timer.cpp platform/web/thread.cpp)
+target_include_directories(platform_sync PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(platform_sync PUBLIC Threads::Threads)
 # The tunnel tables' per-processor clones name x86 levels, which WebAssembly ignores.
 target_compile_options(intro_core PRIVATE -Wno-ignored-attributes)

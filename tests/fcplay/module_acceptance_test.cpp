@@ -68,7 +68,7 @@ TEST(ModuleAcceptance, ModulesTheLoaderTakesRenderAsThePlayerPlaysThem) {
     const std::string wav = ::testing::TempDir() + "fcplay_accept_edge.wav";
     ASSERT_EQ(render_with_fcplay(module, wav, 0.5), exit_ok);
 
-    auto player = std::make_unique<Player>();
+    auto player = std::make_unique<Song>();
     Image pcm;
     ASSERT_EQ(render_module(*player, image, 22'050, [&](auto block) {
                 pcm.insert(pcm.end(), block.begin(), block.end());
@@ -91,7 +91,7 @@ TEST(ModuleAcceptance, RandomDamageIsRefusedAsTheLoaderRefusesItOrPlaysSafely) {
   const std::string module = ::testing::TempDir() + "fcplay_accept_damaged.fc14";
   const std::string wav = ::testing::TempDir() + "fcplay_accept_damaged.wav";
   std::mt19937 random(7);
-  auto player = std::make_unique<Player>();
+  auto player = std::make_unique<Song>();
   int accepted = 0;
   for (int round = 0; round < 300; ++round) {
     Image m = good;

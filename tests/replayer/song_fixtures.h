@@ -5,6 +5,7 @@
 #pragma once
 #include <memory>
 
+#include "replayer/song.h"
 #include "tests/replayer/fixtures.h"
 
 namespace replayer::test {

@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "replayer/loader.h"
+#include "platform/sound_device.h"
 #include "replayer/module_file.h"
-#include "replayer/player.h"
+#include "replayer/song.h"
 #include "replayer/song_walk.h"
 #include "tools/fcplay/live_player.h"
 #include "tools/fcplay/module_info.h"
@@ -90,12 +91,12 @@ int render(const Options& o, const Module& m, std::FILE* err) {
     std::fprintf(err, "fcplay: %s\n", wav.error().c_str());
     return exit_output_failed;
   }
-  static replayer::Player player;  // the one offline player of this process
-  prepare_render(player, m.image, o.from);
+  static replayer::Song song;  // the one offline song of this process
+  prepare_render(song, m.image, o.from);
   const bool progress = samples > progress_min_samples && is_terminal(err);
   std::uint64_t done = 0;
   std::string shown;
-  render_samples(player, samples, o.stereo, [&](std::span<const std::uint8_t> pcm) {
+  render_samples(song, samples, o.stereo, [&](std::span<const std::uint8_t> pcm) {
     if (!wav.write(pcm)) return false;
     done += pcm.size() / wav_frame_bytes;
     if (progress) {
@@ -127,15 +128,10 @@ int play(const Options& o, const Module& m, std::FILE* err) {
     live.bounded = true;
     live.stop_ticks = pass_ticks(m, *o.loops);
   }
-  return play_live(m.image, live, audio::default_sound_backend(), err);
+  return play_live(m.image, live, platform::default_sound_device(), err);
 }
 
 }  // namespace
-
-int render_wav(const Options& o, std::FILE* err) {
-  const auto m = open_module(o, err);
-  return m ? render(o, *m, err) : exit_bad_module;
-}
 
 int run(const Options& o, std::FILE* err) {
   const auto m = open_module(o, err);
