@@ -1,15 +1,15 @@
 // The intro's sound as one stream of bytes from the moment its music starts: the 400 ms of silence
 // that the sound ring holds before the player is marked playing, then the embedded song from its
 // first tick, byte for byte as the offline render gives it (silence if the song were rejected).
-// 44,100 Hz, 16-bit little-endian stereo, left first. Rendered as it is read, one 200 ms half at
-// a time. Main thread. The one place that knows how the intro's sound is made.
+// 44,100 Hz, 16-bit little-endian stereo, left first. The song is rendered as it is read. Main
+// thread. The one place that knows how the intro's sound is made.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <span>
 
 namespace replayer {
-struct Player;
+struct Song;
 }
 
 namespace capture {
@@ -25,10 +25,9 @@ class IntroSound {
   void read(std::span<std::uint8_t> out);
 
  private:
-  std::unique_ptr<replayer::Player> player_;
-  bool playing_ = false;       // the module was accepted
+  std::unique_ptr<replayer::Song> song_;
+  bool playing_ = false;        // the song was accepted
   std::uint64_t lead_in_left_;  // bytes of silence still to give
-  std::uint32_t half_used_;     // bytes of the mixer's current half already given
 };
 
 }  // namespace capture
