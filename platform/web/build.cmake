@@ -7,7 +7,7 @@ add_compile_options(-fwasm-exceptions -msimd128)
 add_link_options(-fwasm-exceptions)
 find_package(Threads REQUIRED)
 include(cmake/embed.cmake)
-foreach(dir canvas audio replayer assets intro platform/web web)
+foreach(dir canvas audio replayer capi assets intro platform/web web)
   add_subdirectory(${dir})
 endforeach()
 
