@@ -14,6 +14,7 @@
 #include "tools/fcplay/module_handle.h"
 #include "tools/fcplay/module_info.h"
 #include "tools/fcplay/render.h"
+#include "tools/fcplay/sound_file_writer.h"
 #include "tools/fcplay/status_line.h"
 #include "tools/fcplay/wav_writer.h"
 
@@ -72,12 +73,47 @@ int describe(const Options& o, const Module& m, std::FILE* err) {
   return exit_ok;
 }
 
+// Renders `samples` into an open writer (a WavWriter or a SoundFileWriter: both write, close and
+// say why not), with the progress bar when standard error is a terminal, and finishes the file.
+template <typename Writer>
+int render_into(Writer& out, const Module& m, std::uint64_t samples, std::FILE* err) {
+  const bool progress = samples > progress_min_samples && is_terminal(err);
+  std::uint64_t done = 0;
+  std::string shown;
+  render_samples(m.handle.get(), samples, [&](std::span<const std::uint8_t> pcm) {
+    if (!out.write(pcm)) return false;
+    done += pcm.size() / wav_frame_bytes;
+    if (progress) {
+      std::string bar = progress_bar(done, samples);
+      if (bar != shown) std::fprintf(err, "\r%s", bar.c_str());
+      shown = std::move(bar);
+    }
+    return true;
+  });
+  if (progress) std::fprintf(err, "\n");
+  if (!out.close()) {
+    std::fprintf(err, "fcplay: %s\n", out.error().c_str());
+    return exit_output_failed;
+  }
+  return exit_ok;
+}
+
 int render(const Options& o, const Module& m, std::FILE* err) {
   const std::uint64_t samples = o.seconds ? samples_for_seconds(*o.seconds)
                                           : samples_for_ticks(pass_ticks(m, o.loops.value_or(1)));
-  if (samples * wav_frame_bytes > wav_max_data_bytes) {
+  const std::optional<OutFormat> format = o.out.empty() ? std::nullopt : out_format_for(o.out);
+  const bool wav_file = !format || (format->sndfile_format & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAV;
+  if (wav_file && samples * wav_frame_bytes > wav_max_data_bytes) {
     std::fprintf(err, "fcplay: the render is longer than one WAV file can hold\n");
     return exit_output_failed;
+  }
+  if (format) {
+    SoundFileWriter file;
+    if (!file.open(o.out, *format)) {
+      std::fprintf(err, "fcplay: %s\n", file.error().c_str());
+      return exit_output_failed;
+    }
+    return render_into(file, m, samples, err);
   }
   if (o.wav == "-" && is_terminal(stdout)) {
     std::fprintf(err, "fcplay: --wav -: standard output is a terminal; send it to a file or a pipe\n");
@@ -88,25 +124,7 @@ int render(const Options& o, const Module& m, std::FILE* err) {
     std::fprintf(err, "fcplay: %s\n", wav.error().c_str());
     return exit_output_failed;
   }
-  const bool progress = samples > progress_min_samples && is_terminal(err);
-  std::uint64_t done = 0;
-  std::string shown;
-  render_samples(m.handle.get(), samples, [&](std::span<const std::uint8_t> pcm) {
-    if (!wav.write(pcm)) return false;
-    done += pcm.size() / wav_frame_bytes;
-    if (progress) {
-      std::string bar = progress_bar(done, samples);
-      if (bar != shown) std::fprintf(err, "\r%s", bar.c_str());
-      shown = std::move(bar);
-    }
-    return true;
-  });
-  if (progress) std::fprintf(err, "\n");
-  if (!wav.close()) {
-    std::fprintf(err, "fcplay: %s\n", wav.error().c_str());
-    return exit_output_failed;
-  }
-  return exit_ok;
+  return render_into(wav, m, samples, err);
 }
 
 int play(const Options& o, Module m, std::FILE* err) {
@@ -127,10 +145,15 @@ int play(const Options& o, Module m, std::FILE* err) {
 }  // namespace
 
 int run(const Options& o, std::FILE* err) {
+  if (!o.out.empty() && !out_format_for(o.out)) {
+    std::fprintf(err, "fcplay: --out %s: no format for this extension; known: %s\n", o.out.c_str(),
+                 out_format_list().c_str());
+    return exit_usage;
+  }
   auto m = open_module(o, err);
   if (!m) return exit_bad_module;
   if (o.info) return describe(o, *m, err);
-  if (!o.wav.empty()) return render(o, *m, err);
+  if (!o.wav.empty() || !o.out.empty()) return render(o, *m, err);
   return play(o, std::move(*m), err);
 }
 
