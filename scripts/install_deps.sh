@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 want=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev libx11-dev libxi-dev
       libcli11-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev libstb-dev
-      libsndfile1-dev)
+      libsndfile1-dev libsamplerate0-dev)
 if [ "${1:-build}" = test ]; then
   want+=(xvfb openbox xdotool x11-utils imagemagick sox clang libclang-rt-14-dev procps
          emscripten chromium nodejs)

@@ -1,6 +1,7 @@
-// fcplay --out through libsndfile: each format's file decodes back to 44,100 Hz stereo of the
-// render's length, WAV and FLAC to exactly the render (the FLAC round trip), Ogg Vorbis close to
-// it; an extension with no format is refused with the known ones, before anything is written.
+// fcplay --out through libsndfile: each format's file decodes back to stereo of the render's
+// length, WAV and FLAC to exactly the render (the FLAC round trip), Ogg Vorbis close to it, Opus
+// at 48 kHz as loud; an extension with no format is refused with the known ones, before anything
+// is written.
 #include <sndfile.h>
 
 #include <cmath>
@@ -35,6 +36,12 @@ Decoded decode(const std::string& path) {
   return d;
 }
 
+double rms(const std::vector<short>& samples) {
+  double sum = 0;
+  for (const short v : samples) sum += double(v) * v;
+  return std::sqrt(sum / std::max<std::size_t>(samples.size(), 1));
+}
+
 // The signal-to-error ratio of `decoded` against `reference`, in dB.
 double snr_db(const std::vector<short>& reference, const std::vector<short>& decoded) {
   double signal = 0, error = 0;
@@ -56,22 +63,29 @@ TEST(FcplayOut, EachFormatDecodesToTheRenderWavAndFlacExactly) {
   std::memcpy(reference.data(), pcm.data(), pcm.size());  // little-endian host
   ASSERT_EQ(reference.size(), 2u * 22'050);
 
+  enum Kind { exact, lossy, resampled };
   struct Case {
     const char* name;
-    bool exact;
+    Kind kind;
   };
-  for (const Case& c : {Case{"out.wav", true}, Case{"out.flac", true}, Case{"OUT.FLAC", true},
-                        Case{"out.ogg", false}}) {
+  for (const Case& c : {Case{"out.wav", exact}, Case{"out.flac", exact}, Case{"OUT.FLAC", exact},
+                        Case{"out.ogg", lossy}, Case{"out.opus", resampled}}) {
     SCOPED_TRACE(c.name);
     const std::string path = temp(c.name);
     const Result r = fcplay("--out " + path + args);
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(r.err.empty());
     const Decoded d = decode(path);
-    EXPECT_EQ(d.rate, 44'100);
     EXPECT_EQ(d.channels, 2);
+    if (c.kind == resampled) {  // 48 kHz: the same half second, as loud
+      EXPECT_EQ(d.rate, 48'000);
+      EXPECT_NEAR(static_cast<double>(d.samples.size()), 2 * 24'000, 2 * 480);
+      EXPECT_NEAR(rms(d.samples) / rms(reference), 1.0, 0.2);
+      continue;
+    }
+    EXPECT_EQ(d.rate, 44'100);
     EXPECT_EQ(d.samples.size(), reference.size());
-    if (c.exact) {
+    if (c.kind == exact) {
       EXPECT_TRUE(d.samples == reference);
     } else {
       EXPECT_GT(snr_db(reference, d.samples), 12) << "the lossy file still sounds like the render";
@@ -88,7 +102,7 @@ TEST(FcplayOut, UnknownExtensionsAreRefusedWithTheKnownOnesAndBadPathsWithTheRea
     EXPECT_EQ(r.code, 2);
     EXPECT_TRUE(one_line(r.err)) << r.err;
     EXPECT_NE(r.err.find("--out " + name + ": "), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("known: .wav (WAV), .flac (FLAC), .ogg (Ogg Vorbis)"), std::string::npos)
+    EXPECT_NE(r.err.find("known: .wav (WAV), .flac (FLAC), .ogg (Ogg Vorbis), .opus (Opus)"), std::string::npos)
         << r.err;
     if (name != "-") {
       EXPECT_FALSE(std::ifstream(name).good());

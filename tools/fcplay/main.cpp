@@ -19,7 +19,7 @@ constexpr const char* footer = R"(Modes:
   fcplay MODULE              play live until q, Escape or Ctrl-C (or --loops/--seconds)
   fcplay --wav OUT MODULE    render a 44,100 Hz 16-bit stereo WAV file ('-': standard output)
   fcplay --out FILE MODULE   render to FILE in the format its extension names: .wav or .flac
-                             (both exact) or .ogg (Ogg Vorbis)
+                             (both exact), .ogg (Ogg Vorbis) or .opus (Opus, at 48 kHz)
   fcplay --info MODULE       print the module's facts (--json: as JSON)
 
 A pass of the song runs from its first tick until the song moves on from its last sequence
@@ -51,7 +51,8 @@ int main(int argc, char** argv) {
   app.add_option("module", o.module, "Module file (FC14)")->required();
   auto* wav =
       app.add_option("--wav", o.wav, "Render to this WAV file instead of playing ('-': standard output)");
-  app.add_option("--out", o.out, "Render to this file in its extension's format (.wav .flac .ogg)")
+  app.add_option("--out", o.out,
+                 "Render to this file in its extension's format (.wav .flac .ogg .opus)")
       ->excludes(wav);
   auto* seconds = app.add_option("--seconds", o.seconds, "Seconds to render or play")
                       ->check(CLI::Range(0.0, 1e7));
