@@ -96,13 +96,15 @@ TEST(FcplayOut, EachFormatDecodesToTheRenderWavAndFlacExactly) {
 
 TEST(FcplayOut, UnknownExtensionsAreRefusedWithTheKnownOnesAndBadPathsWithTheReason) {
   const std::string module = write_module_file("plain.fc14", plain_song());
-  for (const std::string& name : {temp("song.mp4"), temp("song"), temp("flac.d/song"), std::string("-")}) {
+  for (const std::string& name :
+       {temp("song.mp4"), temp("song"), temp("flac.d/song"), std::string("-")}) {
     SCOPED_TRACE(name);
     const Result r = fcplay("--out " + name + " " + module);
     EXPECT_EQ(r.code, 2);
     EXPECT_TRUE(one_line(r.err)) << r.err;
     EXPECT_NE(r.err.find("--out " + name + ": "), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("known: .wav (WAV), .flac (FLAC), .ogg (Ogg Vorbis), .opus (Opus)"), std::string::npos)
+    EXPECT_NE(r.err.find("known: .wav (WAV), .flac (FLAC), .ogg (Ogg Vorbis), .opus (Opus)"),
+              std::string::npos)
         << r.err;
     if (name != "-") {
       EXPECT_FALSE(std::ifstream(name).good());

@@ -49,8 +49,8 @@ int main(int argc, char** argv) {
   app.footer(footer);
   fcplay::Options o;
   app.add_option("module", o.module, "Module file (FC14)")->required();
-  auto* wav =
-      app.add_option("--wav", o.wav, "Render to this WAV file instead of playing ('-': standard output)");
+  auto* wav = app.add_option("--wav", o.wav,
+                             "Render to this WAV file instead of playing ('-': standard output)");
   app.add_option("--out", o.out,
                  "Render to this file in its extension's format (.wav .flac .ogg .opus)")
       ->excludes(wav);

@@ -75,7 +75,8 @@ bool SoundFileWriter::open(const std::string& path, const OutFormat& format) {
   path_ = path;
   SF_INFO info = stereo_info(format);
   file_ = sf_open(path.c_str(), SFM_WRITE, &info);
-  if (file_ == nullptr) return fail(std::string("cannot open for writing: ") + sf_strerror(nullptr));
+  if (file_ == nullptr)
+    return fail(std::string("cannot open for writing: ") + sf_strerror(nullptr));
   if (format.file_rate != static_cast<int>(wav_rate)) {
     int e = 0;
     resampler_ = src_new(SRC_SINC_MEDIUM_QUALITY, wav_channels, &e);
