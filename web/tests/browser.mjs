@@ -88,3 +88,74 @@ export async function recordPresents(page) {
     };
   });
 }
+
+// Records, in the page, what the page's sound processor hands to Web Audio: as soon as the page's
+// audio context has loaded its processor, a recording node of the test's own runs in it, and every
+// audio worklet node the page makes is also connected to it; the frame at which the processor
+// played the ring's first byte (the one number it reports) is kept. soundBytes(page, frames) then
+// gives that many frames from there.
+export async function recordSound(page) {
+  await page.addInitScript(() => {
+    const recorder = `registerProcessor('test-recorder', class extends AudioWorkletProcessor {
+      process(inputs) {
+        const channels = inputs[0];
+        if (channels.length === 2)
+          this.port.postMessage({frame: currentFrame, left: channels[0], right: channels[1]});
+        return true;
+      }
+    });`;
+    const recorderUrl = URL.createObjectURL(new Blob([recorder], {type: 'text/javascript'}));
+    const record = window.soundRecord = {start: -1, chunks: [], tap: null};
+    const PageNode = window.AudioWorkletNode;
+    const PageContext = window.AudioContext;
+    window.AudioContext = class extends PageContext {
+      constructor(options) {
+        super(options);
+        const worklet = this.audioWorklet, addModule = worklet.addModule.bind(worklet);
+        worklet.addModule = (url, moduleOptions) => addModule(url, moduleOptions)
+          .then(() => addModule(recorderUrl))
+          .then(() => {
+            record.tap = new PageNode(this, 'test-recorder', {numberOfInputs: 1, numberOfOutputs: 0});
+            record.tap.port.onmessage = (event) => record.chunks.push(event.data);
+          });
+      }
+    };
+    window.AudioWorkletNode = class extends PageNode {
+      constructor(context, name, options) {
+        super(context, name, options);
+        this.connect(record.tap);
+        this.port.addEventListener('message', (event) => {
+          if (typeof event.data === 'number') record.start = event.data;
+        });
+      }
+    };
+  });
+}
+
+// The recorded sound from the ring's first byte on, `frames` stereo frames as signed 16-bit
+// little-endian bytes, once that much has been played.
+export async function soundBytes(page, frames) {
+  await page.waitForFunction((n) => {
+    const r = window.soundRecord, last = r.chunks[r.chunks.length - 1];
+    return r.start >= 0 && last && last.frame + last.left.length >= r.start + n;
+  }, frames, {timeout: frames / 44.1 + 30000, polling: 500});
+  const base64 = await page.evaluate((n) => {
+    const r = window.soundRecord;
+    if (r.chunks[0].frame > r.start) return '';  // the recording began too late
+    const out = new Int16Array(2 * n);
+    for (const c of r.chunks) {
+      for (let i = 0; i < c.left.length; ++i) {
+        const at = c.frame + i - r.start;
+        if (at < 0 || at >= n) continue;
+        out[2 * at] = Math.round(c.left[i] * 32768);
+        out[2 * at + 1] = Math.round(c.right[i] * 32768);
+      }
+    }
+    const bytes = new Uint8Array(out.buffer);
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 0x8000)
+      text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(text);
+  }, frames);
+  return Buffer.from(base64, 'base64');
+}
