@@ -1,9 +1,10 @@
 // The sound half of the web platform, an emscripten library: an AudioContext at 44,100 Hz whose
 // AudioWorklet processor holds a copy of the device's ring and plays it in a loop from byte 0
 // (4 bytes a frame: left, then right, signed 16-bit little-endian). Writes go into the page's copy
-// and, once the processor exists, are posted to it. The play position is the context's clock since
-// the frame at which the processor played byte 0, which it reports once. Main thread only; the
-// processor runs on the browser's audio thread.
+// and, once the processor exists, are posted to it. The play position is the count of frames the
+// processor last reported played (every other render quantum, 2.9 ms): never ahead of the sound,
+// so that a half is never refilled while it still plays. Main thread only; the processor runs on
+// the browser's audio thread.
 mergeInto(LibraryManager.library, {
   $webSound: {
     context: null,   // made before the first gesture, resumed by one
@@ -11,7 +12,7 @@ mergeInto(LibraryManager.library, {
     ring: null,      // the page's copy of the ring while the device is open
     node: null,      // the processor's node while playing
     plays: 0,        // counts starts and stops, so that a late node creation can tell it is stale
-    startFrame: -1,  // the context frame that played byte 0, once reported
+    played: 0,       // frames played, as last reported
 
     // Runs in the audio thread's scope, loaded from its own source text.
     processor: function () {
@@ -22,7 +23,7 @@ mergeInto(LibraryManager.library, {
           this.samples = new Int16Array(this.ring.buffer);
           this.frames = this.samples.length >> 1;
           this.at = 0;
-          this.reported = false;
+          this.played = 0;
           this.stopped = false;
           this.port.onmessage = (event) => {
             if (event.data === 'stop') this.stopped = true;
@@ -31,16 +32,17 @@ mergeInto(LibraryManager.library, {
         }
         process(inputs, outputs) {
           if (this.stopped) return false;
-          if (!this.reported) {
-            this.reported = true;
-            this.port.postMessage(currentFrame);
-          }
           const left = outputs[0][0], right = outputs[0][1];
           for (let i = 0; i < left.length; ++i) {
             left[i] = this.samples[2 * this.at] / 32768;
             right[i] = this.samples[2 * this.at + 1] / 32768;
             if (++this.at === this.frames) this.at = 0;
           }
+          // Every other quantum: frames played by the end of this one, and the audio thread's
+          // frame there.
+          this.played += left.length;
+          if (this.played % (2 * left.length) === 0)
+            this.port.postMessage({played: this.played, frame: currentFrame + left.length});
           return true;
         }
       }
@@ -66,7 +68,7 @@ mergeInto(LibraryManager.library, {
   web_sound_open: function (ringBytes) {
     if (!webSound.context || webSound.context.state === 'closed') return 0;
     webSound.ring = new Uint8Array(ringBytes);
-    webSound.startFrame = -1;
+    webSound.played = 0;
     webSound.context.resume().catch(function () {});
     return 1;
   },
@@ -98,7 +100,7 @@ mergeInto(LibraryManager.library, {
         processorOptions: {ring: ring.slice()},
       });
       node.port.onmessage = function (event) {
-        if (play === webSound.plays) webSound.startFrame = event.data;
+        if (play === webSound.plays) webSound.played = event.data.played;
       };
       node.connect(webSound.context.destination);
       webSound.node = node;
@@ -109,7 +111,7 @@ mergeInto(LibraryManager.library, {
   web_sound_stop__deps: ['$webSound'],
   web_sound_stop: function () {
     ++webSound.plays;
-    webSound.startFrame = -1;
+    webSound.played = 0;
     if (!webSound.node) return;
     webSound.node.port.postMessage('stop');
     webSound.node.disconnect();
@@ -119,9 +121,7 @@ mergeInto(LibraryManager.library, {
   // Bytes played since the start (a double: exact far beyond any playing time).
   web_sound_position__deps: ['$webSound'],
   web_sound_position: function () {
-    if (webSound.startFrame < 0) return 0;
-    const frame = Math.round(webSound.context.currentTime * webSound.context.sampleRate);
-    return Math.max(0, frame - webSound.startFrame) * 4;
+    return webSound.played * 4;
   },
 
   // Holds (1) or releases (0) the context's clock: nothing plays and the position stands still.

@@ -91,9 +91,9 @@ export async function recordPresents(page) {
 
 // Records, in the page, what the page's sound processor hands to Web Audio: as soon as the page's
 // audio context has loaded its processor, a recording node of the test's own runs in it, and every
-// audio worklet node the page makes is also connected to it; the frame at which the processor
-// played the ring's first byte (the one number it reports) is kept. soundBytes(page, frames) then
-// gives that many frames from there.
+// audio worklet node the page makes is also connected to it; the audio thread's frame at which the
+// processor played the ring's first byte is taken from its first report of frames played.
+// soundBytes(page, frames) then gives that many frames from there.
 export async function recordSound(page) {
   await page.addInitScript(() => {
     const recorder = `registerProcessor('test-recorder', class extends AudioWorkletProcessor {
@@ -125,7 +125,8 @@ export async function recordSound(page) {
         super(context, name, options);
         this.connect(record.tap);
         this.port.addEventListener('message', (event) => {
-          if (typeof event.data === 'number') record.start = event.data;
+          const report = event.data;
+          if (record.start < 0 && report.played > 0) record.start = report.frame - report.played;
         });
       }
     };
