@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 namespace replayer {
 
@@ -50,16 +49,12 @@ ModuleFile read_module_file(const char* path) {
   return result;
 }
 
-std::string file_error_text(const ModuleFile& f) {
-  auto with_system_error = [&](const char* what) {
-    return f.system_error != 0 ? std::string(what) + ": " + std::strerror(f.system_error)
-                               : std::string(what);
-  };
-  switch (f.error) {
-    case FileError::none: return {};
-    case FileError::cannot_open: return with_system_error("cannot open the file");
+const char* file_error_reason(FileError error) {
+  switch (error) {
+    case FileError::none: return "no error";
+    case FileError::cannot_open: return "cannot open the file";
     case FileError::is_directory: return "is a directory, not a module file";
-    case FileError::cannot_read: return with_system_error("cannot read the file");
+    case FileError::cannot_read: return "cannot read the file";
     case FileError::too_large: return "the file is far larger than any module";
     case FileError::empty: return "the file is empty";
   }

@@ -4,7 +4,6 @@
 // Caller's thread.
 #pragma once
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace replayer {
@@ -29,8 +28,8 @@ struct ModuleFile {
 
 ModuleFile read_module_file(const char* path);
 
-// One line saying why the file could not be read, e.g. "cannot open the file: No such file or
-// directory"; empty when it was read.
-std::string file_error_text(const ModuleFile& file);
+// Why the file could not be read, e.g. "cannot open the file" (a caller adds the system's reason
+// for cannot_open and cannot_read when there is one); "no error" for none.
+const char* file_error_reason(FileError error);
 
 }  // namespace replayer

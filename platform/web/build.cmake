@@ -8,7 +8,7 @@ add_compile_options(-fwasm-exceptions -msimd128)
 add_link_options(-fwasm-exceptions)
 find_package(Threads REQUIRED)
 include(cmake/embed.cmake)
-foreach(dir canvas audio replayer assets intro platform/web web)
+foreach(dir canvas audio replayer capi assets intro platform/web web)
   add_subdirectory(${dir})
 endforeach()
 # The tunnel tables' per-processor clones name x86 levels, which WebAssembly ignores.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 
@@ -22,7 +23,7 @@ TEST(ModuleFile, ReadsTheWholeFile) {
   const ModuleFile f = read_module_file(path.c_str());
   EXPECT_EQ(f.error, FileError::none);
   EXPECT_EQ(f.bytes, bytes);
-  EXPECT_EQ(file_error_text(f), "");
+  EXPECT_EQ(f.system_error, 0);
   std::remove(path.c_str());
 }
 
@@ -37,19 +38,21 @@ TEST(ModuleFile, EachFileThatCannotBeHadSaysWhy) {
     std::string path;
     FileError error;
     const char* text;
+    int system_error;
   };
   const Case cases[] = {
-      {temp("missing.fc14"), FileError::cannot_open, "cannot open the file: No such file"},
-      {::testing::TempDir(), FileError::is_directory, "is a directory, not a module file"},
-      {empty, FileError::empty, "the file is empty"},
-      {huge, FileError::too_large, "the file is far larger than any module"},
+      {temp("missing.fc14"), FileError::cannot_open, "cannot open the file", ENOENT},
+      {::testing::TempDir(), FileError::is_directory, "is a directory, not a module file", 0},
+      {empty, FileError::empty, "the file is empty", 0},
+      {huge, FileError::too_large, "the file is far larger than any module", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     const ModuleFile f = read_module_file(c.path.c_str());
     EXPECT_EQ(f.error, c.error);
     EXPECT_TRUE(f.bytes.empty());
-    EXPECT_EQ(file_error_text(f).rfind(c.text, 0), 0u) << file_error_text(f);
+    EXPECT_STREQ(file_error_reason(f.error), c.text);
+    EXPECT_EQ(f.system_error, c.system_error);
   }
   EXPECT_EQ(read_module_file(nullptr).error, FileError::cannot_open);
   std::remove(empty.c_str());

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -38,8 +39,9 @@ struct Module {
 std::optional<Module> open_module(const Options& o, std::FILE* err) {
   replayer::ModuleFile file = replayer::read_module_file(o.module.c_str());
   if (file.error != replayer::FileError::none) {
-    std::fprintf(err, "fcplay: %s: %s\n", o.module.c_str(),
-                 replayer::file_error_text(file).c_str());
+    std::fprintf(err, "fcplay: %s: %s%s%s\n", o.module.c_str(),
+                 replayer::file_error_reason(file.error), file.system_error != 0 ? ": " : "",
+                 file.system_error != 0 ? std::strerror(file.system_error) : "");
     return std::nullopt;
   }
   Module m{std::move(file.bytes), std::make_unique<replayer::ReplayerState>()};

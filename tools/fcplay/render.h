@@ -36,11 +36,8 @@ void render_samples(replayer::Song& song, std::uint64_t samples, int stereo_perc
 replayer::LoadError render_module(replayer::Song& song, std::span<const std::uint8_t> image,
                                   std::uint64_t samples, const PcmSink& sink);
 
-// Narrows the hard left/right split of 16-bit little-endian stereo PCM in place: each side
-// becomes (side x (100 + p) + other side x (100 - p)) / 200, so 100 is the identity and 0 mono.
-void blend_stereo(std::span<std::uint8_t> pcm, int percent);
-
-// The narrowing as a link of a source chain: the inner source's bytes, blended to `percent`.
+// The stereo narrowing (audio::blend_stereo) as a link of a source chain: the inner source's
+// bytes, blended to `percent`.
 class StereoBlend final : public audio::SoundSource {
  public:
   StereoBlend(audio::SoundSource& inner, int percent) : inner_(inner), percent_(percent) {}
