@@ -11,6 +11,7 @@ mergeInto(LibraryManager.library, {
     loaded: null,    // resolves to true once the processor's module is in the context
     ring: null,      // the page's copy of the ring while the device is open
     node: null,      // the processor's node while playing
+    held: false,     // the page holds the sound
     plays: 0,        // counts starts and stops, so that a late node creation can tell it is stale
     played: 0,       // frames played, as last reported
 
@@ -50,7 +51,7 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  web_sound_prepare__deps: ['$webSound'],
+  web_sound_prepare__deps: ['$webSound', 'web_sound_hold'],
   web_sound_prepare: function () {
     if (webSound.context || typeof AudioWorkletNode === 'undefined') return;
     try {
@@ -61,6 +62,12 @@ mergeInto(LibraryManager.library, {
     const source = new Blob(['(' + webSound.processor + ')();'], {type: 'text/javascript'});
     webSound.loaded = webSound.context.audioWorklet.addModule(URL.createObjectURL(source))
         .then(function () { return true; }, function () { return false; });
+    // A browser may keep the sound off until a gesture: an open device plays from the next one.
+    const resume = function () {
+      if (webSound.ring && !webSound.held) _web_sound_hold(0);
+    };
+    document.addEventListener('pointerdown', resume, true);
+    document.addEventListener('keydown', resume, true);
   },
 
   // 1 when the page's audio can play (from a gesture, the context starts running).
@@ -69,7 +76,7 @@ mergeInto(LibraryManager.library, {
     if (!webSound.context || webSound.context.state === 'closed') return 0;
     webSound.ring = new Uint8Array(ringBytes);
     webSound.played = 0;
-    webSound.context.resume().catch(function () {});
+    if (!webSound.held) webSound.context.resume().catch(function () {});
     return 1;
   },
 
@@ -128,6 +135,7 @@ mergeInto(LibraryManager.library, {
   web_sound_hold__deps: ['$webSound'],
   web_sound_hold: function (on) {
     if (!webSound.context || webSound.context.state === 'closed') return;
+    webSound.held = !!on;
     (on ? webSound.context.suspend() : webSound.context.resume()).catch(function () {});
   },
 

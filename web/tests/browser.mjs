@@ -91,9 +91,9 @@ export async function recordPresents(page) {
 
 // Records, in the page, what the page's sound processor hands to Web Audio: as soon as the page's
 // audio context has loaded its processor, a recording node of the test's own runs in it, and every
-// audio worklet node the page makes is also connected to it; the audio thread's frame at which the
-// processor played the ring's first byte is taken from its first report of frames played.
-// soundBytes(page, frames) then gives that many frames from there.
+// audio worklet node the page makes (one per start of the device) is also connected to it; the
+// audio thread's frame at which each played the ring's first byte is taken from its first report
+// of frames played. soundBytes(page, frames, node) then gives that many frames from there.
 export async function recordSound(page) {
   await page.addInitScript(() => {
     const recorder = `registerProcessor('test-recorder', class extends AudioWorkletProcessor {
@@ -105,7 +105,7 @@ export async function recordSound(page) {
       }
     });`;
     const recorderUrl = URL.createObjectURL(new Blob([recorder], {type: 'text/javascript'}));
-    const record = window.soundRecord = {start: -1, chunks: [], tap: null};
+    const record = window.soundRecord = {starts: [], chunks: [], tap: null};
     const PageNode = window.AudioWorkletNode;
     const PageContext = window.AudioContext;
     window.AudioContext = class extends PageContext {
@@ -124,29 +124,32 @@ export async function recordSound(page) {
       constructor(context, name, options) {
         super(context, name, options);
         this.connect(record.tap);
+        const node = record.starts.length;
+        record.starts.push(-1);
         this.port.addEventListener('message', (event) => {
           const report = event.data;
-          if (record.start < 0 && report.played > 0) record.start = report.frame - report.played;
+          if (record.starts[node] < 0) record.starts[node] = report.frame - report.played;
         });
       }
     };
   });
 }
 
-// The recorded sound from the ring's first byte on, `frames` stereo frames as signed 16-bit
-// little-endian bytes, once that much has been played.
-export async function soundBytes(page, frames) {
-  await page.waitForFunction((n) => {
+// The recorded sound from the ring's first byte on, as the page's `node`th start played it:
+// `frames` stereo frames as signed 16-bit little-endian bytes, once that much has been played.
+// Empty when the recording began after that byte.
+export async function soundBytes(page, frames, node = 0) {
+  await page.waitForFunction(([n, k]) => {
     const r = window.soundRecord, last = r.chunks[r.chunks.length - 1];
-    return r.start >= 0 && last && last.frame + last.left.length >= r.start + n;
-  }, frames, {timeout: frames / 44.1 + 30000, polling: 500});
-  const base64 = await page.evaluate((n) => {
-    const r = window.soundRecord;
-    if (r.chunks[0].frame > r.start) return '';  // the recording began too late
+    return r.starts[k] >= 0 && last && last.frame + last.left.length >= r.starts[k] + n;
+  }, [frames, node], {timeout: frames / 44.1 + 30000, polling: 500});
+  const base64 = await page.evaluate(([n, k]) => {
+    const r = window.soundRecord, start = r.starts[k];
+    if (r.chunks[0].frame > start) return '';
     const out = new Int16Array(2 * n);
     for (const c of r.chunks) {
       for (let i = 0; i < c.left.length; ++i) {
-        const at = c.frame + i - r.start;
+        const at = c.frame + i - start;
         if (at < 0 || at >= n) continue;
         out[2 * at] = Math.round(c.left[i] * 32768);
         out[2 * at + 1] = Math.round(c.right[i] * 32768);
@@ -157,6 +160,6 @@ export async function soundBytes(page, frames) {
     for (let i = 0; i < bytes.length; i += 0x8000)
       text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
     return btoa(text);
-  }, frames);
+  }, [frames, node]);
   return Buffer.from(base64, 'base64');
 }
