@@ -1,8 +1,10 @@
 // What the site's browser checks share: a static server for the built site on 127.0.0.1 (a free
 // port, closed at the end), and Debian's Chromium, headless, driven through playwright-core
 // (which never downloads a browser of its own). The network stays closed to the browser.
+import {execFileSync} from 'node:child_process';
 import http from 'node:http';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import {chromium} from 'playwright-core';
 
@@ -162,4 +164,23 @@ export async function soundBytes(page, frames, node = 0) {
     return btoa(text);
   }, [frames, node]);
   return Buffer.from(base64, 'base64');
+}
+
+// What each check file sets up: the site served, Chromium launched and a scratch folder, with
+// close() to end all three.
+export async function openSession(siteDir, scratchPrefix) {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), scratchPrefix));
+  const site = await serveSite(siteDir);
+  const browser = await launchChromium();
+  const close = async () => {
+    await browser.close();
+    await site.close();
+    fs.rmSync(work, {recursive: true, force: true});
+  };
+  return {site, browser, work, close};
+}
+
+// fcplay --wav's whole file (header, then samples) for `song` with these options.
+export function fcplayWav(fcplay, song, ...options) {
+  return execFileSync(fcplay, ['--wav', '-', ...options, song], {maxBuffer: 1 << 30});
 }

@@ -1,18 +1,16 @@
 // Measures the site in headless Chromium and prints the figures: each page's size gzip-compressed
 // (html, scripts, style, module), the time from the click to the first intro frame put into the
 // canvas (several runs), and over a run of the intro the frames per second held, the longest gap
-// between two frames and, given fcplay and the song, the 200 ms halves of the sound heard wrong
-// against fcplay's render (each one a late refill). Run by hand; a busy machine makes it noisy.
+// between two frames and, given fcplay and the song, the late refills heard: the sound's 200 ms
+// halves against fcplay's render. Run by hand; a busy machine makes it noisy.
 // Usage: node measure.mjs SITE_DIR [SECONDS [FCPLAY SONG]]
-import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import {serveSite, launchChromium, newPage, recordPresents, recordSound, soundBytes}
+import {serveSite, launchChromium, newPage, recordPresents, recordSound, soundBytes, fcplayWav}
   from './browser.mjs';
 
-const [siteDir, secondsText = '60', fcplay, song] = process.argv.slice(2);
+const [siteDir, secondsText = '60', fcplay, songFile] = process.argv.slice(2);
 if (!siteDir) {
   console.error('usage: node measure.mjs SITE_DIR [SECONDS [FCPLAY SONG]]');
   process.exit(2);
@@ -63,7 +61,7 @@ starts.sort((a, b) => a - b);
 console.log(`click to first frame: ${starts.map((t) => t.toFixed(0)).join(', ')} ms ` +
             `(median ${starts[startRuns >> 1].toFixed(0)} ms)`);
 
-const listen = Boolean(fcplay && song);
+const listen = Boolean(fcplay && songFile);
 const {page} = await openAndStart({sound: listen});
 await page.waitForTimeout(1000);
 const from = await page.evaluate(() => window.presentTimes.length);
@@ -87,17 +85,21 @@ if (listen) {
   const half = 35280, leadIn = 2 * half;
   const heardSeconds = Math.floor(seconds);
   const heard = await soundBytes(page, heardSeconds * 44100);
-  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'measure-'));
-  const wav = path.join(work, 'song.wav');
-  execFileSync(fcplay, ['--wav', wav, '--seconds', String(heardSeconds - 0.4), song]);
-  const expected = Buffer.concat([Buffer.alloc(leadIn), fs.readFileSync(wav).subarray(44)]);
-  fs.rmSync(work, {recursive: true, force: true});
-  let wrong = 0;
-  for (let at = 0; at < expected.length; at += half)
-    if (!heard.subarray(at, at + half).equals(expected.subarray(at, at + half))) ++wrong;
+  const song = fcplayWav(fcplay, songFile, '--seconds', String(heardSeconds - 0.4));
+  const expected = Buffer.concat([Buffer.alloc(leadIn), song.subarray(44)]);
+  // A late refill leaves a half of the ring to play again as it was, and the song goes on a half
+  // later: each half heard is the song's next one or a repeat of the half heard 400 ms before.
+  const slice = (bytes, n) => bytes.subarray(n * half, (n + 1) * half);
+  let late = 0, wrong = 0, first = -1;
+  for (let n = 0; n < expected.length / half; ++n) {
+    if (slice(heard, n).equals(slice(expected, n - late))) continue;
+    if (first < 0) first = n;
+    if (n >= 2 && slice(heard, n).equals(slice(heard, n - 2))) ++late; else ++wrong;
+  }
   console.log(heard.length === 0 ? 'sound: the recording began too late' :
-              `sound: ${heardSeconds} s heard, ${expected.length / half} halves, ` +
-              `${wrong} heard wrong (late refills)`);
+              `sound: ${heardSeconds} s heard, ${expected.length / half} halves: ` +
+              `${late} played again (late refills), ${wrong} otherwise wrong` +
+              (first < 0 ? '' : `; the first at ${(first * 0.2).toFixed(1)} s`));
 }
 await browser.close();
 await site.close();

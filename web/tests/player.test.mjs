@@ -5,11 +5,10 @@
 // Usage: node player.test.mjs SITE_DIR FCPLAY SONG
 import test from 'node:test';
 import assert from 'node:assert/strict';
-import {execFileSync, spawnSync} from 'node:child_process';
+import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
-import {serveSite, launchChromium, newPage, recordSound, soundBytes} from './browser.mjs';
+import {openSession, fcplayWav, newPage, recordSound, soundBytes} from './browser.mjs';
 
 const [siteDir, fcplayArg, song] = process.argv.slice(2);
 if (!siteDir || !fcplayArg || !song) {
@@ -23,22 +22,14 @@ if (!fs.existsSync(path.join(siteDir, 'player-module.wasm'))) {
 
 const fcplay = path.resolve(fcplayArg);
 const leadIn = Buffer.alloc(70560);  // the 400 ms of silence every live playback begins with
-const work = fs.mkdtempSync(path.join(os.tmpdir(), 'player-test-'));
+const {site, browser, work, close} = await openSession(siteDir, 'player-test-');
+test.after(close);
 const songFile = path.join(work, 'song.fc14');
 fs.copyFileSync(song, songFile);
-const site = await serveSite(siteDir);
-const browser = await launchChromium();
-test.after(async () => {
-  await browser.close();
-  await site.close();
-  fs.rmSync(work, {recursive: true, force: true});
-});
 
 // fcplay --wav's whole file for these options.
-function fcplayWav(...options) {
-  const wav = path.join(work, 'expected.wav');
-  execFileSync(fcplay, ['--wav', wav, ...options, songFile]);
-  return fs.readFileSync(wav);
+function fcplayFile(...options) {
+  return fcplayWav(fcplay, songFile, ...options);
 }
 
 function assertSameBytes(actual, expected, what) {
@@ -72,7 +63,7 @@ test('a module plays exactly, through a pause, and from an entry with narrower s
   await page.waitForTimeout(500);
   await page.locator('#pause', {hasText: 'Continue'}).click();
   const heard = await soundBytes(page, 4 * 44100);
-  assertSameBytes(heard, Buffer.concat([leadIn, fcplayWav('--seconds', '3.6').subarray(44)]),
+  assertSameBytes(heard, Buffer.concat([leadIn, fcplayFile('--seconds', '3.6').subarray(44)]),
                   'from the start');
 
   await page.locator('#entry').fill('8');
@@ -80,7 +71,7 @@ test('a module plays exactly, through a pause, and from an entry with narrower s
   await page.locator('#from').click();
   await page.locator('#status', {hasText: /entry +[89]\/18/}).waitFor();
   const again = await soundBytes(page, 3 * 44100, 1);
-  const expected = fcplayWav('--seconds', '2.6', '--from', '8', '--stereo', '60').subarray(44);
+  const expected = fcplayFile('--seconds', '2.6', '--from', '8', '--stereo', '60').subarray(44);
   assertSameBytes(again, Buffer.concat([leadIn, expected]), 'from entry 8 at 60% stereo');
   await page.context().close();
 });
@@ -95,7 +86,7 @@ test('Save as WAV gives fcplay --wav\'s file for the same entry and stereo', asy
   const saved = path.join(work, 'saved.wav');
   await (await download).saveAs(saved);
   assert.equal((await download).suggestedFilename(), 'song.wav');
-  assertSameBytes(fs.readFileSync(saved), fcplayWav('--from', '12', '--stereo', '30'), 'the file');
+  assertSameBytes(fs.readFileSync(saved), fcplayFile('--from', '12', '--stereo', '30'), 'the file');
   await page.context().close();
 });
 

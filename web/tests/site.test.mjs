@@ -8,9 +8,8 @@ import test from 'node:test';
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
-import {serveSite, launchChromium, newPage, canvasRgb, recordPresents, recordSound, soundBytes}
+import {openSession, fcplayWav, newPage, canvasRgb, recordPresents, recordSound, soundBytes}
   from './browser.mjs';
 
 const [siteDir, introCapture, fcplay, song] = process.argv.slice(2);
@@ -23,14 +22,8 @@ if (!fs.existsSync(path.join(siteDir, 'intro-module.wasm'))) {
   process.exit(1);
 }
 
-const work = fs.mkdtempSync(path.join(os.tmpdir(), 'site-test-'));
-const site = await serveSite(siteDir);
-const browser = await launchChromium();
-test.after(async () => {
-  await browser.close();
-  await site.close();
-  fs.rmSync(work, {recursive: true, force: true});
-});
+const {site, browser, work, close} = await openSession(siteDir, 'site-test-');
+test.after(close);
 
 // The capture tool's frame n as RGB bytes.
 function capturedRgb(n) {
@@ -41,9 +34,7 @@ function capturedRgb(n) {
 
 // fcplay's render of `seconds` of the song: its WAV file's sample bytes.
 function renderedSong(seconds) {
-  const wav = path.join(work, 'song.wav');
-  execFileSync(fcplay, ['--wav', wav, '--seconds', String(seconds), song]);
-  return fs.readFileSync(wav).subarray(44);
+  return fcplayWav(fcplay, song, '--seconds', String(seconds)).subarray(44);
 }
 
 function firstDifference(a, b) {
