@@ -5,6 +5,7 @@
 // export renders it offline. Main thread only: the page calls these from its event callbacks, and
 // the output's refill passes run from the page's timer.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <emscripten/emscripten.h>
@@ -14,6 +15,7 @@
 #include "platform/sound_device.h"
 #include "platform/web/page_sound.h"
 #include "replayer/module_file.h"
+#include "tools/fcplay/status_line.h"
 #include "web/player_source.h"
 #include "web/wav_export.h"
 
@@ -134,6 +136,23 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* player_status() {
   status[length] = static_cast<std::uint32_t>(length_ticks);
   for (int v = 0; v < FC14_VOICES; ++v) status[levels + v] = heard.song.levels[v];
   return status;
+}
+
+// fcplay's status line for what player_status last reported; empty while nothing plays.
+EMSCRIPTEN_KEEPALIVE const char* player_status_line() {
+  static std::string line;
+  line.clear();
+  if (status[heard_state] == idle) return line.c_str();
+  fcplay::StatusInfo s;
+  s.entry = status[entry];
+  s.entries = status[entries];
+  s.row = status[row];
+  s.speed = status[speed];
+  s.elapsed_ticks = status[ticks];
+  s.length_ticks = status[length];
+  for (int v = 0; v < FC14_VOICES; ++v) s.levels[v] = static_cast<std::uint8_t>(status[levels + v]);
+  line = fcplay::status_line(s);
+  return line.c_str();
 }
 
 // Begins the WAV export of the open module from the start entry with the stereo narrowing:

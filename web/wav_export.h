@@ -1,16 +1,16 @@
 // Saving the player page's module as a WAV file: a second handle of the C library renders it
 // offline, one pass from the chosen start entry with the chosen stereo narrowing, as `fcplay --wav`
-// does with --from and --stereo, behind the canonical 44-byte header of 44,100 Hz 16-bit stereo.
+// does with --from and --stereo, behind fcplay's WAV header (its formatting, compiled in).
 // The page takes the file piece by piece so that it stays responsive. Main thread only.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <span>
 
 #include "fc14/fc14.h"
+#include "tools/fcplay/wav_writer.h"
 
 namespace web {
-
-constexpr std::uint32_t wav_header_bytes = 44;
 
 class WavExport {
  public:
@@ -35,7 +35,7 @@ class WavExport {
   fc14_module* module_ = nullptr;
   std::uint64_t frames_ = 0;       // of the whole sound
   std::uint64_t frames_left_ = 0;
-  std::uint8_t header_[wav_header_bytes] = {};
+  std::array<std::uint8_t, fcplay::wav_header_bytes> header_{};
   alignas(8) std::uint8_t piece_[piece_frames * FC14_FRAME_BYTES] = {};
 };
 

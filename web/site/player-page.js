@@ -1,13 +1,13 @@
 // The module player's page: a module file opened from the file chooser or dropped on the page is
 // read whole and handed to the player's program (player_page.cpp), which checks and plays it; a
 // refused file gets its one line ("NAME: reason") and nothing plays. While a module plays the
-// status shows, ten times a second, what is heard: sequence entry of the count, row, speed, time
-// heard and the pass length, and a level meter per voice.
+// status shows, ten times a second, what is heard as fcplay's status line shows it (sequence entry
+// of the count, row, speed, time heard and the pass length, a meter per voice), with a bar per
+// voice beside it.
 'use strict';
 (function () {
   const element = (id) => document.getElementById(id);
-  const statusFields = {state: 0, entry: 1, entries: 2, row: 3, speed: 4, ticks: 5, length: 6,
-                        levels: 7};
+  const statusFields = {state: 0, levels: 7};  // of player_status; its line is fcplay's
   const wavSliceMs = 50;     // the page stays responsive while a file is rendered
   let player = null;
   let moduleName = '';
@@ -16,13 +16,6 @@
   function say(text) {
     element('message').textContent = text;
     element('message').hidden = !text;
-  }
-
-  // mm:ss.t of a time in song ticks (50 a second), tenths truncated.
-  function clock(ticks) {
-    const tenths = Math.floor(ticks / 5);
-    const two = (n) => String(n).padStart(2, '0');
-    return `${two(Math.floor(tenths / 600))}:${two(Math.floor(tenths / 10) % 60)}.${tenths % 10}`;
   }
 
   function words(pointer, count) {
@@ -36,12 +29,8 @@
       element('status').textContent = 'stopped';
       return;
     }
-    const pad = (n, width) => String(n).padStart(width, ' ');
     element('status').textContent =
-      `entry ${pad(s[statusFields.entry], 3)}/${s[statusFields.entries]}  ` +
-      `row ${pad(s[statusFields.row], 2)}  speed ${pad(s[statusFields.speed], 3)}  ` +
-      `${clock(s[statusFields.ticks])} / ${clock(s[statusFields.length])}` +
-      (held ? '  paused' : '');
+      player.UTF8ToString(player._player_status_line()) + (held ? '\npaused' : '');
     document.querySelectorAll('#meters meter').forEach((meter, voice) => {
       meter.value = s[statusFields.levels + voice];
     });
