@@ -61,6 +61,16 @@ static guint64 fc14_dec_frame(Fc14Dec* self) {
   return status.frames;
 }
 
+/* Renders up to the frame playing at *position (at most the end of the output) and says where the
+ * song now is. */
+static gboolean fc14_dec_move_to(Fc14Dec* self, GstClockTime* position) {
+  const guint64 frame = gst_util_uint64_scale_int(*position, FC14_SAMPLE_RATE, GST_SECOND);
+  if (self->module == NULL || fc14_seek(self->module, MIN(frame, self->end_frame)) != FC14_OK)
+    return FALSE;
+  *position = frames_to_time(fc14_dec_frame(self));
+  return TRUE;
+}
+
 static gboolean fc14_dec_load_from_buffer(GstNonstreamAudioDecoder* dec, GstBuffer* source_data,
                                           guint initial_subsong,
                                           GstNonstreamAudioSubsongMode initial_subsong_mode,
@@ -98,11 +108,9 @@ static gboolean fc14_dec_load_from_buffer(GstNonstreamAudioDecoder* dec, GstBuff
 
   self->num_loops = *initial_num_loops;
   fc14_dec_place_end(self);
-  if (*initial_position != 0 && GST_CLOCK_TIME_IS_VALID(*initial_position)) {
-    guint64 frame = gst_util_uint64_scale_int(*initial_position, FC14_SAMPLE_RATE, GST_SECOND);
-    if (fc14_seek(self->module, MIN(frame, self->end_frame)) != FC14_OK) frame = 0;
-    *initial_position = frames_to_time(fc14_dec_frame(self));
-  }
+  if (GST_CLOCK_TIME_IS_VALID(*initial_position) && *initial_position != 0 &&
+      !fc14_dec_move_to(self, initial_position))
+    *initial_position = 0;
   *initial_output_mode = GST_NONSTREAM_AUDIO_OUTPUT_MODE_STEADY;
   return gst_nonstream_audio_decoder_set_output_format_simple(dec, FC14_SAMPLE_RATE,
                                                               GST_AUDIO_FORMAT_S16LE,
@@ -110,13 +118,7 @@ static gboolean fc14_dec_load_from_buffer(GstNonstreamAudioDecoder* dec, GstBuff
 }
 
 static gboolean fc14_dec_seek(GstNonstreamAudioDecoder* dec, GstClockTime* new_position) {
-  Fc14Dec* self = FC14_DEC(dec);
-  guint64 frame;
-  if (self->module == NULL) return FALSE;
-  frame = gst_util_uint64_scale_int(*new_position, FC14_SAMPLE_RATE, GST_SECOND);
-  if (fc14_seek(self->module, MIN(frame, self->end_frame)) != FC14_OK) return FALSE;
-  *new_position = frames_to_time(fc14_dec_frame(self));
-  return TRUE;
+  return fc14_dec_move_to(FC14_DEC(dec), new_position);
 }
 
 static GstClockTime fc14_dec_tell(GstNonstreamAudioDecoder* dec) {

@@ -102,7 +102,9 @@ TEST(Fc14Dec, NumLoopsAsksForMorePasses) {
 }
 
 // Seeks forward, back to an earlier point, and to the end: the output resumes at the frame asked
-// for with exactly the bytes of an uninterrupted render from there.
+// for with exactly the bytes of an uninterrupted render from there. Each seek comes after the
+// element has sent the end of the stream into a paused sink that still holds unread sound, the
+// moment a seek must not wait for the decoder forever.
 TEST(Fc14Dec, SeekLandsWhereAsked) {
   const std::string& reference = fcplay_pcm("song.fc14");
   const std::uint64_t total_frames = reference.size() / FC14_FRAME_BYTES;
@@ -115,6 +117,9 @@ TEST(Fc14Dec, SeekLandsWhereAsked) {
   for (const Case c : {Case{61 * GST_SECOND + 300 * GST_MSECOND, 352'800},
                        Case{5 * GST_SECOND + 1, 200'000}, Case{frames_to_time(total_frames), 0}}) {
     SCOPED_TRACE(c.at);
+    if (p.first_pts != GST_CLOCK_TIME_NONE) {
+      ASSERT_TRUE(p.wait_for_end_sent("fc14dec"));
+    }
     ASSERT_TRUE(p.set_state(GST_STATE_PAUSED));
     ASSERT_TRUE(p.seek(c.at));
     p.first_pts = GST_CLOCK_TIME_NONE;

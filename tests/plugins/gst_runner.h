@@ -129,6 +129,27 @@ class Pipeline {
     return bytes.size() > limit ? bytes.substr(0, limit) : bytes;
   }
 
+  // Waits until the element made by `factory` has sent the end of the stream downstream (where a
+  // sink that is not consuming holds it); false if it does not within ten seconds.
+  bool wait_for_end_sent(const char* factory) const {
+    GstIterator* it = gst_bin_iterate_all_by_element_factory_name(GST_BIN(pipeline_), factory);
+    GValue item = G_VALUE_INIT;
+    const bool found = gst_iterator_next(it, &item) == GST_ITERATOR_OK;
+    gst_iterator_free(it);
+    if (!found) return false;
+    GstPad* src = gst_element_get_static_pad(GST_ELEMENT(g_value_get_object(&item)), "src");
+    g_value_unset(&item);
+    bool ended = false;
+    for (int waited = 0; !ended && waited < 10'000; ++waited) {
+      GstEvent* eos = gst_pad_get_sticky_event(src, GST_EVENT_EOS, 0);
+      ended = eos != nullptr;
+      if (eos != nullptr) gst_event_unref(eos);
+      if (!ended) g_usleep(1000);
+    }
+    gst_object_unref(src);
+    return ended;
+  }
+
   // Starts playing and waits for the first error or the end of the stream: the error's text,
   // "" for the end (or nothing within ten seconds).
   std::string error_when_played() {
