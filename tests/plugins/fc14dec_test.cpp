@@ -124,7 +124,8 @@ TEST(Fc14Dec, SeekLandsWhereAsked) {
     ASSERT_TRUE(p.seek(c.at));
     p.first_pts = GST_CLOCK_TIME_NONE;
     const std::string pcm = p.play(c.bytes == 0 ? SIZE_MAX : c.bytes);
-    const std::uint64_t frame = gst_util_uint64_scale_int(c.at, 44100, GST_SECOND);  // the one playing at c.at
+    // The frame playing at c.at.
+    const std::uint64_t frame = gst_util_uint64_scale_int(c.at, 44100, GST_SECOND);
     if (c.bytes == 0) {
       EXPECT_EQ(pcm.size(), 0u);  // nothing after the end of the pass
       continue;
