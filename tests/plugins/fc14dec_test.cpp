@@ -28,10 +28,10 @@ TEST(Fc14Dec, TypeFinderNamesModulesByTheirMagicAndExtension) {
   gst_caps_unref(caps);
 
   // The extension is a hint: typefind tries this finder first for files ending in .fc14.
-  GstPluginFeature* finder =
-      gst_registry_lookup_feature(gst_registry_get(), "audio/x-fc14");
+  GstPluginFeature* finder = gst_registry_lookup_feature(gst_registry_get(), "audio/x-fc14");
   ASSERT_NE(finder, nullptr);
-  const gchar* const* extensions = gst_type_find_factory_get_extensions(GST_TYPE_FIND_FACTORY(finder));
+  const gchar* const* extensions =
+      gst_type_find_factory_get_extensions(GST_TYPE_FIND_FACTORY(finder));
   ASSERT_NE(extensions, nullptr);
   EXPECT_STREQ(extensions[0], "fc14");
   gst_object_unref(finder);
