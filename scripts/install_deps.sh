@@ -14,6 +14,11 @@ if [ "${1:-build}" = test ]; then
   # npm comes with some builds of nodejs; Debian's own nodejs needs the npm package beside it.
   command -v npm >/dev/null || want+=(npm)
 fi
+# The GStreamer element (plugins/) and, for its tests, GStreamer's programs and common elements.
+want+=(libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev libgstreamer-plugins-bad1.0-dev)
+if [ "${1:-build}" = test ]; then
+  want+=(gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good)
+fi
 web_tests() {
   # The browser checks' packages, pinned by the lockfile; never a browser download.
   if [ "${1:-build}" = test ] && { [ ! -d web/tests/node_modules ] ||
