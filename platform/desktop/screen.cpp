@@ -8,7 +8,7 @@
 #include <ctime>
 
 #include "platform/window.h"
-#include "platform/window_system.h"
+#include "platform/desktop/window_system.h"
 
 namespace platform {
 namespace {

@@ -4,7 +4,7 @@
 #pragma once
 #include <SDL.h>
 
-#include "platform/pacing.h"
+#include "platform/desktop/pacing.h"
 
 namespace platform::detail {
 
