@@ -3,7 +3,7 @@
 # Usage: scripts/install_deps.sh [build|test]   (test also brings the real-window and sound tools)
 set -euo pipefail
 want=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev libx11-dev libxi-dev
-      libcli11-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev)
+      libxdamage-dev libcli11-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev)
 if [ "${1:-build}" = test ]; then
   want+=(xvfb openbox xdotool x11-utils imagemagick sox clang libclang-rt-14-dev procps)
 fi
