@@ -124,21 +124,23 @@ void fill_column_pair(TunnelTables& tables, int a) {
   constexpr double scale = angle_scale / pi;
   const double turn = angle_scale;  // scale * pi
   const auto fill_side = [&](int dx, double sign) {
-    const int x = screen_width + dx;
-    std::int32_t* depth = tables.distance.data() + x * field_stride;
-    std::copy(depth_above, depth_above + half, depth);
-    std::copy(depth_below, depth_below + half, depth + half);
     // Right (sign -1): 256 - scale * theta_q below, 256 - turn + scale * theta_q above.
     // Left (sign +1): 256 + scale * theta_q below, 256 + turn - scale * theta_q above.
-    std::int32_t* out = tables.angle.data() + x * field_stride;
+    std::int32_t angle[2 * half];
     const double above_offset = 256.0 + sign * turn;
-    if (emit_angles(out, above, above_offset, -sign * scale))
-      settle_angles(out, above, above_offset, -sign * scale, dx, 0);
-    if (emit_angles(out + half, below, 256.0, sign * scale))
-      settle_angles(out + half, below, 256.0, sign * scale, dx, half);
-    std::uint16_t* packed = tables.field_uv.data() + x * field_stride;
-    for (int y = 0; y < 2 * half; ++y)
-      packed[y] = static_cast<std::uint16_t>(depth[y] | (out[y] << 8));
+    if (emit_angles(angle, above, above_offset, -sign * scale))
+      settle_angles(angle, above, above_offset, -sign * scale, dx, 0);
+    if (emit_angles(angle + half, below, 256.0, sign * scale))
+      settle_angles(angle + half, below, 256.0, sign * scale, dx, half);
+    // Rows 0..479 lie above the axis, 480..959 below it.
+    const int x = screen_width + dx;
+    std::uint16_t* even = tables.field.data() + field_index(x, 0);
+    std::uint16_t* odd = tables.field.data() + field_index(x, 1);
+    for (int y = 0; y < 2 * half; y += 2) {
+      const std::int32_t* depth = y < half ? depth_above + y : depth_below + (y - half);
+      even[y / 2] = static_cast<std::uint16_t>(depth[0] | (angle[y] << 8));
+      odd[y / 2] = static_cast<std::uint16_t>(depth[1] | (angle[y + 1] << 8));
+    }
   };
   if (a <= screen_width - 1) fill_side(a, -1.0);
   if (a >= 1) fill_side(-a, 1.0);
@@ -152,15 +154,14 @@ void fill_columns(TunnelTables& tables, std::atomic<int>& next) {
 }
 
 void fill_texture(TunnelTables& tables) {
-  for (int u = 0; u < texture_size; ++u)
-    for (int v = 0; v < texture_size; ++v)
-      tables.texture[u * texture_stride + v] = (u * 56 / 256) ^ (v * 505 / 256);
+  for (int u = 0; u < texture_size; ++u) tables.texture_u[u] = u * 56 / 256;
+  for (int v = 0; v < texture_size; ++v) tables.texture_v[v] = v * 505 / 256;
 }
 
 void fill_point_phi(TunnelTables& tables) {
-  for (int i = 0; i < drawn_columns; ++i)
-    for (int j = 0; j < drawn_rows; ++j)
-      tables.point_phi[i * drawn_rows + j] =
+  for (int j = 0; j < drawn_rows; ++j)
+    for (int i = 0; i < drawn_columns; ++i)
+      tables.point_phi[j * drawn_columns + i] =
           std::atan2(static_cast<float>(j * 2), static_cast<float>(i * 4));
 }
 
@@ -176,11 +177,7 @@ void allocate_tunnel_tables(TunnelTables& tables) {
     total = (total + count * item + 63) & ~std::size_t{63};
     return offset;
   };
-  const std::size_t texture_at = reserve(texture_stride * texture_stride, 4);
-  const std::size_t distance_at = reserve(field_columns * field_stride, 4);
-  const std::size_t angle_at = reserve(field_columns * field_stride, 4);
-  const std::size_t values_at = reserve(points_columns * points_stride, 4);
-  const std::size_t field_at = reserve(field_columns * field_stride, 2);
+  const std::size_t field_at = reserve(std::size_t{field_width} * field_height, 2);
   const std::size_t phi_at = reserve(drawn_columns * drawn_rows, 4);
   total = (total + huge_page - 1) & ~(huge_page - 1);
 
@@ -192,16 +189,8 @@ void allocate_tunnel_tables(TunnelTables& tables) {
   std::memset(block, 0, total);
   tables.block.reset(block);
   auto* bytes = static_cast<std::byte*>(block);
-  tables.texture = {reinterpret_cast<std::int32_t*>(bytes + texture_at),
-                    std::size_t{texture_stride * texture_stride}};
-  tables.distance = {reinterpret_cast<std::int32_t*>(bytes + distance_at),
-                     std::size_t{field_columns * field_stride}};
-  tables.angle = {reinterpret_cast<std::int32_t*>(bytes + angle_at),
-                  std::size_t{field_columns * field_stride}};
-  tables.point_values = {reinterpret_cast<std::int32_t*>(bytes + values_at),
-                         std::size_t{points_columns * points_stride}};
-  tables.field_uv = {reinterpret_cast<std::uint16_t*>(bytes + field_at),
-                     std::size_t{field_columns * field_stride}};
+  tables.field = {reinterpret_cast<std::uint16_t*>(bytes + field_at),
+                  std::size_t{field_width} * field_height};
   tables.point_phi = {reinterpret_cast<float*>(bytes + phi_at),
                       std::size_t{drawn_columns * drawn_rows}};
 }

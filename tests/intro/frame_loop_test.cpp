@@ -98,7 +98,7 @@ TEST_F(FrameLoopTest, StartUpOrder) {
                                              "open_window",  "open_windowed_screen",
                                              "music",        "init_mouse"};
   EXPECT_EQ(start_log, expected);
-  EXPECT_EQ(state->tables.texture[100 * 257 + 200], 415);  // tables built before the loop
+  EXPECT_EQ(state->tables.texture_u[100] ^ state->tables.texture_v[200], 415);  // tables built first
   EXPECT_EQ(state->tunnel.colour_mode, 1);
   EXPECT_EQ(state->tunnel.colour_countdown, 480);
   EXPECT_EQ(state->tunnel.speed_x, 2.0);
