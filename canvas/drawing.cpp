@@ -1,4 +1,4 @@
-// The back buffer and pixel drawing: clearing, drawing targets and plot.
+// The back buffer and pixel drawing: where the screen lies, clearing, drawing targets and plot.
 #include "canvas/canvas.h"
 #include "canvas/internal.h"
 
@@ -6,8 +6,21 @@
 
 namespace canvas {
 
+void lend_screen(Canvas& canvas, std::uint32_t* memory, PixelOrder order) {
+  if (order != canvas.order) {
+    for (auto& [number, sprite] : canvas.sprites) {
+      for (std::uint32_t& p : sprite.pixels) p = swap_red_blue(p);
+      sprite.key = swap_red_blue(sprite.key);  // the same pixels stay transparent
+    }
+    for (std::uint32_t& p : canvas.own_screen) p = swap_red_blue(p);
+    canvas.order = order;
+  }
+  canvas.screen = memory != nullptr ? std::span<std::uint32_t>(memory, canvas.own_screen.size())
+                                    : std::span<std::uint32_t>(canvas.own_screen);
+}
+
 void clear_screen(Canvas& canvas, Colour colour) {
-  std::fill(canvas.screen.begin(), canvas.screen.end(), shown_colour(colour));
+  std::fill(canvas.screen.begin(), canvas.screen.end(), pixel(canvas.order, colour));
 }
 
 DrawTarget screen_output(Canvas&) { return {TargetKind::screen, -1}; }
@@ -28,7 +41,7 @@ int begin_drawing(Canvas& canvas, DrawTarget target) {
 void end_drawing(Canvas& canvas) {
   if (canvas.current.kind == TargetKind::sprite) {
     auto found = canvas.sprites.find(canvas.current.sprite);
-    if (found != canvas.sprites.end()) derive_transparency(canvas, found->second);
+    if (found != canvas.sprites.end()) derive_transparency(found->second);
   }
   canvas.current = {};
 }
@@ -36,13 +49,13 @@ void end_drawing(Canvas& canvas) {
 void plot(Canvas& canvas, int x, int y, Colour colour) {
   if (canvas.current.kind == TargetKind::screen) {
     if (x < 0 || y < 0 || x >= screen_width || y >= screen_height) return;
-    canvas.screen[y * screen_width + x] = shown_colour(colour);
+    canvas.screen[y * screen_width + x] = pixel(canvas.order, colour);
   } else if (canvas.current.kind == TargetKind::sprite) {
     auto found = canvas.sprites.find(canvas.current.sprite);
     if (found == canvas.sprites.end()) return;
     Sprite& s = found->second;
     if (x < 0 || y < 0 || x >= s.width || y >= s.height) return;
-    s.pixels[y * s.width + x] = shown_colour(colour);
+    s.pixels[y * s.width + x] = pixel(canvas.order, colour);
   }
 }
 

@@ -28,17 +28,19 @@ Sprite* find_sprite(Canvas& canvas, int sprite) {
   return found == canvas.sprites.end() ? nullptr : &found->second;
 }
 
+// `colours` are packed colours; the sprite keeps them as pixels in the canvas's order.
 Sprite& install(Canvas& canvas, int number, int width, int height,
-                std::vector<std::uint32_t> pixels) {
+                std::vector<std::uint32_t> colours) {
   Sprite& s = canvas.sprites[number];
   s = Sprite{};
   s.width = width;
   s.height = height;
-  s.pixels = std::move(pixels);
+  s.pixels = std::move(colours);
+  for (std::uint32_t& p : s.pixels) p = pixel(canvas.order, p);
   s.key = 0;  // black
   s.clip_width = width;
   s.clip_height = height;
-  derive_transparency(canvas, s);
+  derive_transparency(s);
   return s;
 }
 
@@ -46,7 +48,7 @@ Sprite& install(Canvas& canvas, int number, int width, int height,
 
 // The bits are gathered a word at a time; the runs are then read off the bits, so stretches of
 // one kind cost a word test per 64 pixels.
-void derive_transparency(Canvas& canvas, Sprite& s) {
+void derive_transparency(Sprite& s) {
   s.opaque_stride = std::size_t(s.width + 63) / 64 + 1;
   s.opaque_bits.assign(s.opaque_stride * std::size_t(s.height), 0);
   s.runs.clear();
@@ -69,7 +71,6 @@ void derive_transparency(Canvas& canvas, Sprite& s) {
     }
   }
   s.row_start[s.height] = std::uint32_t(s.runs.size());
-  canvas.key_derivations += s.pixels.size();
 }
 
 bool load_sprite(Canvas& canvas, int sprite, std::span<const std::uint8_t> file) {
@@ -93,9 +94,9 @@ bool create_sprite(Canvas& canvas, int sprite, int width, int height) {
 
 void set_key_colour(Canvas& canvas, int sprite, Colour key) {
   Sprite* s = find_sprite(canvas, sprite);
-  if (!s || s->key == shown_colour(key)) return;  // the current key: nothing to re-derive
-  s->key = shown_colour(key);
-  derive_transparency(canvas, *s);
+  if (!s || s->key == pixel(canvas.order, key)) return;  // the current key: nothing to re-derive
+  s->key = pixel(canvas.order, key);
+  derive_transparency(*s);
 }
 
 // All four at -1 select the whole sprite; otherwise negative values become 0 and the rectangle

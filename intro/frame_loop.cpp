@@ -44,6 +44,7 @@ bool exit_requested(Host& host, std::int32_t mouse_ok) {
 
 bool run_frame(Host& host, IntroState& state) {
   canvas::Canvas& canvas = state.canvas;
+  host.lend_back_buffer(canvas);  // where the screen lends its memory, the frame is drawn in place
   canvas::clear_screen(canvas, 0);
   animate_tunnel(state.tunnel);
   if (canvas::begin_drawing(canvas, canvas::screen_output(canvas)) != 0) {

@@ -29,6 +29,11 @@ class LiveHost final : public intro::Host {
     platform::show_window(command == intro::show_maximised ? platform::WindowShow::maximised
                                                            : platform::WindowShow::normal);
   }
+  void lend_back_buffer(canvas::Canvas& canvas) override {
+    const platform::BackBuffer lent = platform::lend_back_buffer();
+    canvas::lend_screen(canvas, lent.pixels,
+                        lent.red_high ? canvas::PixelOrder::red_high : canvas::PixelOrder::red_low);
+  }
   void present_frame(const canvas::Canvas& canvas) override {
     platform::present_frame(canvas.screen.data());
   }

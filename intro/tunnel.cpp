@@ -42,6 +42,7 @@ template <int Mode>
 void draw_points(const TunnelTables& tables, const TunnelState& state, canvas::Canvas& canvas) {
   constexpr std::size_t column_step = field_index(4, 0) - field_index(0, 0);
   const std::uint16_t* first_run = tables.field.data() + field_index(state.look_x, state.look_y);
+  const canvas::PixelOrder order = canvas.order;
   for (int j = 0; j < drawn_rows; ++j) {
     std::int32_t values[drawn_columns];
     for (int i = 0; i < drawn_columns; ++i) {
@@ -53,7 +54,7 @@ void draw_points(const TunnelTables& tables, const TunnelState& state, canvas::C
     const float* phi = tables.point_phi.data() + j * drawn_columns;
     std::uint32_t* row = canvas.screen.data() + 2 * j * screen_width;
     for (int i = 0; i < drawn_columns; ++i)
-      row[4 * i] = canvas::shown_colour(mode_colour(Mode, values[i], phi[i]));
+      row[4 * i] = canvas::pixel(order, mode_colour(Mode, values[i], phi[i]));
   }
 }
 

@@ -97,14 +97,10 @@ void show_window(WindowShow show) {
   ws.settle_frames = settle_frame_count;
 }
 
-void window_size(int& width, int& height) {
-  width = height = 0;
-  detail::WindowSystem& ws = detail::window_system();
-  if (ws.window != nullptr) SDL_GetWindowSize(ws.window, &width, &height);
-}
-
 void release_window() {
   detail::WindowSystem& ws = detail::window_system();
+  if (ws.lent != nullptr) SDL_UnlockTexture(ws.texture);
+  ws.lent = nullptr;
   if (ws.texture != nullptr) SDL_DestroyTexture(ws.texture);
   if (ws.renderer != nullptr) SDL_DestroyRenderer(ws.renderer);
   if (ws.window != nullptr) {

@@ -20,12 +20,20 @@ enum class WindowShow { normal, maximised };
 // frame). Back to normal puts the window at its centred place with its opened size.
 void show_window(WindowShow show);
 
-// Shows a buffer of 32-bit pixels 0x00BBGGRR (red in the low byte) of the screen's size and
-// waits for the display's next refresh.
-void present_frame(const std::uint32_t* pixels);
+// The memory of the next frame, where the screen can lend it: the presented texture itself,
+// locked until present_frame, so the frame is drawn in place and needs no copy. Null pixels when
+// it cannot (no screen, a lock that fails, rows that are not exactly one buffer row apart). The
+// contents are not kept from frame to frame.
+struct BackBuffer {
+  std::uint32_t* pixels = nullptr;
+  bool red_high = false;  // pixels 0x00RRGGBB; otherwise 0x00BBGGRR
+};
+BackBuffer lend_back_buffer();
 
-// The window's current inner size (for tests and tools).
-void window_size(int& width, int& height);
+// Shows the frame and waits for the display's next refresh. `pixels` is the memory that
+// lend_back_buffer lent, shown as it is, or a buffer of the screen's size of 32-bit pixels
+// 0x00BBGGRR (red in the low byte), copied into the texture.
+void present_frame(const std::uint32_t* pixels);
 
 // Destroys the screen and the window.
 void release_window();

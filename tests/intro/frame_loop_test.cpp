@@ -1,7 +1,8 @@
-// The start-up and frame order, the Space latch and the exit test, run against a recording fake
-// of the system the intro runs on.
+// The start-up and frame order, the Space latch, the exit test and frames drawn in place in lent
+// memory, run against a recording fake of the system the intro runs on.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,44 @@ TEST(ExitTest, Cases) {
     EXPECT_EQ(intro::exit_requested(host, c.input.mouse_read), c.ends) << c.name;
     EXPECT_EQ(host.log.front(), "escape_state") << c.name;  // queried first, every frame
   }
+}
+
+// A display that lends its own memory, red in the high byte and full of stale pixels, on every
+// other frame: each frame must show exactly what the canvas's own memory shows.
+class LendingHost : public FakeHost {
+ public:
+  std::vector<std::uint32_t> memory = std::vector<std::uint32_t>(640 * 480);
+  int frame = 0;
+  void lend_back_buffer(canvas::Canvas& canvas) override {
+    const bool lend = ++frame % 2 == 1;
+    std::fill(memory.begin(), memory.end(), 0x00C0FFEEu + frame);
+    canvas::lend_screen(canvas, lend ? memory.data() : nullptr,
+                        lend ? canvas::PixelOrder::red_high : canvas::PixelOrder::red_low);
+  }
+};
+
+TEST(FramesInPlace, ShowWhatTheCanvasOwnMemoryShows) {
+  auto own = std::make_unique<intro::IntroState>();
+  auto lent = std::make_unique<intro::IntroState>();
+  FakeHost plain;
+  LendingHost lending;
+  intro::start_up(plain, *own, nullptr);
+  intro::start_up(lending, *lent, nullptr);
+  int compared = 0;
+  for (int frame = 1; frame <= 962; ++frame) {  // all three colour modes and a page turn
+    intro::run_frame(plain, *own);
+    intro::run_frame(lending, *lent);
+    if (frame % 120 != 1 && frame != 962) continue;
+    const canvas::Canvas& c = lent->canvas;
+    std::vector<std::uint32_t> shown(c.screen.begin(), c.screen.end());
+    if (c.order == canvas::PixelOrder::red_high)
+      for (std::uint32_t& p : shown) p = canvas::swap_red_blue(p);
+    ASSERT_EQ(c.screen.data() == lending.memory.data(), frame % 2 == 1) << "frame " << frame;
+    ASSERT_EQ(shown, std::vector<std::uint32_t>(own->canvas.screen.begin(), own->canvas.screen.end()))
+        << "frame " << frame;
+    ++compared;
+  }
+  EXPECT_EQ(compared, 10);
 }
 
 }  // namespace
