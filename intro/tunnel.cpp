@@ -35,24 +35,24 @@ inline canvas::Colour mode_colour(std::int32_t mode, std::int32_t c, double phi)
 
 // Row by row: first the texture values of the row's 160 points, then their colours in a pass of
 // their own, which the compiler turns into vector code (colour mode 1's divisions above all).
-// Column i of a row reads field column 4 * i + look_x; the columns' runs for this frame's parity
-// each hold one entry per drawn row. Drawing on the screen has begun and every drawn point lies
-// on the screen, so the pixel is written as plot would write it, without plot's checks.
+// Drawing on the screen has begun and every drawn point lies on the screen, so the pixel is
+// written as plot would write it, without plot's checks.
 template <int Mode>
 void draw_points(const TunnelTables& tables, const TunnelState& state, canvas::Canvas& canvas) {
-  constexpr std::size_t column_step = field_index(4, 0) - field_index(0, 0);
-  const std::uint16_t* first_run = tables.field.data() + field_index(state.look_x, state.look_y);
   const canvas::PixelOrder order = canvas.order;
   for (int j = 0; j < drawn_rows; ++j) {
+    const int y = 2 * j;
+    // Field points [4 * i + look_x][y + look_y] for i = 0..159, side by side.
+    const std::uint16_t* field = tables.field.data() + field_index(state.look_x, y + state.look_y);
     std::int32_t values[drawn_columns];
     for (int i = 0; i < drawn_columns; ++i) {
-      const std::int32_t uv = first_run[i * column_step + j];  // depth + 256 * angle
+      const std::int32_t uv = field[i];  // depth + 256 * angle
       const std::int32_t u = ((uv & 255) + state.shift_x) & 255;
       const std::int32_t v = ((uv >> 8) + state.shift_y) & 255;
       values[i] = tables.texture_u[u] ^ tables.texture_v[v];
     }
     const float* phi = tables.point_phi.data() + j * drawn_columns;
-    std::uint32_t* row = canvas.screen.data() + 2 * j * screen_width;
+    std::uint32_t* row = canvas.screen.data() + y * screen_width;
     for (int i = 0; i < drawn_columns; ++i)
       row[4 * i] = canvas::pixel(order, mode_colour(Mode, values[i], phi[i]));
   }

@@ -27,12 +27,12 @@ constexpr int field_height = 2 * screen_height;  // 960 rows q
 constexpr int drawn_columns = screen_width / 4;  // 160
 constexpr int drawn_rows = screen_height / 2;    // 240
 
-// Where field point [p][q] lies in TunnelTables::field: the rows of one parity first, each
-// column's as one run, because a frame reads rows q = y + look_y of one parity only and so reads
-// each column it needs as one run of 240 neighbouring entries.
+// Where field point [p][q] lies in TunnelTables::field: grouped by column phase p % 4, then row
+// by row. A frame reads the columns p = x + look_x with x a multiple of 4, all of one phase, so
+// each drawn row is one run of 160 neighbouring entries and the rows follow at a fixed step.
 constexpr std::size_t field_index(int p, int q) {
-  return (std::size_t(q % 2) * field_width + std::size_t(p)) * (field_height / 2) +
-         std::size_t(q / 2);
+  return (std::size_t(p % 4) * field_height + std::size_t(q)) * (field_width / 4) +
+         std::size_t(p / 4);
 }
 
 // What a frame reads, kept small because the rest of the frame (the picture, the presentation)

@@ -6,6 +6,7 @@
 // truncation to be certain, so every entry equals the plain double-precision formula.
 // Two threads share the columns. Called once, on the main thread, before the first frame.
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -132,25 +133,33 @@ void fill_column_pair(TunnelTables& tables, int a) {
       settle_angles(angle, above, above_offset, -sign * scale, dx, 0);
     if (emit_angles(angle + half, below, 256.0, sign * scale))
       settle_angles(angle + half, below, 256.0, sign * scale, dx, half);
-    // Rows 0..479 lie above the axis, 480..959 below it.
+    // Rows 0..479 lie above the axis, 480..959 below it; a column's rows lie a row step apart.
     const int x = screen_width + dx;
-    std::uint16_t* even = tables.field.data() + field_index(x, 0);
-    std::uint16_t* odd = tables.field.data() + field_index(x, 1);
-    for (int y = 0; y < 2 * half; y += 2) {
-      const std::int32_t* depth = y < half ? depth_above + y : depth_below + (y - half);
-      even[y / 2] = static_cast<std::uint16_t>(depth[0] | (angle[y] << 8));
-      odd[y / 2] = static_cast<std::uint16_t>(depth[1] | (angle[y + 1] << 8));
-    }
+    std::uint16_t* column = tables.field.data() + field_index(x, 0);
+    constexpr std::size_t row_step = field_index(0, 1) - field_index(0, 0);
+    for (int y = 0; y < half; ++y)
+      column[y * row_step] = static_cast<std::uint16_t>(depth_above[y] | (angle[y] << 8));
+    for (int y = half; y < 2 * half; ++y)
+      column[y * row_step] = static_cast<std::uint16_t>(depth_below[y - half] | (angle[y] << 8));
   };
   if (a <= screen_width - 1) fill_side(a, -1.0);
   if (a >= 1) fill_side(-a, 1.0);
 }
 
-// Takes column pairs from a shared counter until none are left, so two threads stay balanced
-// however the system schedules them.
-void fill_columns(TunnelTables& tables, std::atomic<int>& next) {
-  for (int a = next.fetch_add(1); a <= screen_width; a = next.fetch_add(1))
-    fill_column_pair(tables, a);
+// One flag per column pair, set by the thread that takes the pair.
+using PairsTaken = std::array<std::atomic<bool>, screen_width + 1>;
+
+// Takes the column pairs of one parity of a from the lowest up, then those of the other parity
+// from the highest down, each pair only if no other thread has taken it. The pairs of even a fill
+// columns of phases 0 and 2 (x % 4) only, those of odd a phases 1 and 3, so two threads that
+// start on different parities never write the same cache line of the field, and either thread
+// finishes the work alone if the other is left waiting for a core.
+void fill_columns(TunnelTables& tables, PairsTaken& taken, int parity) {
+  for (int a = parity; a <= screen_width; a += 2)
+    if (!taken[a].exchange(true)) fill_column_pair(tables, a);
+  const int other = 1 - parity;
+  for (int a = screen_width - (screen_width - other) % 2; a >= 0; a -= 2)
+    if (!taken[a].exchange(true)) fill_column_pair(tables, a);
 }
 
 void fill_texture(TunnelTables& tables) {
@@ -200,11 +209,11 @@ void build_tunnel_tables(TunnelTables& tables, TunnelState& state) {
   state.colour_mode = 1;
   // Work is claimed, never assigned: if the system leaves the helper waiting for a core, the
   // main thread does the angles of the drawn points and the columns itself.
-  std::atomic<int> next{0};
+  PairsTaken taken{};
   std::atomic<bool> phi_claimed{false};
-  const auto work = [&tables, &next, &phi_claimed] {
+  const auto work = [&tables, &taken, &phi_claimed] {
     if (!phi_claimed.exchange(true)) fill_point_phi(tables);
-    fill_columns(tables, next);
+    fill_columns(tables, taken, 1);
   };
   std::thread helper;
   try {
@@ -212,7 +221,7 @@ void build_tunnel_tables(TunnelTables& tables, TunnelState& state) {
   } catch (const std::system_error&) {
     // no second thread: the main thread does everything
   }
-  fill_columns(tables, next);
+  fill_columns(tables, taken, 0);
   if (!phi_claimed.exchange(true)) fill_point_phi(tables);
   if (helper.joinable()) helper.join();
 }
