@@ -57,6 +57,9 @@ struct Sprite {
   // row stay inside the row.
   std::vector<std::uint64_t> opaque_bits;
   std::size_t opaque_stride = 0;
+  // The rows' opaque bits ORed together: a column whose bit is clear is transparent in every row,
+  // so a clip over such columns alone (a blank glyph cell) draws nothing.
+  std::vector<std::uint64_t> opaque_columns;
   // The same transparency as runs, so drawing skips transparent stretches: row y's runs are
   // runs[row_start[y]] to runs[row_start[y + 1] - 1], ordered by x.
   std::vector<OpaqueRun> runs;

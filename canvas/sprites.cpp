@@ -51,6 +51,7 @@ Sprite& install(Canvas& canvas, int number, int width, int height,
 void derive_transparency(Sprite& s) {
   s.opaque_stride = std::size_t(s.width + 63) / 64 + 1;
   s.opaque_bits.assign(s.opaque_stride * std::size_t(s.height), 0);
+  s.opaque_columns.assign(s.opaque_stride, 0);
   s.runs.clear();
   s.row_start.assign(std::size_t(s.height) + 1, 0);
   const std::uint32_t key = s.key;
@@ -63,6 +64,7 @@ void derive_transparency(Sprite& s) {
       std::uint64_t word = 0;
       for (int i = 0; i < count; ++i) word |= std::uint64_t{row[from + i] != key} << i;
       bits[from / 64] = word;
+      s.opaque_columns[from / 64] |= word;
     }
     for (int x = next_bit(bits, 0, s.width, true); x < s.width;) {
       const int end = next_bit(bits, x, s.width, false);
@@ -140,12 +142,15 @@ void display_sprite(Canvas& canvas, int sprite, int x, int y) {
     const int shift = col_from % 64;
     const std::uint64_t keep =
         columns == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << columns) - 1;
-    for (int row = row_from; row < row_to; ++row) {
-      const std::uint64_t* bits =
-          s->opaque_bits.data() + std::size_t(row) * s->opaque_stride + word;
+    const auto bits_from = [&](const std::uint64_t* bits) {
       std::uint64_t mask = bits[0] >> shift;
       if (shift != 0) mask |= bits[1] << (64 - shift);
-      mask &= keep;
+      return mask & keep;
+    };
+    if (bits_from(s->opaque_columns.data() + word) == 0) return;  // transparent columns only
+    for (int row = row_from; row < row_to; ++row) {
+      std::uint64_t mask =
+          bits_from(s->opaque_bits.data() + std::size_t(row) * s->opaque_stride + word);
       if (mask == 0) continue;
       const std::uint32_t* from = pixels + std::size_t(row) * s->width + col_from;
       std::uint32_t* to = canvas.screen.data() + (row + dy) * screen_width + (col_from + dx);
