@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -74,14 +75,20 @@ struct DrawTarget {
   int sprite = -1;
 };
 
+constexpr std::size_t screen_pixels = std::size_t{screen_width} * screen_height;
+
 struct Canvas {
-  Canvas() : screen(own_screen) {}
+  Canvas();
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
 
-  // The back buffer, screen_width x screen_height pixels row by row: the canvas's own memory, or
-  // memory lent by the presentation (lend_screen). Screen and sprite pixels are in `order`.
-  std::vector<std::uint32_t> own_screen = std::vector<std::uint32_t>(screen_width * screen_height);
+  // The back buffer, screen_width x screen_height pixels row by row: the canvas's own memory
+  // (black at first, and not even faulted in until it is drawn on), or memory lent by the
+  // presentation (lend_screen). Screen and sprite pixels are in `order`.
+  struct Free {
+    void operator()(std::uint32_t* memory) const;
+  };
+  std::unique_ptr<std::uint32_t[], Free> own_screen;
   std::span<std::uint32_t> screen;
   PixelOrder order = PixelOrder::red_low;
   std::map<int, Image> images;

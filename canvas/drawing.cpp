@@ -3,8 +3,19 @@
 #include "canvas/internal.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 
 namespace canvas {
+
+// Large blocks from calloc come straight from the system, zero and untouched.
+Canvas::Canvas()
+    : own_screen(static_cast<std::uint32_t*>(std::calloc(screen_pixels, sizeof(std::uint32_t)))) {
+  if (own_screen == nullptr) throw std::bad_alloc();
+  screen = {own_screen.get(), screen_pixels};
+}
+
+void Canvas::Free::operator()(std::uint32_t* memory) const { std::free(memory); }
 
 void lend_screen(Canvas& canvas, std::uint32_t* memory, PixelOrder order) {
   if (order != canvas.order) {
@@ -12,11 +23,9 @@ void lend_screen(Canvas& canvas, std::uint32_t* memory, PixelOrder order) {
       for (std::uint32_t& p : sprite.pixels) p = swap_red_blue(p);
       sprite.key = swap_red_blue(sprite.key);  // the same pixels stay transparent
     }
-    for (std::uint32_t& p : canvas.own_screen) p = swap_red_blue(p);
     canvas.order = order;
   }
-  canvas.screen = memory != nullptr ? std::span<std::uint32_t>(memory, canvas.own_screen.size())
-                                    : std::span<std::uint32_t>(canvas.own_screen);
+  canvas.screen = {memory != nullptr ? memory : canvas.own_screen.get(), screen_pixels};
 }
 
 void clear_screen(Canvas& canvas, Colour colour) {

@@ -35,6 +35,12 @@ constexpr std::size_t field_index(int p, int q) {
          std::size_t(p / 4);
 }
 
+// Gives the tables' block back to the system.
+struct TableBlockFree {
+  std::size_t size = 0;
+  void operator()(void* block) const;
+};
+
 // What a frame reads, kept small because the rest of the frame (the picture, the presentation)
 // pushes it out of the cache every frame: a texture of 2 KB and 2.5 MB of field, of which a frame
 // reads 77 KB.
@@ -52,10 +58,7 @@ struct TunnelTables {
   // no arc tangent.
   std::span<float> point_phi;
 
-  struct BlockFree {
-    void operator()(void* block) const;
-  };
-  std::unique_ptr<void, BlockFree> block;  // field and point_phi
+  std::unique_ptr<void, TableBlockFree> block;  // field and point_phi
 };
 
 struct TunnelState {
@@ -72,11 +75,11 @@ struct TunnelState {
 
 constexpr int colour_mode_frames = 480;
 
-// Sizes every table and fills it with 0: one block of about 3 MB, asked for in huge pages where
-// the system offers them, since faulting it in by 4 KB pages costs more than building it.
+// Sizes every table, all entries 0: one block of 4 MB, in huge pages where the system offers them.
 void allocate_tunnel_tables(TunnelTables& tables);
 
-// Fills the texture, the field and point_phi, and sets colour_mode to 1. Uses two threads.
+// Fills the texture, the field and point_phi, and sets colour_mode to 1 (and touches no other
+// member of the state). Uses two threads.
 void build_tunnel_tables(TunnelTables& tables, TunnelState& state);
 
 // Advances anim_time by 0.009 and computes this frame's shifts and look offsets.

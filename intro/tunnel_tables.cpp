@@ -9,8 +9,8 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 #include <numbers>
 #include <system_error>
@@ -176,7 +176,34 @@ void fill_point_phi(TunnelTables& tables) {
 
 }  // namespace
 
-void TunnelTables::BlockFree::operator()(void* block) const { std::free(block); }
+#if defined(__linux__)
+void TableBlockFree::operator()(void* block) const { munmap(block, size); }
+
+// Fresh pages from the system are zero, so the block is not written here: each page is faulted
+// in when the build first writes it, as a 2 MB page where the system offers them (the block
+// starts on a 2 MB boundary), since faulting it in by 4 KB pages costs more than building it.
+[[maybe_unused]] static void* zeroed_block(std::size_t size) {
+  constexpr std::size_t huge_page = std::size_t{2} << 20;
+  void* mapped = mmap(nullptr, size + huge_page, PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) throw std::bad_alloc();
+  const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+  const std::uintptr_t aligned = (start + huge_page - 1) & ~std::uintptr_t{huge_page - 1};
+  if (aligned > start) munmap(mapped, aligned - start);
+  if (const std::size_t tail = start + huge_page - aligned; tail > 0)
+    munmap(reinterpret_cast<void*>(aligned + size), tail);
+  madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);  // a hint only
+  return reinterpret_cast<void*>(aligned);
+}
+#else
+void TableBlockFree::operator()(void* block) const { std::free(block); }
+
+[[maybe_unused]] static void* zeroed_block(std::size_t size) {
+  void* block = std::calloc(size, 1);
+  if (block == nullptr) throw std::bad_alloc();
+  return block;
+}
+#endif
 
 void allocate_tunnel_tables(TunnelTables& tables) {
   constexpr std::size_t huge_page = std::size_t{2} << 20;
@@ -190,13 +217,8 @@ void allocate_tunnel_tables(TunnelTables& tables) {
   const std::size_t phi_at = reserve(drawn_columns * drawn_rows, 4);
   total = (total + huge_page - 1) & ~(huge_page - 1);
 
-  void* block = std::aligned_alloc(huge_page, total);
-  if (block == nullptr) throw std::bad_alloc();
-#if defined(MADV_HUGEPAGE)
-  madvise(block, total, MADV_HUGEPAGE);  // a hint; without it the block is simply 4 KB pages
-#endif
-  std::memset(block, 0, total);
-  tables.block.reset(block);
+  void* block = zeroed_block(total);
+  tables.block = std::unique_ptr<void, TableBlockFree>(block, {total});
   auto* bytes = static_cast<std::byte*>(block);
   tables.field = {reinterpret_cast<std::uint16_t*>(bytes + field_at),
                   std::size_t{field_width} * field_height};

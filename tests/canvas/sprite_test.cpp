@@ -18,7 +18,7 @@ constexpr Colour ink = rgb(0xCC, 0xCC, 0xAA);
 constexpr Colour marker = rgb(1, 200, 3);
 
 std::uint32_t at(const Canvas& c, int x, int y) { return c.screen[y * screen_width + x]; }
-std::vector<std::uint32_t> screen_pixels(const Canvas& c) { return {c.screen.begin(), c.screen.end()}; }
+std::vector<std::uint32_t> shown_pixels(const Canvas& c) { return {c.screen.begin(), c.screen.end()}; }
 
 // A sprite loaded from a picture of the given pixels.
 void load(Canvas& c, int number, int width, int height, const std::vector<Colour>& pixels) {
@@ -116,7 +116,7 @@ TEST(Sprites, MissingSpritesAndFailedDrawingDoNothing) {
   clip_sprite(c, 100, 0, 0, 8, 16);
   display_sprite(c, 100, 0, 0);
   EXPECT_TRUE(c.sprites.empty());
-  EXPECT_EQ(screen_pixels(c), std::vector<std::uint32_t>(c.screen.size(), marker));
+  EXPECT_EQ(shown_pixels(c), std::vector<std::uint32_t>(c.screen.size(), marker));
 }
 
 TEST(ClipSprite, ClampsToTheSprite) {
@@ -175,6 +175,6 @@ TEST(DisplaySprite, MatchesThePerPixelModel) {
         if (colour != key && px >= 0 && py >= 0 && px < screen_width && py < screen_height)
           model[py * screen_width + px] = colour;
       }
-    ASSERT_EQ(screen_pixels(c), model) << "round " << round;
+    ASSERT_EQ(shown_pixels(c), model) << "round " << round;
   }
 }

@@ -33,7 +33,7 @@ void make_test_font(Canvas& c) {
 }
 
 std::uint32_t at(const Canvas& c, int x, int y) { return c.screen[y * canvas::screen_width + x]; }
-std::vector<std::uint32_t> screen_pixels(const Canvas& c) { return {c.screen.begin(), c.screen.end()}; }
+std::vector<std::uint32_t> shown_pixels(const Canvas& c) { return {c.screen.begin(), c.screen.end()}; }
 
 // The offset drawn in each of `frames` frames.
 std::vector<std::int32_t> schedule(std::size_t text_length, int frames) {
@@ -78,7 +78,7 @@ TEST(DrawTextLine, UnknownCodesLeaveAnEmptyCellAndKeepTheirPlace) {
   for (const char odd : {'\t', char(126), char(200)}) {
     canvas::clear_screen(c, tunnel);
     draw_text_line(c, font_sprite, 10, 20, 8, 16, std::string("A") + odd + "B B B");
-    EXPECT_EQ(screen_pixels(c), screen_pixels(reference)) << "code " << int(static_cast<unsigned char>(odd));
+    EXPECT_EQ(shown_pixels(c), shown_pixels(reference)) << "code " << int(static_cast<unsigned char>(odd));
   }
   EXPECT_EQ(at(reference, 10, 20), upper_ink);
   EXPECT_EQ(at(reference, 18, 20), tunnel) << "the space cell's background is transparent";
@@ -133,7 +133,7 @@ TEST(DrawPage, WithoutAFontNothingIsDrawn) {
   PagerState pager;
   pager.page_text = std::string(2907, 'A');
   show_page(c, pager);
-  EXPECT_EQ(screen_pixels(c), std::vector<std::uint32_t>(c.screen.size(), tunnel));
+  EXPECT_EQ(shown_pixels(c), std::vector<std::uint32_t>(c.screen.size(), tunnel));
   EXPECT_EQ(pager.page_countdown, 359);
 }
 
