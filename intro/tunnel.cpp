@@ -49,7 +49,7 @@ void draw_points(const TunnelTables& tables, const TunnelState& state, canvas::C
       const std::int32_t uv = field[i];  // depth + 256 * angle
       const std::int32_t u = ((uv & 255) + state.shift_x) & 255;
       const std::int32_t v = ((uv >> 8) + state.shift_y) & 255;
-      values[i] = tables.texture_u[u] ^ tables.texture_v[v];
+      values[i] = texture_value(u, v);
     }
     const float* phi = tables.point_phi.data() + j * drawn_columns;
     std::uint32_t* row = canvas.screen.data() + y * screen_width;

@@ -1,9 +1,8 @@
-// The tunnel background: its precomputed tables (texture, depth and angle of every field point),
-// its per-frame animation state, and the four operations the frame loop calls on them.
-// Every result is bit-exact: double precision, truncation toward zero, AND 255 on two's
+// The tunnel background: its XOR texture, its precomputed tables (depth and angle of every field
+// point, the angles of the drawn points), its per-frame animation state, and the four operations
+// the frame loop calls on them. Every result is bit-exact: double precision, truncation toward zero, AND 255 on two's
 // complement, single-precision arc tangent for colour mode 1. Main thread only.
 #pragma once
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -41,15 +40,15 @@ struct TableBlockFree {
   void operator()(void* block) const;
 };
 
+// The value of texture point [u][v] (u, v in 0..255), 0..511: the XOR texture. Two products and
+// shifts per point cost less than reading a table of it in every frame.
+constexpr std::int32_t texture_value(std::int32_t u, std::int32_t v) {
+  return (u * 56 / 256) ^ (v * 505 / 256);
+}
+
 // What a frame reads, kept small because the rest of the frame (the picture, the presentation)
-// pushes it out of the cache every frame: a texture of 2 KB and 2.5 MB of field, of which a frame
-// reads 77 KB.
+// pushes it out of the cache every frame: 2.5 MB of field, of which a frame reads 77 KB.
 struct TunnelTables {
-  // The XOR texture by its two factors: the value of texture point [u][v] (0..511) is
-  // texture_u[u] ^ texture_v[v], where texture_u[u] = u * 56 div 256 (0..55) and
-  // texture_v[v] = v * 505 div 256 (0..503).
-  std::array<std::int32_t, texture_size> texture_u{};
-  std::array<std::int32_t, texture_size> texture_v{};
   // The depth and angle coordinates (0..255 each) of field point [p][q], packed as
   // depth + 256 * angle at field_index(p, q).
   std::span<std::uint16_t> field;

@@ -162,11 +162,6 @@ void fill_columns(TunnelTables& tables, PairsTaken& taken, int parity) {
     if (!taken[a].exchange(true)) fill_column_pair(tables, a);
 }
 
-void fill_texture(TunnelTables& tables) {
-  for (int u = 0; u < texture_size; ++u) tables.texture_u[u] = u * 56 / 256;
-  for (int v = 0; v < texture_size; ++v) tables.texture_v[v] = v * 505 / 256;
-}
-
 void fill_point_phi(TunnelTables& tables) {
   for (int j = 0; j < drawn_rows; ++j)
     for (int i = 0; i < drawn_columns; ++i)
@@ -227,7 +222,6 @@ void allocate_tunnel_tables(TunnelTables& tables) {
 }
 
 void build_tunnel_tables(TunnelTables& tables, TunnelState& state) {
-  fill_texture(tables);
   state.colour_mode = 1;
   // Work is claimed, never assigned: if the system leaves the helper waiting for a core, the
   // main thread does the angles of the drawn points and the columns itself.

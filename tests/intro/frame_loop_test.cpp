@@ -99,7 +99,7 @@ TEST_F(FrameLoopTest, StartUpOrder) {
                                              "open_window",  "open_windowed_screen",
                                              "music",        "init_mouse"};
   EXPECT_EQ(start_log, expected);
-  EXPECT_EQ(state->tables.texture_u[100] ^ state->tables.texture_v[200], 415);  // tables built first
+  EXPECT_EQ(state->tables.field[intro::field_index(740, 480)], 64 + 256 * 231);  // tables built first
   EXPECT_EQ(state->tunnel.colour_mode, 1);
   EXPECT_EQ(state->tunnel.colour_countdown, 480);
   EXPECT_EQ(state->tunnel.speed_x, 2.0);

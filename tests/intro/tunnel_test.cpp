@@ -25,7 +25,7 @@ class TunnelTablesTest : public ::testing::Test {
   }
   static void TearDownTestSuite() { delete tables; }
 
-  static int texture(int u, int v) { return tables->texture_u[u] ^ tables->texture_v[v]; }
+  static int texture(int u, int v) { return intro::texture_value(u, v); }
   static int distance(int x, int y) { return tables->field[intro::field_index(x, y)] & 255; }
   static int angle(int x, int y) { return tables->field[intro::field_index(x, y)] >> 8; }
 
@@ -196,7 +196,7 @@ TEST_F(TunnelTablesTest, DrawnFramesMatchThePlainFormula) {
           const int p = x + state.look_x, q = y + state.look_y;
           const int u = (distance(p, q) + state.shift_x) % 256;
           const int v = (angle(p, q) + state.shift_y) % 256;
-          const auto c = static_cast<std::uint32_t>(texture(u, v));
+          const auto c = static_cast<std::uint32_t>((u * 56 / 256) ^ (v * 505 / 256));
           const double phi = std::atan2(static_cast<float>(y), static_cast<float>(x));
           const auto red = static_cast<std::uint32_t>(std::nearbyint(c * phi / std::numbers::pi));
           const canvas::Colour colours[] = {canvas::rgb(red, 0, c), canvas::rgb(0, 0, c),
