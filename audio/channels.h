@@ -48,10 +48,13 @@ struct MixerState {
   std::uint32_t initialised;
   FrameHook frame_hook;
   void* hook_context;
-  std::uint8_t* out_cursor;  // into half_buffer
+  std::uint8_t* out_cursor;  // where convert_frame writes
   MixChannel channels[channel_count];
   alignas(8) std::int8_t silence[16];  // all zero; also the readable byte after a region
-  alignas(8) std::uint8_t half_buffer[half_bytes];
+  // The last converted frame when a render ended inside it; its last `frame_left` bytes are
+  // handed out first by the next render.
+  alignas(8) std::uint8_t frame_buffer[bytes_per_frame];
+  std::uint32_t frame_left;
   std::int32_t accumulator[frame_samples][2];  // left, right
   std::uint32_t current_channel;               // 0..3
 };

@@ -1,10 +1,12 @@
 // The mixer: resamples the four channels into 20 ms frames and converts them to 16-bit stereo.
-// Runs on whichever thread renders (the prefill caller, then the refill thread), one at a time.
+// Runs on whichever thread renders (a prefill or offline caller, then the refill thread), one at a
+// time.
 // Positions and steps are 32.32 fixed point in source bytes; the interpolation weight is the top
 // 14 bits of the fraction, applied with a shift of 16 (see interpolate). No allocation, no locks.
 #include "audio/mixer.h"
 
-#include "audio/output.h"
+#include <algorithm>
+#include <cstring>
 
 namespace audio {
 
@@ -105,15 +107,29 @@ void convert_frame(MixerState& mixer) {
   }
 }
 
-void render_half(MixerState& mixer, OutputState* output) {
+void render_bytes(MixerState& mixer, std::span<std::uint8_t> bytes) {
   if (mixer.initialised == 0) return;
-  mixer.out_cursor = mixer.half_buffer;
-  for (int f = 0; f < frames_per_half; ++f) {
-    render_frame(mixer);
-    convert_frame(mixer);
-    mixer.out_cursor += bytes_per_frame;
+  std::uint8_t* out = bytes.data();
+  std::size_t left = bytes.size();
+  if (mixer.frame_left > 0) {
+    const std::size_t n = std::min<std::size_t>(left, mixer.frame_left);
+    std::memcpy(out, mixer.frame_buffer + (bytes_per_frame - mixer.frame_left), n);
+    mixer.frame_left -= static_cast<std::uint32_t>(n);
+    out += n;
+    left -= n;
   }
-  if (output != nullptr) write_half(*output, mixer.half_buffer);
+  for (; left >= bytes_per_frame; left -= bytes_per_frame, out += bytes_per_frame) {
+    render_frame(mixer);
+    mixer.out_cursor = out;
+    convert_frame(mixer);
+  }
+  if (left > 0) {
+    render_frame(mixer);
+    mixer.out_cursor = mixer.frame_buffer;
+    convert_frame(mixer);
+    std::memcpy(out, mixer.frame_buffer, left);
+    mixer.frame_left = static_cast<std::uint32_t>(bytes_per_frame - left);
+  }
 }
 
 }  // namespace audio

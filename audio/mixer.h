@@ -1,17 +1,19 @@
-// The mixer: resamples the four channels into 20 ms frames of 44,100 Hz signed 16-bit stereo,
-// ten frames (one half of the output ring) at a time. It calls the frame hook before every frame,
-// so the song advances exactly 50 ticks per second of sound. Runs on the rendering thread only;
-// integer and fixed-point arithmetic, no allocation.
+// The mixer: resamples the four channels into 20 ms frames of 44,100 Hz signed 16-bit stereo and
+// renders them into whatever span it is given. It calls the frame hook before every frame, so the
+// song advances exactly 50 ticks per second of sound; it knows nothing of where the bytes go.
+// Runs on the rendering thread only; integer and fixed-point arithmetic, no allocation.
 #pragma once
+#include <cstdint>
+#include <span>
+
 #include "audio/channels.h"
 
 namespace audio {
 
-struct OutputState;
-
-// Renders ten frames into mixer.half_buffer and hands them to write_half on `output`
-// (when it is not null). Does nothing at all while mixer.initialised is 0.
-void render_half(MixerState& mixer, OutputState* output);
+// Renders the next bytes.size() bytes of sound (a whole number of stereo samples) into `bytes`.
+// Whole frames are converted in place; a frame cut off by the end of the span is finished next
+// time. Does nothing at all while mixer.initialised is 0.
+void render_bytes(MixerState& mixer, std::span<std::uint8_t> bytes);
 void render_frame(MixerState& mixer);
 void mix_channel(MixerState& mixer, MixChannel& channel);
 void convert_frame(MixerState& mixer);

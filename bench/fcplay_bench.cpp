@@ -11,10 +11,11 @@
 #include <unistd.h>
 
 #include "assets/embedded.h"
+#include "replayer/loader.h"
+#include "replayer/module_file.h"
 #include "replayer/module_writer.h"
-#include "replayer/player.h"
+#include "replayer/song.h"
 #include "tools/fcplay/module_info.h"
-#include "tools/fcplay/module_input.h"
 #include "tools/fcplay/render.h"
 
 namespace {
@@ -23,7 +24,7 @@ constexpr double render_seconds = 180;
 
 void BM_RenderThreeMinutes(benchmark::State& state) {
   const auto song = assets::song_module();
-  auto player = std::make_unique<replayer::Player>();
+  auto player = std::make_unique<replayer::Song>();
   const std::uint64_t samples = fcplay::samples_for_seconds(render_seconds);
   std::uint64_t checksum = 0;
   for (auto _ : state) {
@@ -52,9 +53,7 @@ std::string write_temp(const char* name, std::span<const std::uint8_t> bytes) {
 
 std::vector<std::uint8_t> longest_song() {
   replayer::ModuleSpec m;
-  replayer::Block64 full{};
-  full[0] = 24;
-  m.patterns = {full};
+  m.patterns = {replayer::pattern_rows({{24, 0}})};
   m.sequences.assign(256, replayer::sequence_entry({0, 0, 0, 0}, 255));
   m.vol_seqs = {replayer::Block64{}};
   m.freq_seqs = {replayer::Block64{}};
@@ -69,15 +68,14 @@ void BM_InfoJson(benchmark::State& state) {
       state.range(0) == 0 ? write_temp("fcplay_bench_song", song) : write_temp("fcplay_bench_long", longest);
   std::size_t printed = 0;
   for (auto _ : state) {
-    std::string error;
-    const auto image = fcplay::read_module(path, error);
-    if (!image) {
-      state.SkipWithError(error.c_str());
+    const replayer::ModuleFile file = replayer::read_module_file(path.c_str());
+    auto s = std::make_unique<replayer::ReplayerState>();
+    if (file.error != replayer::FileError::none ||
+        replayer::player_load(*s, file.bytes) != replayer::LoadError::none) {
+      state.SkipWithError("the module cannot be read or loaded");
       break;
     }
-    auto s = std::make_unique<replayer::ReplayerState>();
-    replayer::player_load(*s, *image);
-    printed += fcplay::info_json(path, fcplay::module_facts(*s, image->size())).size();
+    printed += fcplay::info_json(path, fcplay::module_facts(*s, file.bytes.size())).size();
   }
   benchmark::DoNotOptimize(printed);
   std::remove(path.c_str());

@@ -12,6 +12,7 @@ struct Setup {
   audio::MixerState mixer;
   std::int8_t sample[4'097];
   std::int8_t loop[257];
+  std::uint8_t half[audio::half_bytes];
 
   Setup() {
     for (int k = 0; k < 4'097; ++k) sample[k] = static_cast<std::int8_t>((k * 37) % 251 - 125);
@@ -35,8 +36,8 @@ struct Setup {
 void render_half_four_channels(benchmark::State& state) {
   auto* setup = new Setup;
   for (auto _ : state) {
-    audio::render_half(setup->mixer, nullptr);
-    benchmark::DoNotOptimize(setup->mixer.half_buffer);
+    audio::render_bytes(setup->mixer, setup->half);
+    benchmark::DoNotOptimize(setup->half);
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * audio::frames_per_half * audio::frame_samples);

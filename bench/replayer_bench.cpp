@@ -9,7 +9,7 @@
 #include "assets/embedded.h"
 #include "audio/mixer.h"
 #include "replayer/module_writer.h"
-#include "replayer/player.h"
+#include "replayer/song.h"
 #include "replayer/sequencer.h"
 #include "tools/fcplay/render.h"
 #include "tools/fcplay/wav_writer.h"
@@ -19,28 +19,27 @@ namespace {
 using replayer::Block64;
 using replayer::block;
 
-
 // Every row of every voice starts a note, half of them with portamento.
 std::vector<std::uint8_t> busy_module() {
-  replayer::ModuleSpec m;
+  using namespace replayer;
+  ModuleSpec m;
   for (int w = 0; w < 4; ++w) {
     m.waveforms[w].length_byte = 16;
     for (int i = 0; i < 32; ++i) m.waveforms[w].data.push_back(static_cast<std::int8_t>(i * (w + 3)));
   }
   m.freq_seqs = {
-      block({0xE2, 10, 0, 4, 7, 0xEA, 2, 8, 12, 0xE4, 11, 3, 0xE0, 3}),
-      block({0xE2, 11, 0, 0xE3, 2, 6, 3, 7, 0xE7, 2}),
-      block({0xE4, 12, 5, 9, 0xE8, 1, 12, 0xE0, 2}),
+      block({cmd_start_slot, 10, 0, 4, 7, cmd_bend, 2, 8, 12, cmd_change_slot, 11, 3, cmd_loop, 3}),
+      block({cmd_start_slot, 11, 0, cmd_vibrato, 2, 6, 3, 7, cmd_next_sequence, 2}),
+      block({cmd_change_slot, 12, 5, 9, cmd_hold, 1, 12, cmd_loop, 2}),
   };
   m.vol_seqs = {
-      block({1, 0, 1, 4, 0, 20, 30, 40, 50, 60, 0xEA, 0xFF, 4, 50, 40, 0xE0, 6}),
-      block({1, 1, 2, 3, 0, 64, 60, 0xE8, 1, 50, 40, 0xE0, 5}),
+      block({1, 0, 1, 4, 0, 20, 30, 40, 50, 60, cmd_bend, 0xFF, 4, 50, 40, cmd_loop, 6}),
+      block({1, 1, 2, 3, 0, 64, 60, cmd_hold, 1, 50, 40, cmd_loop, 5}),
   };
   Block64 p{};
-  for (int row = 0; row < 32; ++row) {
-    p[2 * row] = static_cast<std::uint8_t>(20 + (row * 5) % 24);
-    p[2 * row + 1] = static_cast<std::uint8_t>((row & 1) | (row % 4 == 0 ? 0x80 : 0));
-  }
+  for (std::uint32_t row = 0; row < replayer::rows_per_pattern; ++row)
+    replayer::set_row(p, row, {static_cast<std::uint8_t>(20 + (row * 5) % 24),
+                               static_cast<std::uint8_t>((row & 1) | (row % 4 == 0 ? 0x80 : 0))});
   m.patterns = {p, p};
   m.sequences = {replayer::sequence_entry({0, 1, 0, 1}, 1, {0, 12, -12, 5}),
                  replayer::sequence_entry({1, 0, 1, 0}, 0, {3, 7, 0, -5})};
@@ -48,14 +47,14 @@ std::vector<std::uint8_t> busy_module() {
 }
 
 void BM_ReplayTickFourBusyVoices(benchmark::State& state) {
-  auto player = std::make_unique<replayer::Player>();
+  auto song = std::make_unique<replayer::Song>();
   const auto image = busy_module();
-  if (replayer::player_start_offline(*player, image) != replayer::LoadError::none) {
+  if (replayer::song_start(*song, image) != replayer::LoadError::none) {
     state.SkipWithError("module rejected");
     return;
   }
   for (auto _ : state) {
-    replayer::replay_tick(player->replayer, player->mixer);
+    replayer::replay_tick(song->replayer, song->mixer);
     benchmark::ClobberMemory();
   }
 }
@@ -70,7 +69,7 @@ std::vector<std::uint8_t> song() {
 
 // fcplay --wav: render and write 60 s of the song; the counter is seconds of sound per second.
 void BM_FcplayWavSixtySeconds(benchmark::State& state) {
-  auto player = std::make_unique<replayer::Player>();
+  auto player = std::make_unique<replayer::Song>();
   const auto image = song();
   const std::uint64_t samples = fcplay::samples_for_seconds(60);
   for (auto _ : state) {

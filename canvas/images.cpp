@@ -6,6 +6,11 @@
 
 namespace canvas {
 
+bool decode_picture(std::span<const std::uint8_t> file, Image& out) {
+  if (file.size() >= 2 && file[0] == 'B' && file[1] == 'M') return decode_bmp(file, out);
+  return decode_png(file, out);
+}
+
 bool decode_image(Canvas& canvas, int image, std::span<const std::uint8_t> file) {
   Image decoded;
   if (!decode_picture(file, decoded)) {

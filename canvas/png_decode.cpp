@@ -91,9 +91,4 @@ bool decode_png(std::span<const std::uint8_t> file, Image& out) {
   return ok;
 }
 
-bool decode_picture(std::span<const std::uint8_t> file, Image& out) {
-  if (file.size() >= 2 && file[0] == 'B' && file[1] == 'M') return decode_bmp(file, out);
-  return decode_png(file, out);
-}
-
 }  // namespace canvas

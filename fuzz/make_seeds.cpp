@@ -10,26 +10,13 @@
 #include <vector>
 
 #include "replayer/module_writer.h"
-#include "replayer/replayer_state.h"
 #include "tests/canvas/picture_files.h"
 
 namespace {
 
-using replayer::Block64;
 using replayer::block;
 using replayer::ModuleSpec;
-
-
-// Rows of (note, info) pairs, the rest empty.
-Block64 pattern(std::initializer_list<std::pair<int, int>> rows) {
-  Block64 b{};
-  int i = 0;
-  for (auto [note, info] : rows) {
-    b[i++] = static_cast<std::uint8_t>(note);
-    b[i++] = static_cast<std::uint8_t>(info);
-  }
-  return b;
-}
+using replayer::pattern_rows;
 
 void square(replayer::WaveformSpec& w, int words) {
   w.length_byte = static_cast<std::uint8_t>(words);
@@ -39,7 +26,7 @@ void square(replayer::WaveformSpec& w, int words) {
 ModuleSpec one_note() {
   ModuleSpec m;
   m.sequences = {replayer::sequence_entry({0, 0, 0, 0}, 3)};
-  m.patterns = {pattern({{37, 0}})};
+  m.patterns = {pattern_rows({{37, 0}})};
   m.freq_seqs = {block({replayer::cmd_start_slot, 10, 0, replayer::cmd_end})};
   m.vol_seqs = {block({1, 0, 0, 0, 0, 64, replayer::cmd_end})};
   square(m.waveforms[0], 16);
@@ -53,10 +40,10 @@ ModuleSpec commands() {
   m.sequences = {sequence_entry({0, 1, 2, 3}, 4, {0, 12, -5, 0}, {0, 1, 0, 2}),
                  sequence_entry({1, 0, 3, 2}, 0, {2, 0, 0, -12}),
                  sequence_entry({2, 3, 0, 1}, 2)};
-  m.patterns = {pattern({{25, 0}, {0, 0}, {30, 0x80}, {0, 0x10}, {0, 0x40}, {49, 1}}),
-                pattern({{13, 1}, {0, 0}, {0, 0}, {20, 2}, {note_pattern_end, 0}}),
-                pattern({{61, 2}, {0x80, 0}, {40, 3 | 0x80}, {0, 0xF8}, {44, 0}}),
-                pattern({{1, 3}, {72, 0}, {0, 0}, {0, 0}, {36, 1}})};
+  m.patterns = {pattern_rows({{25, 0}, {0, 0}, {30, 0x80}, {0, 0x10}, {0, 0x40}, {49, 1}}),
+                pattern_rows({{13, 1}, {0, 0}, {0, 0}, {20, 2}, {note_pattern_end, 0}}),
+                pattern_rows({{61, 2}, {0x80, 0}, {40, 3 | 0x80}, {0, 0xF8}, {44, 0}}),
+                pattern_rows({{1, 3}, {72, 0}, {0, 0}, {0, 0}, {36, 1}})};
   m.freq_seqs = {
       block({cmd_start_slot, 10, 0, cmd_vibrato, 3, 4, 12, 0, cmd_loop, 9}),
       block({cmd_start_slot, 0, cmd_bend, 0xFD, 10, 0, 12, 24, cmd_hold, 5, cmd_change_slot, 11,

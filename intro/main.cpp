@@ -1,11 +1,13 @@
 // The intro's entry point: the start-up, the frame loop until Escape or the left button, then the
 // shutdown, which releases the window and ends the process with exit code 0 while the music
 // still plays. The host here maps the intro's needs onto the platform layer.
+#include "assets/embedded.h"
 #include "intro/frame_loop.h"
 #include "intro/music.h"
 #include "intro/run_stats.h"
 #include "platform/input.h"
 #include "platform/process.h"
+#include "platform/sound_device.h"
 #include "platform/window.h"
 
 namespace {
@@ -46,11 +48,14 @@ class LiveHost final : public intro::Host {
 
 intro::IntroState state;
 
+// The embedded song on the program's sound device.
+void start_music() { intro::start_music(platform::default_sound_device(), assets::song_module()); }
+
 }  // namespace
 
 int main() {
   LiveHost host;
-  intro::start_up(host, state, intro::start_music);
+  intro::start_up(host, state, start_music);
   intro::RunStats stats;
   do {
     stats.frame_presented();

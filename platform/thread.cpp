@@ -36,7 +36,7 @@ Thread::~Thread() {
   }
 }
 
-bool Thread::create_suspended(void (*proc)(void*), void* arg) {
+bool Thread::create_suspended(Pass pass, void* arg) {
   if (thread_.joinable()) return false;
   {
     std::lock_guard lock(mutex_);
@@ -44,12 +44,13 @@ bool Thread::create_suspended(void (*proc)(void*), void* arg) {
     ended_ = false;
   }
   try {
-    thread_ = std::thread([this, proc, arg] {
+    thread_ = std::thread([this, pass, arg] {
       {
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [this] { return resumed_; });
       }
-      proc(arg);
+      while (pass(arg)) {
+      }
       std::lock_guard lock(mutex_);
       ended_ = true;
       changed_.notify_all();

@@ -1,6 +1,8 @@
-// A thread that is created suspended and runs its procedure once resumed, with a join that gives
-// up after a time, and a request for the highest scheduling class the system grants. The audio
-// output creates one at open and resumes it once the ring is prefilled.
+// A thread that is created suspended and, once resumed, runs one pass of its work after another
+// until a pass says to end; a join that gives up after a time; a request for the highest
+// scheduling class the system grants. The audio output creates one at open and resumes it once
+// the ring is prefilled. Work given as passes lets a backend without threads run the same work
+// from its own periodic callback.
 #pragma once
 #include <condition_variable>
 #include <cstdint>
@@ -20,11 +22,15 @@ class Thread {
   Thread& operator=(const Thread&) = delete;
   ~Thread();  // joins an ended thread; one that never ended is left to the process end
 
-  // Starts the thread held before proc; false if the system refused a thread.
-  bool create_suspended(void (*proc)(void*), void* arg);
+  // One pass of the thread's work; false to end the thread.
+  using Pass = bool (*)(void* arg);
+
+  // Starts the thread held before its first pass; false if the system refused a thread.
+  bool create_suspended(Pass pass, void* arg);
   void raise_priority();  // real-time scheduling where granted; failure ignored
   void resume();          // no effect when already resumed or not created
-  // True once the thread has ended (it is then joined); false if it still runs after timeout_ms.
+  // True once the thread has ended (it is then joined) or was never created; false if it still
+  // runs after timeout_ms.
   bool join_for(std::uint32_t timeout_ms);
 
  private:

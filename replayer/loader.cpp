@@ -1,5 +1,5 @@
-// Checking a module image and copying it into the replayer's tables. All header numbers are
-// unsigned big-endian; every range is tested in 64-bit arithmetic before a byte is read.
+// Checking a module image and copying it into the replayer's tables. Every range is tested in
+// 64-bit arithmetic before a byte is read; the layout itself is module_format.h's.
 #include "replayer/loader.h"
 
 #include <algorithm>
@@ -9,26 +9,15 @@ namespace replayer {
 
 namespace {
 
-constexpr std::uint32_t sample_header_at = 40;    // 10 headers of 6 bytes
-constexpr std::uint32_t waveform_lengths_at = 100;  // 80 length bytes
-constexpr std::uint32_t max_waveform_words = 128;
-
-std::uint32_t be32(std::span<const std::uint8_t> m, std::size_t at) {
-  return (std::uint32_t{m[at]} << 24) | (std::uint32_t{m[at + 1]} << 16) |
-         (std::uint32_t{m[at + 2]} << 8) | m[at + 3];
-}
-std::uint16_t be16(std::span<const std::uint8_t> m, std::size_t at) {
-  return static_cast<std::uint16_t>((m[at] << 8) | m[at + 1]);
-}
-
 struct Header {
   std::uint32_t seq_length, pattern_offset, pattern_length, freq_offset, freq_length;
   std::uint32_t vol_offset, vol_length, sample_offset;
 };
 
 Header read_header(std::span<const std::uint8_t> m) {
-  return {be32(m, 4),  be32(m, 8),  be32(m, 12), be32(m, 16),
-          be32(m, 20), be32(m, 24), be32(m, 28), be32(m, 32)};
+  return {be32(m, seq_length_at),  be32(m, pattern_offset_at), be32(m, pattern_length_at),
+          be32(m, freq_offset_at), be32(m, freq_length_at),    be32(m, vol_offset_at),
+          be32(m, vol_length_at),  be32(m, sample_offset_at)};
 }
 
 bool inside(std::span<const std::uint8_t> m, std::uint64_t offset, std::uint64_t length) {
@@ -36,22 +25,20 @@ bool inside(std::span<const std::uint8_t> m, std::uint64_t offset, std::uint64_t
 }
 
 // Fills the 90 slots (when given) and returns the final running offset: the bytes of sample and
-// waveform data. A sample reserves 2 x length + 2 bytes when its length, taken as signed, is
-// above 1; a waveform 2 x length (at most 128 words) when its length is above 1.
+// waveform data.
 std::uint32_t lay_out_slots(std::span<const std::uint8_t> m, SampleSlot* slots) {
   std::uint32_t r = 0;
   for (int k = 0; k < sample_count; ++k) {
-    const std::uint32_t at = sample_header_at + 6 * k;
+    const std::size_t at = sample_headers_at + sample_header_bytes * k;
     const std::uint16_t words = be16(m, at);
     if (slots != nullptr) slots[k] = {r, words, be16(m, at + 2), be16(m, at + 4)};
-    if (static_cast<std::int16_t>(words) > 1) r += 2u * words + 2u;
+    r += sample_bytes(words);
   }
   for (int w = 0; w < waveform_count; ++w) {
-    const std::uint32_t words = std::min<std::uint32_t>(m[waveform_lengths_at + w],
-                                                        max_waveform_words);
-    const auto w16 = static_cast<std::uint16_t>(words);
-    if (slots != nullptr) slots[sample_count + w] = {r, w16, 0, w16};
-    if (words > 1) r += 2u * words;
+    const std::uint8_t length_byte = m[waveform_lengths_at + w];
+    const std::uint16_t words = waveform_words(length_byte);
+    if (slots != nullptr) slots[sample_count + w] = {r, words, 0, words};
+    r += waveform_bytes(length_byte);
   }
   return r;
 }
@@ -61,6 +48,7 @@ std::uint32_t lay_out_slots(std::span<const std::uint8_t> m, SampleSlot* slots) 
 const char* load_error_text(LoadError error) {
   switch (error) {
     case LoadError::none: return "no error";
+    case LoadError::not_fc14: return "not an FC14 module (it does not begin with \"FC14\")";
     case LoadError::header_truncated: return "header: the module is shorter than its 180-byte header";
     case LoadError::no_sequences: return "seq_length: no sequence entry";
     case LoadError::too_many_sequences: return "seq_length: more than 256 sequence entries";
@@ -75,6 +63,9 @@ const char* load_error_text(LoadError error) {
 }
 
 LoadError check_module(std::span<const std::uint8_t> m) {
+  if (m.size() < module_magic.size() ||
+      !std::equal(module_magic.begin(), module_magic.end(), m.begin()))
+    return LoadError::not_fc14;
   if (m.size() < header_bytes) return LoadError::header_truncated;
   const Header h = read_header(m);
   const std::uint32_t entries = h.seq_length / sequence_entry_bytes;
@@ -114,7 +105,7 @@ LoadError player_load(ReplayerState& s, std::span<const std::uint8_t> m) {
 
   // The first tick is a row step that wraps song_pos round to entry 0.
   s.tick_countdown = 1;
-  s.speed = s.sequences[0][12] != 0 ? s.sequences[0][12] : 3;
+  s.speed = starting_speed(s.sequences[0][entry_speed_at]);
   s.song_pos = s.seq_count;
 
   for (int v = 0; v < voice_count; ++v) {
@@ -127,6 +118,11 @@ LoadError player_load(ReplayerState& s, std::span<const std::uint8_t> m) {
     voice.row_pos = pattern_end_offset;
   }
   return LoadError::none;
+}
+
+std::uint32_t sample_data_bytes(const ReplayerState& s) {
+  const SampleSlot& last = s.slots[slot_count - 1];  // a waveform: at most 128 words
+  return last.offset + waveform_bytes(static_cast<std::uint8_t>(last.words));
 }
 
 }  // namespace replayer

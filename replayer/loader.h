@@ -1,7 +1,8 @@
 // Module loading: checks a module image against its size and the replayer's capacities, then
 // copies it into the fixed tables of ReplayerState and prepares the song and the four voices so
-// that the first tick starts the song at its first sequence entry. The image is not kept.
-// Runs on the thread that starts the music, before playback.
+// that the first tick starts the song at its first sequence entry. The image is not kept. These
+// checks are the only ones: every program accepts exactly the modules they accept.
+// Runs on the thread that starts the music, before playback (or on a tool's main thread).
 #pragma once
 #include <cstdint>
 #include <span>
@@ -10,11 +11,10 @@
 
 namespace replayer {
 
-constexpr std::uint32_t header_bytes = 180;  // header, sample headers, waveform lengths
-
 // Why a module cannot be played safely; none when it loads.
 enum class LoadError : std::uint8_t {
   none,
+  not_fc14,             // shorter than 4 bytes, or not beginning with "FC14"
   header_truncated,     // shorter than the 180-byte header
   no_sequences,         // seq_length below 13
   too_many_sequences,   // more than 256 sequence entries
@@ -35,5 +35,8 @@ LoadError check_module(std::span<const std::uint8_t> image);
 // Loads a checked image into a zeroed state (player_reset). When the image is rejected the state
 // is left as it was and the error says why.
 LoadError player_load(ReplayerState& state, std::span<const std::uint8_t> image);
+
+// Bytes of sample and waveform data that the loaded module brought: where its last slot ends.
+std::uint32_t sample_data_bytes(const ReplayerState& state);
 
 }  // namespace replayer

@@ -10,9 +10,6 @@ namespace replayer {
 
 namespace {
 
-constexpr std::uint8_t slot_mask = 63;  // 0xE2/0xE4 reach slots 0..63 only
-constexpr std::uint8_t loop_mask = 63;
-
 // Whole slot once, then its repeat part over and over (a repeat of one word ends the sound).
 void start_slot(ReplayerState& s, audio::MixerState& mixer, std::uint32_t n) {
   const SampleSlot& slot = s.slots[n];

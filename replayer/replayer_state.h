@@ -4,42 +4,17 @@
 // past the end of a whole table is answered by the helpers below instead of leaving the block.
 // Written by the loader on the starting thread, then only by replay_tick on the rendering thread.
 #pragma once
+#include <atomic>
 #include <cstdint>
+
+#include "replayer/module_format.h"
 
 namespace replayer {
 
-constexpr int voice_count = 4;
-constexpr int sample_count = 10;
-constexpr int waveform_count = 80;
-constexpr int slot_count = sample_count + waveform_count;  // samples first, then waveforms
-
-constexpr std::uint32_t entry_bytes = 64;   // a pattern, volume or frequency sequence
-constexpr std::uint32_t table_entries = 256;
-constexpr std::uint32_t table_bytes = table_entries * entry_bytes;  // 16,384
-constexpr std::uint32_t silent_entry = (table_entries - 1) * entry_bytes;  // entry 255
-constexpr std::uint32_t sequence_entry_bytes = 13;
-constexpr std::uint32_t max_sequence_entries = 256;
-constexpr std::uint32_t pattern_end_offset = 64;  // row_pos at the end of a pattern
-constexpr std::uint32_t envelope_start = 5;       // envelope bytes begin at volume-sequence byte 5
-
-// Most sample and waveform data a module may bring.
-constexpr std::uint32_t sample_data_capacity = 81'920;
 // The data is followed by a zero tail so that every region a slot can describe, and the byte after
 // it that the mixer's interpolation reads, lies inside the area: a start of up to the capacity plus
 // a 65,535-byte repeat start, and a length register of up to 65,535 words left over from any slot.
 constexpr std::uint32_t sample_area_bytes = sample_data_capacity + 65'535 + 2 * 65'535 + 2;
-
-// Frequency-sequence and envelope command bytes.
-constexpr std::uint8_t cmd_loop = 0xE0;
-constexpr std::uint8_t cmd_end = 0xE1;
-constexpr std::uint8_t cmd_start_slot = 0xE2;
-constexpr std::uint8_t cmd_vibrato = 0xE3;
-constexpr std::uint8_t cmd_change_slot = 0xE4;
-constexpr std::uint8_t cmd_next_sequence = 0xE7;
-constexpr std::uint8_t cmd_hold = 0xE8;
-constexpr std::uint8_t cmd_off = 0xE9;
-constexpr std::uint8_t cmd_bend = 0xEA;  // pitch bend, or volume slide in an envelope
-constexpr std::uint8_t note_pattern_end = 0x49;
 
 struct SampleSlot {
   std::uint32_t offset;         // first byte in sample_area
@@ -81,11 +56,33 @@ struct Voice {
   std::uint8_t slide_phase;     // 0 or 255
 };
 
+// A 32-bit flag that one thread sets while another already reads it: stores release, loads
+// acquire. A copy takes the value, so a block holding one stays copyable; all zero bytes is 0.
+class SharedFlag {
+ public:
+  SharedFlag() = default;
+  SharedFlag(const SharedFlag& other) : value_(other.load()) {}
+  SharedFlag& operator=(const SharedFlag& other) {
+    store(other.load());
+    return *this;
+  }
+  SharedFlag& operator=(std::uint32_t value) {
+    store(value);
+    return *this;
+  }
+  operator std::uint32_t() const { return load(); }
+  std::uint32_t load() const { return value_.load(std::memory_order_acquire); }
+  void store(std::uint32_t value) { value_.store(value, std::memory_order_release); }
+
+ private:
+  std::atomic<std::uint32_t> value_{0};
+};
+
 // A plain block: zeroing it whole is the reset. `playing` is set by the starting thread while the
-// refill thread already reads it; both sides access it through std::atomic_ref.
+// refill thread already reads it.
 struct ReplayerState {
   std::uint32_t initialised;
-  std::uint32_t playing;
+  SharedFlag playing;
   // song state
   std::uint8_t tick_countdown;
   std::uint8_t speed;

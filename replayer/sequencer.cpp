@@ -4,21 +4,11 @@
 // Rendering thread only (through the mixer's frame hook).
 #include "replayer/sequencer.h"
 
-#include <atomic>
-
 #include "replayer/modulation.h"
 
 namespace replayer {
 
 namespace {
-
-constexpr std::uint8_t info_instrument = 0x3F;
-constexpr std::uint8_t info_porta_on = 0x80;
-constexpr std::uint8_t info_porta_off = 0x40;
-
-bool flag_set(std::uint32_t& flag) {
-  return std::atomic_ref<std::uint32_t>(flag).load(std::memory_order_acquire) != 0;
-}
 
 std::uint8_t sequence_byte(const ReplayerState& s, std::uint32_t entry, std::uint32_t k) {
   return entry < max_sequence_entries ? s.sequences[entry][k] : 0;
@@ -27,7 +17,7 @@ std::uint8_t sequence_byte(const ReplayerState& s, std::uint32_t entry, std::uin
 void advance_song(ReplayerState& s) {
   ++s.song_pos;
   if (s.song_pos >= s.seq_count) s.song_pos = 0;
-  if (const std::uint8_t speed = sequence_byte(s, s.song_pos, 12); speed != 0) {
+  if (const std::uint8_t speed = sequence_byte(s, s.song_pos, entry_speed_at); speed != 0) {
     s.speed = speed;
     s.tick_countdown = speed;
   }
@@ -37,7 +27,7 @@ void advance_song(ReplayerState& s) {
 // The two range tests compare signed 8-bit numbers.
 void start_note(ReplayerState& s, audio::MixerState& mixer, Voice& v, std::uint8_t n,
                 std::uint8_t info) {
-  v.note = n & 0x7F;
+  v.note = n & note_mask;
   audio::set_channel_dma(mixer, 0);
   const auto k = static_cast<std::uint8_t>((info & info_instrument) + v.sound_transpose);
   v.vol_pos = 0;
@@ -46,14 +36,14 @@ void start_note(ReplayerState& s, audio::MixerState& mixer, Voice& v, std::uint8
   v.freq_sustain = 0;
   if (static_cast<std::int8_t>(k) < static_cast<std::int8_t>(s.vol_count)) {
     const std::uint8_t* h = &s.vol_seqs[k * entry_bytes];
-    v.vol_speed = v.vol_countdown = h[0];
-    std::uint8_t f = h[1];
+    v.vol_speed = v.vol_countdown = h[vol_speed_at];
+    std::uint8_t f = h[vol_freq_seq_at];
     if (!(static_cast<std::int8_t>(f) < static_cast<std::int8_t>(s.freq_count)))
       f = static_cast<std::uint8_t>(s.freq_count - 1);
-    v.vib_speed = h[2];
-    v.vib_depth = h[3];
-    v.vib_value = h[3];
-    v.vib_delay = h[4];
+    v.vib_speed = h[vol_vibrato_at];
+    v.vib_depth = h[vol_vibrato_at + 1];
+    v.vib_value = h[vol_vibrato_at + 1];
+    v.vib_delay = h[vol_vibrato_at + 2];
     v.vib_rising = 0;
     v.vol_seq = k * entry_bytes + envelope_start;
     v.freq_seq = f * entry_bytes;
@@ -77,7 +67,7 @@ void voice_row_step(ReplayerState& s, audio::MixerState& mixer, Voice& v, bool& 
       song_advanced = true;
       advance_song(s);
     }
-    const std::uint32_t at = 3u * v.channel_no;
+    const std::uint32_t at = sequence_voice_bytes * v.channel_no;
     v.pattern = sequence_byte(s, s.song_pos, at) * entry_bytes;  // not tested against the count
     v.note_transpose = static_cast<std::int8_t>(sequence_byte(s, s.song_pos, at + 1));
     v.sound_transpose = static_cast<std::int8_t>(sequence_byte(s, s.song_pos, at + 2));
@@ -90,17 +80,17 @@ void voice_row_step(ReplayerState& s, audio::MixerState& mixer, Voice& v, bool& 
   if (n != 0) {
     v.pitch_offset = 0;
     v.porta_speed = 0;
-    if (info & info_porta_on) v.porta_speed = pattern_byte(s, row + 3);
+    if (info & info_porta_on) v.porta_speed = pattern_byte(s, row + row_bytes + 1);
   } else if (info & (info_porta_on | info_porta_off)) {
     v.porta_speed = 0;
-    if (info & info_porta_on) v.porta_speed = pattern_byte(s, row + 3);
+    if (info & info_porta_on) v.porta_speed = pattern_byte(s, row + row_bytes + 1);
   }
-  if ((n & 0x7F) != 0) start_note(s, mixer, v, n, info);
+  if ((n & note_mask) != 0) start_note(s, mixer, v, n, info);
   v.row_pos += 2;
 }
 
 void replay_tick(ReplayerState& s, audio::MixerState& mixer) {
-  if (!flag_set(s.initialised) || !flag_set(s.playing)) return;
+  if (s.initialised == 0 || s.playing.load() == 0) return;
   if (--s.tick_countdown == 0) {
     s.tick_countdown = s.speed;
     bool song_advanced = false;

@@ -1,20 +1,37 @@
 #!/usr/bin/env bash
 # Installs, non-interactively, whatever Debian packages the project needs and the machine lacks.
-# Usage: scripts/install_deps.sh [build|test]   (test also brings the real-window and sound tools)
+# Usage: scripts/install_deps.sh [build|test]   (test also brings the real-window and sound tools,
+# the browser build and headless Chromium with the npm packages of web/tests)
 set -euo pipefail
+cd "$(dirname "$0")/.."
 want=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev libx11-dev libxi-dev
-      libxdamage-dev libcli11-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev)
+      libxdamage-dev libcli11-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
+      libstb-dev)
 if [ "${1:-build}" = test ]; then
-  want+=(xvfb openbox xdotool x11-utils imagemagick sox clang libclang-rt-14-dev procps)
+  want+=(xvfb openbox xdotool x11-utils imagemagick sox clang libclang-rt-14-dev procps
+         emscripten chromium nodejs)
+  # npm comes with some builds of nodejs; Debian's own nodejs needs the npm package beside it.
+  command -v npm >/dev/null || want+=(npm)
 fi
+web_tests() {
+  # The browser checks' packages, pinned by the lockfile; never a browser download.
+  if [ "${1:-build}" = test ] && { [ ! -d web/tests/node_modules ] ||
+       [ web/tests/package-lock.json -nt web/tests/node_modules ]; }; then
+    (cd web/tests && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --silent)
+  fi
+}
 missing=()
 for p in "${want[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+  web_tests "${1:-build}"
+  exit 0
+fi
 echo "Installing: ${missing[*]}"
 sudo_cmd=()
 [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
 export DEBIAN_FRONTEND=noninteractive
 "${sudo_cmd[@]}" apt-get update -qq
 "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+web_tests "${1:-build}"

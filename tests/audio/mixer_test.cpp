@@ -1,12 +1,15 @@
 // The mixer's arithmetic: steps from rates, gains, the quarter-way interpolation, region wraps
 // that carry the overshoot, switching off on one-word regions, frozen channels and the 16-bit
-// conversion, checked against worked numbers.
+// conversion, checked against worked numbers; and spans of any length giving the same stream.
 #include "audio/mixer.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <memory>
 #include <vector>
 
 namespace audio {
@@ -32,11 +35,12 @@ class Mixer : public ::testing::Test {
     return c;
   }
   void clear_accumulator() { std::memset(mixer.accumulator, 0, sizeof mixer.accumulator); }
-  std::int16_t out_sample(int index) {  // from half_buffer, little-endian
-    const std::uint8_t* p = mixer.half_buffer + 2 * index;
+  std::int16_t out_sample(int index) {  // from `half`, little-endian
+    const std::uint8_t* p = half + 2 * index;
     return static_cast<std::int16_t>(p[0] | (p[1] << 8));
   }
   MixerState mixer;
+  std::uint8_t half[half_bytes];
 };
 
 TEST_F(Mixer, StepIsRateOver44100In32Point32) {
@@ -100,7 +104,7 @@ TEST_F(Mixer, ConstantSamplesGiveTheExtremeOutputValues) {
     mixer.initialised = 1;
     play(0, region.data(), 64, 63, 8'287);
     if (k.both_left) play(3, region.data(), 64, 63, 8'287);
-    render_half(mixer, nullptr);
+    render_bytes(mixer, half);
     for (int i = 0; i < half_bytes / 2; i += 2) {
       ASSERT_EQ(out_sample(i), k.left) << i;
       ASSERT_EQ(out_sample(i + 1), 0) << i;
@@ -112,10 +116,10 @@ TEST_F(Mixer, SilentHalfStillCallsTheHookTenTimes) {
   int calls = 0;
   mixer.frame_hook = [](void* n) { ++*static_cast<int*>(n); };
   mixer.hook_context = &calls;
-  std::memset(mixer.half_buffer, 0xAA, sizeof mixer.half_buffer);
-  render_half(mixer, nullptr);
+  std::memset(half, 0xAA, sizeof half);
+  render_bytes(mixer, half);
   EXPECT_EQ(calls, 10);
-  for (std::uint8_t b : mixer.half_buffer) ASSERT_EQ(b, 0);
+  for (std::uint8_t b : half) ASSERT_EQ(b, 0);
 }
 
 TEST_F(Mixer, NothingHappensWhileNotInitialised) {
@@ -123,10 +127,10 @@ TEST_F(Mixer, NothingHappensWhileNotInitialised) {
   mixer.frame_hook = [](void* n) { ++*static_cast<int*>(n); };
   mixer.hook_context = &calls;
   mixer.initialised = 0;
-  std::memset(mixer.half_buffer, 0xAA, sizeof mixer.half_buffer);
-  render_half(mixer, nullptr);
+  std::memset(half, 0xAA, sizeof half);
+  render_bytes(mixer, half);
   EXPECT_EQ(calls, 0);
-  for (std::uint8_t b : mixer.half_buffer) ASSERT_EQ(b, 0xAA);
+  for (std::uint8_t b : half) ASSERT_EQ(b, 0xAA);
 }
 
 TEST_F(Mixer, WhatTheHookWritesIsHeardInTheSameFrame) {
@@ -242,7 +246,7 @@ TEST_F(Mixer, PositionsCarryAcrossFramesAndHalves) {
   std::vector<std::int8_t> region(20'001);
   for (std::size_t k = 0; k < region.size(); ++k) region[k] = static_cast<std::int8_t>(k * 13);
   play(1, region.data(), 20'000, 45, 17'000);
-  render_half(mixer, nullptr);
+  render_bytes(mixer, half);
 
   const std::uint64_t step = (std::uint64_t{0} << 32) |
                              ((std::uint64_t{17'000} << 32) / output_rate);
@@ -257,6 +261,46 @@ TEST_F(Mixer, PositionsCarryAcrossFramesAndHalves) {
     ASSERT_EQ(out_sample(2 * i), 0);
     pos += step;
   }
+}
+
+// A caller may ask for any whole number of stereo samples: a frame cut off by the end of one span
+// is finished by the next, and the hook still runs once per 882 samples.
+TEST_F(Mixer, SpansOfAnyLengthGiveTheSameStream) {
+  std::vector<std::int8_t> region(4'001);
+  for (std::size_t k = 0; k < region.size(); ++k) region[k] = static_cast<std::int8_t>(k * 7);
+  struct Run {
+    MixerState m;
+    int ticks = 0;
+  };
+  auto start = [&](Run& r) {
+    mixer_reset(r.m);
+    r.m.initialised = 1;
+    r.m.frame_hook = [](void* run) {
+      Run& x = *static_cast<Run*>(run);
+      select_channel(x.m, 2);
+      set_channel_volume(x.m, static_cast<std::uint32_t>(1 + x.ticks++ % 63));
+    };
+    r.m.hook_context = &r;
+    MixChannel& c = r.m.channels[2];
+    c.start = c.play_start = region.data();
+    c.length = c.play_length = 4'000;
+    c.rate = 23'456;
+    c.active = 1;
+  };
+  auto whole = std::make_unique<Run>(), pieces = std::make_unique<Run>();
+  start(*whole);
+  start(*pieces);
+  std::vector<std::uint8_t> expected(3 * half_bytes), got(expected.size());
+  for (int h = 0; h < 3; ++h) render_bytes(whole->m, {expected.data() + h * half_bytes, half_bytes});
+  const std::size_t sizes[] = {4, 3'524, 3'528, 3'532, 400, 7'060, 17'640};
+  std::size_t at = 0;
+  for (int k = 0; at < got.size(); ++k) {
+    const std::size_t n = std::min(sizes[k % std::size(sizes)], got.size() - at);
+    render_bytes(pieces->m, {got.data() + at, n});
+    at += n;
+  }
+  EXPECT_EQ(got, expected);
+  EXPECT_EQ(pieces->ticks, whole->ticks);
 }
 
 }  // namespace

@@ -40,6 +40,52 @@ TEST(PictureDecoding, ReadsEveryStoredLayoutToTheSameColours) {
   EXPECT_EQ(decoded(make_palette_png(5, 3, indices, palette)), sample);
 }
 
+// Layouts where PNG readers differ most: 16-bit samples keep their high byte, low-depth grey
+// scales up to 0..255, alpha and tRNS are dropped, Adam7 interlacing is undone.
+TEST(PictureDecoding, ReadsEveryPngLayoutToEightBitColours) {
+  Bytes rgba16, grey_alpha;
+  for (auto c : sample) {
+    for (int k : {0, 8, 16}) rgba16.insert(rgba16.end(), {std::uint8_t(c >> k), 0xA5});
+    rgba16.insert(rgba16.end(), {0x12, 0x34});
+    grey_alpha.insert(grey_alpha.end(), {std::uint8_t(c), 0x40});
+  }
+  const auto rows_of = [](const Bytes& all, std::size_t row_bytes) {
+    std::vector<Bytes> rows;
+    for (std::size_t at = 0; at < all.size(); at += row_bytes)
+      rows.emplace_back(all.begin() + std::ptrdiff_t(at), all.begin() + std::ptrdiff_t(at + row_bytes));
+    return rows;
+  };
+  // Grey 4-bit, two pixels a byte, high nibble first: levels 0..14 in order.
+  const std::vector<Bytes> grey4 = {{0x01, 0x23, 0x40}, {0x56, 0x78, 0x90}, {0xAB, 0xCD, 0xE0}};
+  std::vector<Colour> grey4_expected;
+  for (int i = 0; i < 15; ++i) grey4_expected.push_back(rgb(17u * i, 17u * i, 17u * i));
+  // Palette 2-bit with tRNS: indices 0 1 2 3 0 | 3 2 1 0 3 | 1 1 2 2 0.
+  const std::vector<Colour> four = {rgb(255, 0, 0), rgb(1, 2, 3), rgb(0, 0, 0), rgb(0x33, 0x33, 0x55)};
+  const std::vector<Bytes> pal2 = {{0x1B, 0x00}, {0xE4, 0xC0}, {0x5A, 0x00}};
+  std::vector<Colour> pal2_expected;
+  for (int i : {0, 1, 2, 3, 0, 3, 2, 1, 0, 3, 1, 1, 2, 2, 0}) pal2_expected.push_back(four[i]);
+  std::vector<Colour> grey_expected;
+  for (auto c : sample) grey_expected.push_back(rgb(c & 255, c & 255, c & 255));
+
+  struct Case {
+    const char* what;
+    Bytes file;
+    std::vector<Colour> expected;
+  };
+  const Case cases[] = {
+      {"RGBA 16-bit interlaced",
+       make_raw_png(5, 3, PNG_COLOR_TYPE_RGBA, 16, true, rows_of(rgba16, 40)), sample},
+      {"grey + alpha 8-bit", make_raw_png(5, 3, PNG_COLOR_TYPE_GA, 8, false, rows_of(grey_alpha, 10)),
+       grey_expected},
+      {"grey 4-bit interlaced", make_raw_png(5, 3, PNG_COLOR_TYPE_GRAY, 4, true, grey4),
+       grey4_expected},
+      {"palette 2-bit with tRNS",
+       make_raw_png(5, 3, PNG_COLOR_TYPE_PALETTE, 2, false, pal2, four, {0, 128, 255, 7}),
+       pal2_expected},
+  };
+  for (const Case& k : cases) EXPECT_EQ(decoded(k.file), k.expected) << k.what;
+}
+
 TEST(PictureDecoding, GreyPngBecomesEqualChannels) {
   Canvas c;
   ASSERT_TRUE(decode_image(c, 1, make_png(2, 1, {rgb(10, 0, 0), rgb(200, 0, 0)}, PNG_FORMAT_GRAY)));

@@ -121,4 +121,37 @@ inline Bytes make_palette_png(int width, int height, const std::vector<std::uint
   return out;
 }
 
+// A PNG written chunk by chunk through libpng's low-level writer, for the layouts the simplified
+// writer cannot make: `rows` holds each row's packed samples as stored (16-bit big-endian, low
+// depths packed from the high bit). `palette` and `transparency` are written when not empty.
+inline Bytes make_raw_png(int width, int height, int colour_type, int bit_depth, bool interlaced,
+                          const std::vector<Bytes>& rows, const std::vector<canvas::Colour>& palette = {},
+                          const Bytes& transparency = {}) {
+  Bytes out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_set_write_fn(
+      png, &out,
+      [](png_structp p, png_bytep data, png_size_t n) {
+        auto* o = static_cast<Bytes*>(png_get_io_ptr(p));
+        o->insert(o->end(), data, data + n);
+      },
+      nullptr);
+  png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), bit_depth, colour_type,
+               interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  std::vector<png_color> entries;
+  for (auto c : palette)
+    entries.push_back({png_byte(c), png_byte(c >> 8), png_byte(c >> 16)});
+  if (!entries.empty()) png_set_PLTE(png, info, entries.data(), int(entries.size()));
+  if (!transparency.empty())
+    png_set_tRNS(png, info, transparency.data(), int(transparency.size()), nullptr);
+  std::vector<png_bytep> pointers;
+  for (const Bytes& row : rows) pointers.push_back(const_cast<png_bytep>(row.data()));
+  png_set_rows(png, info, pointers.data());
+  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
 }  // namespace test_pictures

@@ -10,9 +10,11 @@
 #include <iterator>
 #include <string>
 
-#include "tests/fcplay/song_fixtures.h"
+#include "tests/replayer/song_fixtures.h"
 
 namespace fcplay::test {
+
+using namespace replayer::test;
 
 struct Result {
   int code = -1;

@@ -159,6 +159,14 @@ TEST(FcplayCli, NoSoundDeviceOrUnwritableOutputGiveOneLineAndExitCode1) {
   EXPECT_EQ(r.code, 1);
   EXPECT_TRUE(one_line(r.err)) << r.err;
   EXPECT_NE(r.err.find("no sound device"), std::string::npos) << r.err;
+  // A device that can be probed but fails as playback starts: the same line, at once, even when
+  // the playback is bounded and would otherwise wait for the device to play it.
+  const Result late = fcplay("--seconds 1 " + module,
+                             "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=verify_asan_link_order=0 "
+                             "LD_PRELOAD=" FAILING_AUDIO_START);
+  EXPECT_EQ(late.code, 1);
+  EXPECT_TRUE(one_line(late.err)) << late.err;
+  EXPECT_NE(late.err.find("no sound device"), std::string::npos) << late.err;
   const Result w = fcplay("--wav " + temp("no/such/folder.wav") + " " + module);
   EXPECT_EQ(w.code, 1);
   EXPECT_TRUE(one_line(w.err)) << w.err;

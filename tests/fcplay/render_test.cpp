@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "tests/fcplay/song_fixtures.h"
+#include "tests/replayer/song_fixtures.h"
 #include "tools/fcplay/commands.h"
 #include "tools/fcplay/render.h"
 #include "tools/fcplay/wav_writer.h"
@@ -32,7 +32,7 @@ std::vector<std::uint8_t> read_all(const std::string& path) {
 std::vector<std::uint8_t> tune() {
   ModuleSpec spec = basic_module();
   spec.sequences = {sequence_entry({0, 1, 1, 1}, 2)};
-  spec.patterns = {pattern({row(24), row(28), row(31), row(36)}), Block64{}};
+  spec.patterns = {pattern_rows({row(24), row(28), row(31), row(36)}), Block64{}};
   return write_module(spec);
 }
 
@@ -67,7 +67,7 @@ TEST(Wav, WriterReportsAShortfallAndAnUnwritablePath) {
 TEST(Render, DeliversHalvesAndCutsTheLastToTheExactLength) {
   EXPECT_EQ(fcplay::samples_for_seconds(0.3), 13'230u);
   EXPECT_EQ(fcplay::samples_for_seconds(-1), 0u);
-  auto player = std::make_unique<Player>();
+  auto player = std::make_unique<Song>();
   std::vector<std::size_t> sizes;
   std::vector<std::uint8_t> pcm;
   const auto e = fcplay::render_module(*player, tune(), 13'230, [&](auto block) {
@@ -94,7 +94,7 @@ TEST(Command, WritesTheRenderAsAWavFile) {
   ASSERT_EQ(wav.size(), 44u + 22'050 * 4);
   EXPECT_EQ(le32(&wav[40]), 22'050u * 4);
 
-  auto player = std::make_unique<Player>();
+  auto player = std::make_unique<Song>();
   std::vector<std::uint8_t> pcm;
   fcplay::render_module(*player, image, 22'050, [&](auto block) {
     pcm.insert(pcm.end(), block.begin(), block.end());

@@ -11,28 +11,31 @@
 #include <thread>
 #include <vector>
 
-#include "audio/mixer.h"
 #include "audio/output.h"
-#include "platform/sound_backend.h"
+#include "platform/desktop/sdl_sound_device.h"
 #include "tests/platform/channel_fixture.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct Player {
+// The fixture, timing each render.
+struct TimedSource final : audio::SoundSource {
   audio::testing::ChannelFixture song;
-  audio::OutputState out;
   int renders = 0;
   Clock::duration longest{};
-  static void render(void* self) {
-    Player& p = *static_cast<Player*>(self);
+  void render(std::span<std::uint8_t> bytes) override {
     const auto begin = Clock::now();
-    audio::render_half(p.song.mixer, &p.out);
+    song.render(bytes);
     const auto took = Clock::now() - begin;
-    if (took > p.longest) p.longest = took;
-    ++p.renders;
+    if (took > longest) longest = took;
+    ++renders;
   }
+};
+
+struct Playback {
+  TimedSource source;
+  audio::OutputState out;
 };
 
 }  // namespace
@@ -57,26 +60,31 @@ int main(int argc, char** argv) {
     });
   }
 
-  platform::DeviceSoundBackend backend;
-  auto player = std::make_unique<Player>();
-  if (audio::output_open(player->out, backend, Player::render, player.get(), nullptr) != 0) {
+  platform::SdlSoundDevice device;
+  auto player = std::make_unique<Playback>();
+  if (audio::output_open(player->out, device, player->source) != 0) {
     std::fprintf(stderr, "audio_soak: cannot open the disk audio driver\n");
     done = true;
     for (auto& t : load) t.join();
     return 2;
   }
   const auto begin = Clock::now();
-  audio::output_start(player->out);
+  if (!audio::output_start(player->out)) {
+    std::fprintf(stderr, "audio_soak: the disk audio driver does not start\n");
+    done = true;
+    for (auto& t : load) t.join();
+    return 2;
+  }
   std::this_thread::sleep_for(std::chrono::seconds(seconds));
+  const double played_s = static_cast<double>(device.play_position()) / 176'400.0;
   audio::output_stop(player->out);
   const double elapsed = std::chrono::duration<double>(Clock::now() - begin).count();
   done = true;
   for (auto& t : load) t.join();
 
-  const double played_s = static_cast<double>(backend.ring().played()) / 176'400.0;
   const unsigned late = audio::late_refills(player->out);
   std::printf("played %.2f s of sound in %.2f s with %d busy threads\n", played_s, elapsed, busy);
-  std::printf("refills %d, longest render %.3f ms, late refills %u\n", player->renders - 2,
-              std::chrono::duration<double, std::milli>(player->longest).count(), late);
+  std::printf("refills %d, longest render %.3f ms, late refills %u\n", player->source.renders - 2,
+              std::chrono::duration<double, std::milli>(player->source.longest).count(), late);
   return late == 0 ? 0 : 1;
 }

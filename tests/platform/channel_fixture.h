@@ -1,14 +1,16 @@
-// A known channel setup for the real-device tests and the soak run: two looped waveforms whose
+// A known channel setup for the real-device tests and the soak run: looped waveforms whose
 // volumes the frame hook changes every frame, so that every frame of the stream differs and a
-// stretch of it can be found again in a recording.
+// stretch of it can be found again in a recording. It is a sound source: the mixer over it.
 #pragma once
 #include <cstdint>
 
 #include "audio/channels.h"
+#include "audio/mixer.h"
+#include "audio/sound_source.h"
 
 namespace audio::testing {
 
-struct ChannelFixture {
+struct ChannelFixture final : SoundSource {
   MixerState mixer;
   std::int8_t ramp[257];
   std::int8_t wave[129];
@@ -23,6 +25,8 @@ struct ChannelFixture {
     set_channel_period(f.mixer, 300 + f.tick % 97);
     ++f.tick;
   }
+
+  void render(std::span<std::uint8_t> bytes) override { render_bytes(mixer, bytes); }
 
   ChannelFixture() {
     for (int k = 0; k < 257; ++k) ramp[k] = static_cast<std::int8_t>(k - 128);

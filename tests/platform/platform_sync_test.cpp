@@ -1,5 +1,5 @@
 // The event, timer and thread under the audio output: pulses are lost with no waiter and wake
-// one waiter otherwise, the timer keeps its period, threads start only when resumed.
+// one waiter otherwise, the timer keeps its period, threads run their passes only once resumed.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -52,14 +52,18 @@ TEST(PeriodicTimer, PulsesEvery40Milliseconds) {
   EXPECT_FALSE(event.wait_for(100));  // stopped: no more pulses
 }
 
-TEST(Thread, RunsOnlyOnceResumedAndJoinGivesUpAfterItsTime) {
+TEST(Thread, RunsPassesOnlyOnceResumedUntilOneEndsAndJoinGivesUpAfterItsTime) {
   static std::atomic<int> stage{0};
+  static std::atomic<int> passes{0};
   stage = 0;
+  passes = 0;
   Thread thread;
   ASSERT_TRUE(thread.create_suspended(
       [](void*) {
-        stage = 1;
-        while (stage.load() != 2) std::this_thread::sleep_for(1ms);
+        ++passes;
+        if (stage.load() == 0) stage = 1;
+        std::this_thread::sleep_for(1ms);
+        return stage.load() != 2;
       },
       nullptr));
   thread.raise_priority();  // granted or not, the thread still runs
@@ -68,8 +72,12 @@ TEST(Thread, RunsOnlyOnceResumedAndJoinGivesUpAfterItsTime) {
   thread.resume();
   EXPECT_FALSE(thread.join_for(100));
   EXPECT_EQ(stage.load(), 1);
+  EXPECT_GT(passes.load(), 1);
   stage = 2;
   EXPECT_TRUE(thread.join_for(2'000));
+  const int done = passes.load();
+  std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(passes.load(), done) << "no pass after the one that ended it";
 }
 
 }  // namespace

@@ -16,45 +16,23 @@
 
 namespace replayer::test {
 
-using replayer::block;
-
-struct Row {
-  std::uint8_t note = 0;
-  std::uint8_t info = 0;
-};
 // A row that starts `note` with `instrument`; `flags` adds info bits 6/7 (portamento).
-inline Row row(int note, int instrument = 0, int flags = 0) {
+inline PatternRow row(int note, int instrument = 0, int flags = 0) {
   return {static_cast<std::uint8_t>(note), static_cast<std::uint8_t>(instrument | flags)};
 }
-inline Row info_row(int info) { return {0, static_cast<std::uint8_t>(info)}; }
-inline Row pattern_end_row() { return {note_pattern_end, 0}; }
-
-// A pattern whose rows 0, 1, ... are given, the rest empty.
-inline Block64 pattern(std::initializer_list<Row> rows) {
-  Block64 b{};
-  int i = 0;
-  for (const Row& r : rows) {
-    b[2 * i] = r.note;
-    b[2 * i + 1] = r.info;
-    ++i;
-  }
-  return b;
-}
-inline void set_row(Block64& b, int index, Row r) {
-  b[2 * index] = r.note;
-  b[2 * index + 1] = r.info;
-}
+inline PatternRow info_row(int info) { return {0, static_cast<std::uint8_t>(info)}; }
+inline PatternRow pattern_end_row() { return {note_pattern_end, 0}; }
 
 // A volume sequence: header bytes, then envelope bytes from byte 5.
 inline Block64 volume_sequence(int speed, int freq_seq, std::initializer_list<int> envelope,
                                int vib_speed = 0, int vib_depth = 0, int vib_delay = 0) {
   Block64 b{};
-  b[0] = static_cast<std::uint8_t>(speed);
-  b[1] = static_cast<std::uint8_t>(freq_seq);
-  b[2] = static_cast<std::uint8_t>(vib_speed);
-  b[3] = static_cast<std::uint8_t>(vib_depth);
-  b[4] = static_cast<std::uint8_t>(vib_delay);
-  int i = 5;
+  b[vol_speed_at] = static_cast<std::uint8_t>(speed);
+  b[vol_freq_seq_at] = static_cast<std::uint8_t>(freq_seq);
+  b[vol_vibrato_at] = static_cast<std::uint8_t>(vib_speed);
+  b[vol_vibrato_at + 1] = static_cast<std::uint8_t>(vib_depth);
+  b[vol_vibrato_at + 2] = static_cast<std::uint8_t>(vib_delay);
+  std::uint32_t i = envelope_start;
   for (int v : envelope) b[i++] = static_cast<std::uint8_t>(v);
   return b;
 }

@@ -8,13 +8,6 @@
 namespace replayer::test {
 namespace {
 
-void put32(std::vector<std::uint8_t>& m, std::size_t at, std::uint32_t v) {
-  m[at] = static_cast<std::uint8_t>(v >> 24);
-  m[at + 1] = static_cast<std::uint8_t>(v >> 16);
-  m[at + 2] = static_cast<std::uint8_t>(v >> 8);
-  m[at + 3] = static_cast<std::uint8_t>(v);
-}
-
 std::unique_ptr<ReplayerState> load(const std::vector<std::uint8_t>& image) {
   auto s = std::make_unique<ReplayerState>();
   const LoadError e = player_load(*s, image);
@@ -27,7 +20,7 @@ TEST(Loader, SequenceCountDropsTheRemainder) {
   spec.sequences.assign(24, sequence_entry({0, 0, 0, 0}, 5));
   auto image = write_module(spec);
   EXPECT_EQ(load(image)->seq_count, 24u);
-  put32(image, 4, 320);  // 24 entries and 8 bytes that are ignored
+  put_be32(image, 4, 320);  // 24 entries and 8 bytes that are ignored
   const auto s = load(image);
   EXPECT_EQ(s->seq_count, 24u);
   EXPECT_EQ(s->song_pos, 24u);
@@ -107,7 +100,7 @@ TEST(Loader, PreparesTheSongAndTheVoices) {
 TEST(Loader, SongShapedModuleLoadsAsDescribed) {
   ModuleSpec spec;
   spec.sequences.assign(24, sequence_entry({0, 1, 2, 3}, 0));
-  spec.sequences[0][12] = 5;
+  spec.sequences[0][entry_speed_at] = 5;
   spec.patterns.assign(12, Block64{});
   spec.freq_seqs.assign(12, Block64{});
   spec.vol_seqs.assign(8, Block64{});
@@ -119,12 +112,9 @@ TEST(Loader, SongShapedModuleLoadsAsDescribed) {
     spec.waveforms[w].data.assign(2 * spec.waveforms[w].length_byte, static_cast<std::int8_t>(w));
   }
   const auto image = write_module(spec);
-  const auto be32 = [&](int at) {
-    return (std::uint32_t{image[at]} << 24) | (image[at + 1] << 16) | (image[at + 2] << 8) |
-           image[at + 3];
-  };
   const std::uint32_t header[] = {312, 492, 768, 1260, 768, 2028, 512, 2540, 7408};
-  for (int f = 0; f < 9; ++f) EXPECT_EQ(be32(4 + 4 * f), header[f]) << "field at " << 4 + 4 * f;
+  for (int f = 0; f < 9; ++f)
+    EXPECT_EQ(be32(image, 4 + 4 * f), header[f]) << "field at " << 4 + 4 * f;
 
   const auto s = load(image);
   EXPECT_EQ(s->seq_count, 24u);
@@ -143,6 +133,7 @@ TEST(Loader, SongShapedModuleLoadsAsDescribed) {
   EXPECT_EQ(s->sample_area[770], 4);
   EXPECT_EQ(s->sample_area[6211], 47) << "the last waveform byte is copied";
   EXPECT_EQ(s->sample_area[6212], 0) << "and nothing after it";
+  EXPECT_EQ(sample_data_bytes(*s), 6212u);
 }
 
 struct Rejection {
@@ -153,22 +144,25 @@ struct Rejection {
 
 TEST(Loader, RejectsImagesItCannotPlaySafely) {
   const Rejection cases[] = {
+      {"three bytes", [](auto& m) { m.resize(3); }, LoadError::not_fc14},
+      {"other magic", [](auto& m) { m[3] = '3'; }, LoadError::not_fc14},
+      {"text", [](auto& m) { m.assign({'h', 'e', 'l', 'l', 'o', '\n'}); }, LoadError::not_fc14},
       {"shorter than the header", [](auto& m) { m.resize(179); }, LoadError::header_truncated},
-      {"seq_length 0", [](auto& m) { put32(m, 4, 0); }, LoadError::no_sequences},
-      {"seq_length 12", [](auto& m) { put32(m, 4, 12); }, LoadError::no_sequences},
-      {"257 entries", [](auto& m) { put32(m, 4, 257 * 13); }, LoadError::too_many_sequences},
-      {"entries past the end", [](auto& m) { put32(m, 4, 13 * 200); },
+      {"seq_length 0", [](auto& m) { put_be32(m, 4, 0); }, LoadError::no_sequences},
+      {"seq_length 12", [](auto& m) { put_be32(m, 4, 12); }, LoadError::no_sequences},
+      {"257 entries", [](auto& m) { put_be32(m, 4, 257 * 13); }, LoadError::too_many_sequences},
+      {"entries past the end", [](auto& m) { put_be32(m, 4, 13 * 200); },
        LoadError::sequences_outside},
-      {"pattern offset past the end", [](auto& m) { put32(m, 8, 0x7FFFFFFF); },
+      {"pattern offset past the end", [](auto& m) { put_be32(m, 8, 0x7FFFFFFF); },
        LoadError::patterns_outside},
-      {"pattern length wraps", [](auto& m) { put32(m, 12, 0xFFFFFFC0); },
+      {"pattern length wraps", [](auto& m) { put_be32(m, 12, 0xFFFFFFC0); },
        LoadError::patterns_outside},
-      {"frequency sequences", [](auto& m) { put32(m, 20, 64 * 100); },
+      {"frequency sequences", [](auto& m) { put_be32(m, 20, 64 * 100); },
        LoadError::freq_seqs_outside},
-      {"volume sequences", [](auto& m) { put32(m, 24, 0xFFFFFFFF); },
+      {"volume sequences", [](auto& m) { put_be32(m, 24, 0xFFFFFFFF); },
        LoadError::vol_seqs_outside},
       {"sample data past the end", [](auto& m) { m.pop_back(); }, LoadError::sample_data_outside},
-      {"sample offset past the end", [](auto& m) { put32(m, 32, 0xFFFFFFF0); },
+      {"sample offset past the end", [](auto& m) { put_be32(m, 32, 0xFFFFFFF0); },
        LoadError::sample_data_outside},
       {"81,922 bytes of samples",
        [](auto& m) {
@@ -187,8 +181,14 @@ TEST(Loader, RejectsImagesItCannotPlaySafely) {
     EXPECT_EQ(s->seq_count, 0u) << c.name << ": a rejected image loads nothing";
     EXPECT_EQ(s->vol_seqs[silent_entry], 0) << c.name;
   }
-  EXPECT_EQ(check_module({}), LoadError::header_truncated);
+  EXPECT_EQ(check_module({}), LoadError::not_fc14);
   EXPECT_STREQ(load_error_text(LoadError::no_sequences), "seq_length: no sequence entry");
+  for (auto e = LoadError::not_fc14; e <= LoadError::sample_data_outside;
+       e = static_cast<LoadError>(static_cast<int>(e) + 1)) {
+    const std::string text = load_error_text(e);
+    EXPECT_NE(text, "unknown error");
+    EXPECT_EQ(text.find('\n'), std::string::npos) << "one line: " << text;
+  }
 }
 
 TEST(Loader, LoadsModulesAtTheLimits) {

@@ -16,7 +16,7 @@ ModuleSpec one_note(std::vector<Block64> freq_seqs, int note = 24,
                     Block64 vol = volume_sequence(1, 0, {64, cmd_end})) {
   ModuleSpec m = basic_module();
   m.sequences = {sequence_entry({0, 1, 1, 1}, slow_song)};
-  m.patterns = {pattern({row(note)}), Block64{}};
+  m.patterns = {pattern_rows({row(note)}), Block64{}};
   m.freq_seqs = std::move(freq_seqs);
   m.vol_seqs = {vol};
   return m;

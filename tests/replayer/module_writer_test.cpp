@@ -6,10 +6,6 @@
 namespace replayer {
 namespace {
 
-std::uint32_t be32(const std::vector<std::uint8_t>& m, std::size_t at) {
-  return (std::uint32_t{m[at]} << 24) | (m[at + 1] << 16) | (m[at + 2] << 8) | m[at + 3];
-}
-
 TEST(ModuleWriter, HeaderPointsAtEachSection) {
   ModuleSpec spec;
   spec.sequences = {sequence_entry({0, 0, 0, 0}, 5), sequence_entry({1, 1, 1, 1})};

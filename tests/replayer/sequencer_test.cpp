@@ -8,7 +8,7 @@ namespace {
 
 TEST(Sequencer, TicksDoNothingUntilPlaying) {
   ModuleSpec spec = basic_module();
-  spec.patterns[0] = pattern({row(24)});
+  spec.patterns[0] = pattern_rows({row(24)});
   Rig rig(spec);
   rig.state->playing = 0;
   rig.tick(3);
@@ -25,7 +25,7 @@ TEST(Sequencer, FirstActiveTickStartsTheSongAtEntryZero) {
   ModuleSpec spec = basic_module();
   spec.sequences = {sequence_entry({1, 0, 0, 0}, 0, {12, 0, 0, 0}, {0, 0, 0, 0}),
                     sequence_entry({0, 0, 0, 0}, 0)};
-  spec.patterns = {Block64{}, pattern({row(24)})};
+  spec.patterns = {Block64{}, pattern_rows({row(24)})};
   Rig rig(spec);
   rig.tick();
   EXPECT_EQ(rig.state->song_pos, 0u);
@@ -49,7 +49,7 @@ TEST(Sequencer, FirstActiveTickStartsTheSongAtEntryZero) {
 TEST(Sequencer, RowsFallEverySpeedTicksAndModulationEveryTick) {
   ModuleSpec spec = basic_module();
   spec.sequences = {sequence_entry({0, 0, 0, 0}, 5)};
-  spec.patterns[0] = pattern({row(24)});
+  spec.patterns[0] = pattern_rows({row(24)});
   spec.vol_seqs[0] = volume_sequence(1, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, cmd_end});
   Rig rig(spec);
   const std::uint32_t row_after_tick[] = {2, 2, 2, 2, 2, 4, 4, 4, 4, 4, 6};
@@ -65,7 +65,7 @@ TEST(Sequencer, SongAdvancesOncePerRowStepKeepsSpeedZeroAndWraps) {
   ModuleSpec spec = basic_module();
   spec.sequences = {sequence_entry({0, 0, 0, 0}, 5), sequence_entry({0, 0, 0, 0}, 0),
                     sequence_entry({0, 0, 0, 0}, 2)};
-  spec.patterns[0] = pattern({row(24), pattern_end_row()});
+  spec.patterns[0] = pattern_rows({row(24), pattern_end_row()});
   Rig rig(spec);
   struct Step {
     int ticks;
@@ -112,8 +112,8 @@ TEST(Sequencer, PortamentoOnTheLastRowReadsThePatternThatFollowsInTheTable) {
   spec.sequences = {sequence_entry({0, 0, 0, 0}, 1), sequence_entry({2, 2, 2, 2})};
   spec.patterns.assign(3, Block64{});
   set_row(spec.patterns[0], 31, row(24, 0, 0x80));
-  spec.patterns[1] = pattern({info_row(5)});
-  spec.patterns[2] = pattern({info_row(0x77)});
+  spec.patterns[1] = pattern_rows({info_row(5)});
+  spec.patterns[2] = pattern_rows({info_row(0x77)});
   Rig rig(spec);
   rig.tick(32);
   EXPECT_EQ(rig.voice(0).porta_speed, 5);
@@ -123,7 +123,7 @@ TEST(Sequencer, RowsSwitchPortamento) {
   ModuleSpec spec = basic_module();
   // Row 0: note with portamento 3 (from row 1's info byte); row 1: bare 0x80, which clears it;
   // row 2: no note, bit 7 takes row 3's info byte; row 4: no note, bit 6 switches it off.
-  spec.patterns[0] = pattern({row(24, 0, 0x80), {0x80, 3}, info_row(0x80), info_row(33),
+  spec.patterns[0] = pattern_rows({row(24, 0, 0x80), {0x80, 3}, info_row(0x80), info_row(33),
                               info_row(0x40), info_row(0)});
   Rig rig(spec);
   rig.tick();
@@ -166,7 +166,7 @@ TEST(Sequencer, NoteStartChoosesTheInstrumentWithSignedRangeChecks) {
   for (const InstrumentCase& c : cases) {
     ModuleSpec spec = basic_module();
     spec.sequences = {sequence_entry({0, 0, 0, 0}, 1, {}, {static_cast<std::int8_t>(c.sound_transpose)})};
-    spec.patterns[0] = pattern({row(24, c.instrument)});
+    spec.patterns[0] = pattern_rows({row(24, c.instrument)});
     spec.vol_seqs.assign(c.vol_count, volume_sequence(3, c.named_freq, {50}, 7, 2, 9));
     spec.freq_seqs.assign(c.freq_count, block({cmd_start_slot, 10, 0, cmd_end}));
     Rig rig(spec);
@@ -194,7 +194,7 @@ TEST(Sequencer, NoteStartChoosesTheInstrumentWithSignedRangeChecks) {
 
 TEST(Sequencer, AnInvalidInstrumentStaysSilentUntilTheNextValidNote) {
   ModuleSpec spec = basic_module();
-  spec.patterns[0] = pattern({row(24), row(24, 5), {}, {}, row(24)});
+  spec.patterns[0] = pattern_rows({row(24), row(24, 5), {}, {}, row(24)});
   Rig rig(spec);
   rig.tick();
   EXPECT_TRUE(rig.active(0));

@@ -13,7 +13,7 @@ std::optional<std::string> no_files(const std::string&) { return std::nullopt; }
 
 replayer::Block64 block(std::initializer_list<std::uint8_t> bytes, std::size_t at = 0) {
   replayer::Block64 b;
-  b.fill(0xE1);
+  b.fill(replayer::cmd_end);
   std::copy(bytes.begin(), bytes.end(), b.begin() + at);
   return b;
 }
@@ -54,13 +54,9 @@ song speed 5
   instrument[3] = 2;
   instrument[4] = 3;
   expected.vol_seqs = {instrument};
-  replayer::Block64 pattern{};
-  const std::uint8_t rows[][2] = {{72, 0x80}, {0, 5}, {15, 0}, {0, 0}, {0, 0}, {0, 0x40}, {45, 0}};
-  for (int r = 0; r < 7; ++r) {
-    pattern[2 * r] = rows[r][0];
-    pattern[2 * r + 1] = rows[r][1];
-  }
-  pattern[62] = 0x49;  // "end" on the last row
+  replayer::Block64 pattern =
+      replayer::pattern_rows({{72, 0x80}, {0, 5}, {15, 0}, {0, 0}, {0, 0}, {0, 0x40}, {45, 0}});
+  replayer::set_row(pattern, 31, {replayer::note_pattern_end, 0});  // "end" on the last row
   expected.patterns = {pattern};
   expected.sequences = {replayer::sequence_entry({0, 0, 0, 0}, 5, {0, 2, -1, 0}, {0, 0, 1, 0}),
                         replayer::sequence_entry({0, 0, 0, 0}, 3)};

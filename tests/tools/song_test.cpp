@@ -7,9 +7,8 @@
 
 #include "audio/mixer.h"
 #include "replayer/loader.h"
-#include "replayer/player.h"
+#include "replayer/song.h"
 #include "tools/fcbuild/compiler.h"
-#include "tools/fcbuild/module_check.h"
 
 namespace fcbuild {
 namespace {
@@ -32,13 +31,12 @@ TEST(Song, PassesTheCheckedLoad) {
   const std::vector<std::uint8_t> image = committed_module();
   ASSERT_FALSE(image.empty());
   EXPECT_EQ(replayer::check_module(image), replayer::LoadError::none);
-  EXPECT_EQ(check_image(image), "");
 }
 
 TEST(Song, EveryVoiceSoundsOnBothSidesForOverAMinuteBeforeItLoops) {
-  static replayer::Player player;  // a few hundred kilobytes: keep it off the stack
+  static replayer::Song player;  // a few hundred kilobytes: keep it off the stack
   const std::vector<std::uint8_t> image = committed_module();
-  ASSERT_EQ(replayer::player_start_offline(player, image), replayer::LoadError::none);
+  ASSERT_EQ(replayer::song_start(player, image), replayer::LoadError::none);
 
   std::array<int, 4> sounding_ticks{};
   std::int64_t left = 0, right = 0;

@@ -2,8 +2,11 @@
 // declaration order, applies the format's limits, and writes the image with the module writer.
 #include "tools/fcbuild/compiler.h"
 
+#include <memory>
+
+#include "replayer/loader.h"
+#include "replayer/song_walk.h"
 #include "tools/fcbuild/context.h"
-#include "tools/fcbuild/module_check.h"
 #include "tools/fcbuild/synth.h"
 #include "tools/fcbuild/words.h"
 
@@ -36,12 +39,11 @@ std::optional<int> Context::lookup_slot(const Statement& st, const Token& name) 
     error(st, name.line, "unknown sample or waveform '" + name.text + "'");
     return std::nullopt;
   }
-  return it->second.kind == Kind::Sample ? it->second.index : 10 + it->second.index;
+  const int index = it->second.index;
+  return it->second.kind == Kind::Sample ? index : replayer::sample_count + index;
 }
 
 namespace {
-
-constexpr std::uint32_t kSampleArea = 81920;
 
 const std::map<std::string, Kind> kKeywords = {
     {"sample", Kind::Sample},         {"waveform", Kind::Waveform}, {"freq", Kind::Freq},
@@ -53,8 +55,9 @@ struct Limit {
   const char* why;
 };
 constexpr Limit kLimits[] = {
-    {Kind::Sample, 10, "the module has 10 sample slots"},
-    {Kind::Waveform, 54, "frequency sequences reach waveforms 0 to 53 only"},
+    {Kind::Sample, replayer::sample_count, "the module has 10 sample slots"},
+    {Kind::Waveform, replayer::slot_mask + 1 - replayer::sample_count,
+     "frequency sequences reach waveforms 0 to 53 only"},
     {Kind::Freq, 127, "note starts compare the number as a signed byte"},
     {Kind::Instrument, 127, "note starts compare the number as a signed byte"},
     {Kind::Pattern, 255, "the count is stored modulo 256"},
@@ -79,13 +82,15 @@ void sound_inputs(const Statement& st, Context& ctx, Options& options, std::vect
 // hold the top period, and a sum below 0 wraps round to the top of the table.
 void check_transposed_notes(const Statement& song, Context& ctx, const replayer::ModuleSpec& spec) {
   for (std::size_t e = 0; e < spec.sequences.size() && e < song.body.size(); ++e) {
-    for (int v = 0; v < 4; ++v) {
-      const unsigned pattern = spec.sequences[e][3 * v];
-      const int transpose = static_cast<std::int8_t>(spec.sequences[e][3 * v + 1]);
+    for (int v = 0; v < replayer::voice_count; ++v) {
+      const std::size_t at = replayer::sequence_voice_bytes * v;
+      const unsigned pattern = spec.sequences[e][at];
+      const int transpose = static_cast<std::int8_t>(spec.sequences[e][at + 1]);
       if (pattern >= spec.patterns.size() || transpose == 0) continue;
-      for (int r = 0; r < 32; ++r) {
-        const int note = spec.patterns[pattern][2 * r] & 0x7F;
-        if (note == 0 || spec.patterns[pattern][2 * r] == 0x49) continue;
+      for (std::uint32_t r = 0; r < replayer::rows_per_pattern; ++r) {
+        const std::uint8_t note_byte = spec.patterns[pattern][replayer::row_bytes * r];
+        const int note = note_byte & replayer::note_mask;
+        if (note == 0 || note_byte == replayer::note_pattern_end) continue;
         const int sum = note + transpose;
         const int index = sum & 0x7F;
         if (sum < 0 || sum > 127 || (index >= 48 && index < 60) || index >= 120) {
@@ -147,7 +152,8 @@ CompileResult compile_source(const std::string& text, const std::string& file,
   const Statement* over_limit = nullptr;  // the sound whose data passes the sample area's size
   for (Kind kind : {Kind::Sample, Kind::Waveform}) {
     const auto& list = by_kind[kind];
-    for (std::size_t i = 0; i < list.size() && i < (kind == Kind::Sample ? 10u : 80u); ++i) {
+    const int slots = kind == Kind::Sample ? replayer::sample_count : replayer::waveform_count;
+    for (std::size_t i = 0; i < list.size() && static_cast<int>(i) < slots; ++i) {
       const Statement& st = *list[i];
       if (st.head.size() < 3) {
         ctx.error(st, st.line, std::string(kind_name(kind)) + " '" + st.head[1].text + "' needs a shape");
@@ -169,13 +175,14 @@ CompileResult compile_source(const std::string& text, const std::string& file,
         spec.waveforms[i] = {static_cast<std::uint8_t>(s.words), s.data};
         sample_bytes += replayer::waveform_bytes(static_cast<std::uint8_t>(s.words));
       }
-      if (sample_bytes > kSampleArea && !over_limit) over_limit = &st;
+      if (sample_bytes > replayer::sample_data_capacity && !over_limit) over_limit = &st;
     }
   }
   if (over_limit)
     ctx.error(*over_limit, over_limit->line,
               "sample data totals " + std::to_string(sample_bytes) +
-                  " bytes, more than the 81920 the replayer holds; it passes the limit here");
+                  " bytes, more than the " + std::to_string(replayer::sample_data_capacity) +
+                  " the replayer holds; it passes the limit here");
 
   for (const Statement* st : by_kind[Kind::Freq]) spec.freq_seqs.push_back(compile_freq_seq(*st, ctx));
   for (const Statement* st : by_kind[Kind::Instrument])
@@ -192,10 +199,14 @@ CompileResult compile_source(const std::string& text, const std::string& file,
                                      " entries (1 to 256)");
   }
 
+  // The loader's verdict on the image; on acceptance, the walk of one pass for the report.
+  auto loaded = std::make_unique<replayer::ReplayerState>();
   if (ctx.diag.ok()) {
     std::vector<std::uint8_t> image = replayer::write_module(spec);
-    const std::string refusal = check_image(image);
-    if (!refusal.empty()) ctx.diag.error(file, 0, "the module would be refused: " + refusal);
+    const replayer::LoadError refusal = replayer::player_load(*loaded, image);
+    if (refusal != replayer::LoadError::none)
+      ctx.diag.error(file, 0, std::string("the module would be refused: ") +
+                                  replayer::load_error_text(refusal));
     else result.image = std::move(image);
   }
   result.errors = ctx.diag.errors();
@@ -208,9 +219,9 @@ CompileResult compile_source(const std::string& text, const std::string& file,
     r.samples = static_cast<int>(by_kind[Kind::Sample].size());
     r.waveforms = static_cast<int>(by_kind[Kind::Waveform].size());
     r.sample_bytes = sample_bytes;
-    const SongPass pass = run_song(spec);
+    const replayer::SongWalk pass = replayer::walk_song(*loaded);
     r.ticks_to_wrap = pass.ticks;
-    r.notes = pass.notes;
+    for (int v = 0; v < replayer::voice_count; ++v) r.notes[v] = static_cast<int>(pass.notes[v]);
   }
   return result;
 }

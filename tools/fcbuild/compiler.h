@@ -15,7 +15,7 @@ namespace fcbuild {
 struct SongReport {
   int entries = 0, patterns = 0, instruments = 0, freq_seqs = 0, samples = 0, waveforms = 0;
   std::uint32_t sample_bytes = 0;   // sample and waveform data together
-  std::uint32_t ticks_to_wrap = 0;  // ticks from the first row until the song returns to entry 0
+  std::uint64_t ticks_to_wrap = 0;  // ticks from the first row until the song returns to entry 0
   std::array<int, 4> notes{};       // note starts per voice in one pass of the song
 };
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "replayer/song_walk.h"
 #include "tools/fcbuild/compiler.h"
 
 int main(int argc, char** argv) {
@@ -48,7 +49,8 @@ int main(int argc, char** argv) {
                 result.image.size(), r.entries, r.patterns, r.instruments, r.freq_seqs, r.samples,
                 r.waveforms, r.sample_bytes);
     std::printf("plays %.2f s before it returns to its first entry; notes per voice: %d %d %d %d\n",
-                r.ticks_to_wrap / 50.0, r.notes[0], r.notes[1], r.notes[2], r.notes[3]);
+                replayer::ticks_to_seconds(r.ticks_to_wrap), r.notes[0], r.notes[1], r.notes[2],
+                r.notes[3]);
   }
   return 0;
 }

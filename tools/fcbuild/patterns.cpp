@@ -12,8 +12,8 @@ namespace fcbuild {
 
 namespace {
 
-constexpr std::uint8_t kPatternEnd = 0x49;
-constexpr int kRows = 32;
+using replayer::note_pattern_end;
+constexpr int kRows = replayer::rows_per_pattern;
 
 struct Row {
   std::uint8_t note = 0, info = 0;
@@ -66,7 +66,7 @@ replayer::Block64 compile_pattern(const Statement& st, Context& ctx) {
           count = static_cast<int>(*n);
         }
       } else if (word == "end") {
-        row.note = kPatternEnd;
+        row.note = note_pattern_end;
         row.plain_empty = false;
         ended = true;
       } else {
@@ -84,22 +84,23 @@ replayer::Block64 compile_pattern(const Statement& st, Context& ctx) {
           instrument = ctx.lookup(st, Token{instr, t.line}, Kind::Instrument);
           instrument_named = true;
         } else if (!instrument_named) ctx.error(st, t.line, "note '" + note + "' has no instrument (NOTE:NAME)");
-        if (instrument && *instrument > 63)
+        if (instrument && *instrument > replayer::info_instrument)
           ctx.error(st, t.line, "instrument '" + instr + "' is number " + std::to_string(*instrument) +
                                     "; rows can name only instruments 0 to 63");
         row.note = static_cast<std::uint8_t>(pattern_note_byte(*index));
-        row.info = static_cast<std::uint8_t>(instrument.value_or(0) & 63);
+        row.info = static_cast<std::uint8_t>(instrument.value_or(0) & replayer::info_instrument);
         row.plain_empty = false;
       }
       int speed = 0;
       if (!mod.empty()) {
         bool off = false;
-        if (count != 1 || !parse_mod(mod, row.note == 0, speed, off) || row.note == kPatternEnd) {
+        if (count != 1 || !parse_mod(mod, row.note == 0, speed, off) ||
+            row.note == note_pattern_end) {
           ctx.error(st, t.line, "bad portamento mark '~" + mod +
                                     "' (upN or downN with N 1 to 31, or ~off on an empty row)");
           speed = 0;
         } else {
-          row.info |= off ? 0x40 : 0x80;
+          row.info |= off ? replayer::info_porta_off : replayer::info_porta_on;
         }
         row.plain_empty = false;
       }
@@ -131,10 +132,8 @@ replayer::Block64 compile_pattern(const Statement& st, Context& ctx) {
     ctx.error(st, st.line, "pattern '" + st.head[1].text + "' has " + std::to_string(rows.size()) +
                                " rows: give 32, or end it early with 'end'");
   replayer::Block64 block{};
-  for (std::size_t r = 0; r < rows.size() && r < kRows; ++r) {
-    block[2 * r] = rows[r].note;
-    block[2 * r + 1] = rows[r].info;
-  }
+  for (std::size_t r = 0; r < rows.size() && r < kRows; ++r)
+    replayer::set_row(block, static_cast<std::uint32_t>(r), {rows[r].note, rows[r].info});
   return block;
 }
 
@@ -159,7 +158,7 @@ std::vector<replayer::SequenceEntry> compile_song(const Statement& st, Context& 
       if (t.text == "speed") {
         const auto n = w + 1 < line.size() ? parse_int(line[w + 1].text) : std::nullopt;
         if (!n || *n < 1 || *n > 255) ctx.error(st, t.line, "'speed' needs ticks per row from 1 to 255");
-        e[12] = static_cast<std::uint8_t>(n.value_or(0));
+        e[replayer::entry_speed_at] = static_cast<std::uint8_t>(n.value_or(0));
         ++w;
         continue;
       }
@@ -184,9 +183,10 @@ std::vector<replayer::SequenceEntry> compile_song(const Statement& st, Context& 
       const auto pattern = ctx.lookup(st, Token{name, t.line}, Kind::Pattern);
       if (*note_tr < -128 || *note_tr > 127 || *sound_tr < -128 || *sound_tr > 127)
         ctx.error(st, t.line, "transposes must be from -128 to 127");
-      e[3 * voices] = static_cast<std::uint8_t>(pattern.value_or(0));
-      e[3 * voices + 1] = static_cast<std::uint8_t>(*note_tr & 0xFF);
-      e[3 * voices + 2] = static_cast<std::uint8_t>(*sound_tr & 0xFF);
+      const std::size_t at = replayer::sequence_voice_bytes * voices;
+      e[at] = static_cast<std::uint8_t>(pattern.value_or(0));
+      e[at + 1] = static_cast<std::uint8_t>(*note_tr & 0xFF);
+      e[at + 2] = static_cast<std::uint8_t>(*sound_tr & 0xFF);
       ++voices;
     }
     if (voices != 4 && !line.empty())
@@ -194,8 +194,8 @@ std::vector<replayer::SequenceEntry> compile_song(const Statement& st, Context& 
                                       std::to_string(voices));
     entries.push_back(e);
   }
-  if (!entries.empty() && entries[0][12] == 0 && first_speed)
-    entries[0][12] = static_cast<std::uint8_t>(*first_speed);
+  if (!entries.empty() && entries[0][replayer::entry_speed_at] == 0 && first_speed)
+    entries[0][replayer::entry_speed_at] = static_cast<std::uint8_t>(*first_speed);
   return entries;
 }
 

@@ -11,9 +11,11 @@ namespace fcbuild {
 
 namespace {
 
-constexpr std::uint8_t kLoop = 0xE0, kEnd = 0xE1, kStart = 0xE2, kVibrato = 0xE3, kChange = 0xE4;
-constexpr std::uint8_t kGoto = 0xE7, kHold = 0xE8, kOff = 0xE9, kBend = 0xEA;
-constexpr int kEnvelopeHeader = 5;
+using replayer::cmd_bend, replayer::cmd_change_slot, replayer::cmd_end, replayer::cmd_hold,
+    replayer::cmd_loop, replayer::cmd_next_sequence, replayer::cmd_off, replayer::cmd_start_slot,
+    replayer::cmd_vibrato;
+constexpr int kEnvelopeHeader = replayer::envelope_start;
+constexpr int kBlockBytes = replayer::entry_bytes;
 
 enum class Item { Note, Volume, Hold, Loop, End, Other };
 
@@ -76,7 +78,7 @@ class SequenceBuilder {
   }
   void loop(const Token& command, std::uint8_t offset_bias) {
     const Token* target = name(command, "a label");
-    emit(Item::Loop, {kLoop, 0});
+    emit(Item::Loop, {cmd_loop, 0});
     if (target) fixups_.push_back({pos() - 2, placed_.size() - 1, *target});
     bias_ = offset_bias;
   }
@@ -111,7 +113,7 @@ class SequenceBuilder {
                                     std::to_string(pos() + header_bytes) +
                                     " bytes long (at most 64)");
     replayer::Block64 block;
-    block.fill(kEnd);
+    block.fill(cmd_end);
     for (int i = 0; i < std::min(limit, pos()); ++i) block[header_bytes + i] = bytes_[i];
     return block;
   }
@@ -161,39 +163,39 @@ replayer::Block64 compile_freq_seq(const Statement& st, Context& ctx) {
     } else if (w == "start" || w == "change") {
       const Token* name = b.name(t, "a sample or waveform name");
       const auto slot = name ? ctx.lookup_slot(st, *name) : std::nullopt;
-      b.emit(Item::Other, {w == "start" ? kStart : kChange, u8(slot.value_or(0))});
+      b.emit(Item::Other, {w == "start" ? cmd_start_slot : cmd_change_slot, u8(slot.value_or(0))});
       needs_note = &t;
     } else if (w == "hold") {
       const auto n = b.number(t, 0, 255, "a tick count");
-      b.emit(Item::Hold, {kHold, u8(n.value_or(0))}, n.value_or(0));
+      b.emit(Item::Hold, {cmd_hold, u8(n.value_or(0))}, n.value_or(0));
     } else if (w == "vibrato") {
       const auto speed = b.number(t, 0, 255, "a speed");
       const auto depth = b.number(t, 0, 127, "a depth");
-      b.emit(Item::Other, {kVibrato, u8(speed.value_or(0)), u8(depth.value_or(0))});
+      b.emit(Item::Other, {cmd_vibrato, u8(speed.value_or(0)), u8(depth.value_or(0))});
       needs_note = &t;
     } else if (w == "bend") {
       const auto speed = b.number(t, -128, 127, "a speed");
       const auto time = b.number(t, 0, 255, "a step count");
-      b.emit(Item::Other, {kBend, u8(speed.value_or(0)), u8(time.value_or(0))});
+      b.emit(Item::Other, {cmd_bend, u8(speed.value_or(0)), u8(time.value_or(0))});
       needs_note = &t;
     } else if (w == "off") {
-      b.emit(Item::Other, {kOff, 0, 0});
+      b.emit(Item::Other, {cmd_off, 0, 0});
       needs_note = &t;
     } else if (w == "loop") {
       b.loop(t, 0);
     } else if (w == "end") {
-      b.emit(Item::End, {kEnd});
+      b.emit(Item::End, {cmd_end});
     } else if (w == "goto") {
       const Token* name = b.name(t, "a frequency sequence name");
       const auto index = name ? ctx.lookup(st, *name, Kind::Freq) : std::nullopt;
-      b.emit(Item::Other, {kGoto, u8(index.value_or(0))});
+      b.emit(Item::Other, {cmd_next_sequence, u8(index.value_or(0))});
     } else {
       ctx.error(st, t.line, "unknown word '" + w + "' in a frequency sequence");
     }
   }
   if (needs_note)
     ctx.error(st, needs_note->line, "'" + needs_note->text + "' must be followed by a note value");
-  return b.finish(64, 0);
+  return b.finish(kBlockBytes, 0);
 }
 
 replayer::Block64 compile_instrument(const Statement& st, Context& ctx,
@@ -218,7 +220,8 @@ replayer::Block64 compile_instrument(const Statement& st, Context& ctx,
       const Token* name = b.name(t, "a frequency sequence name");
       freq_named = true;
       if (name) freq = ctx.lookup(st, *name, Kind::Freq);
-      if (freq && *freq < static_cast<int>(freq_seqs.size()) && freq_seqs[*freq][0] != kStart)
+      if (freq && *freq < static_cast<int>(freq_seqs.size()) &&
+          freq_seqs[*freq][0] != cmd_start_slot)
         ctx.error(st, name->line, "frequency sequence '" + name->text +
                                       "' does not begin with 'start': its notes would stay silent");
     } else if (w == "vibrato") {
@@ -227,27 +230,25 @@ replayer::Block64 compile_instrument(const Statement& st, Context& ctx,
       vibrato[2] = b.number(t, 0, 255, "a delay in ticks").value_or(0);
     } else if (w == "hold") {
       const auto n = b.number(t, 0, 255, "a tick count");
-      b.emit(Item::Hold, {kHold, u8(n.value_or(0))}, n.value_or(0));
+      b.emit(Item::Hold, {cmd_hold, u8(n.value_or(0))}, n.value_or(0));
     } else if (w == "slide") {
       const auto step = b.number(t, -64, 64, "a volume step");
       const auto time = b.number(t, 1, 255, "a step count");
-      b.emit(Item::Other, {kBend, u8(step.value_or(0)), u8(time.value_or(1))});
+      b.emit(Item::Other, {cmd_bend, u8(step.value_or(0)), u8(time.value_or(1))});
     } else if (w == "loop") {
       b.loop(t, kEnvelopeHeader);
     } else if (w == "end") {
-      b.emit(Item::End, {kEnd});
+      b.emit(Item::End, {cmd_end});
     } else {
       ctx.error(st, t.line, "unknown word '" + w + "' in an instrument");
     }
   }
   if (!freq_named)
     ctx.error(st, st.line, "instrument '" + st.head[1].text + "' names no frequency sequence (freq NAME)");
-  replayer::Block64 block = b.finish(64 - kEnvelopeHeader, kEnvelopeHeader);
-  block[0] = u8(speed);
-  block[1] = u8(freq.value_or(0));
-  block[2] = u8(vibrato[0]);
-  block[3] = u8(vibrato[1]);
-  block[4] = u8(vibrato[2]);
+  replayer::Block64 block = b.finish(kBlockBytes - kEnvelopeHeader, kEnvelopeHeader);
+  block[replayer::vol_speed_at] = u8(speed);
+  block[replayer::vol_freq_seq_at] = u8(freq.value_or(0));
+  for (int i = 0; i < 3; ++i) block[replayer::vol_vibrato_at + i] = u8(vibrato[i]);
   return block;
 }
 

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <set>
 
+#include "replayer/module_format.h"
+
 namespace fcbuild {
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr long kMaxSampleWords = 32767;
+constexpr long kMaxSampleWords = replayer::max_sample_words;
 
 // sin(2 pi x) by folding x into a quarter turn and a Taylor series to the 11th power.
 double sine_turns(double x) {
@@ -109,12 +111,13 @@ SynthResult synth_waveform(const std::string& shape, const Options& options,
   OptionReader opt(options, shape);
   if (shape == "data") {
     from_raw(r, raw, opt);
-    if (r.error.empty() && r.words > 128) opt.fail("a waveform holds at most 128 words");
+    if (r.error.empty() && r.words > replayer::max_waveform_words)
+      opt.fail("a waveform holds at most 128 words");
     r.error = opt.finish();
     r.repeat_words = r.words;
     return r;
   }
-  const long words = opt.integer("words", 16, 2, 128);
+  const long words = opt.integer("words", 16, 2, replayer::max_waveform_words);
   const double amp = static_cast<double>(opt.integer("amp", 127, 1, 127));
   const long bytes = 2 * words;
   if (shape == "sine") {

@@ -1,20 +1,23 @@
-// The three commands: every module passes the checks of read_module first, then --info prints its
-// facts, --wav renders it offline and otherwise it plays live on the default sound device.
+// The three commands: every module is read whole and passes the loader's checks first, then --info
+// prints its facts, --wav renders it offline and otherwise it plays live on the default sound
+// device.
 #include "tools/fcplay/commands.h"
 
 #include <unistd.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "replayer/loader.h"
-#include "replayer/player.h"
+#include "platform/sound_device.h"
+#include "replayer/module_file.h"
+#include "replayer/song.h"
+#include "replayer/song_walk.h"
 #include "tools/fcplay/live_player.h"
 #include "tools/fcplay/module_info.h"
-#include "tools/fcplay/module_input.h"
 #include "tools/fcplay/render.h"
-#include "tools/fcplay/song_length.h"
 #include "tools/fcplay/status_line.h"
 #include "tools/fcplay/wav_writer.h"
 
@@ -32,28 +35,33 @@ struct Module {
   std::unique_ptr<replayer::ReplayerState> state;  // loaded and placed at --from
 };
 
-// Reads, checks and loads the module; on failure one line on `err` and nothing returned.
+// Reads and loads the module; on failure one line on `err` and nothing returned.
 std::optional<Module> open_module(const Options& o, std::FILE* err) {
-  std::string error;
-  auto image = read_module(o.module, error);
-  if (!image) {
-    std::fprintf(err, "fcplay: %s: %s\n", o.module.c_str(), error.c_str());
+  replayer::ModuleFile file = replayer::read_module_file(o.module.c_str());
+  if (file.error != replayer::FileError::none) {
+    std::fprintf(err, "fcplay: %s: %s%s%s\n", o.module.c_str(),
+                 replayer::file_error_reason(file.error), file.system_error != 0 ? ": " : "",
+                 file.system_error != 0 ? std::strerror(file.system_error) : "");
     return std::nullopt;
   }
-  Module m{std::move(*image), std::make_unique<replayer::ReplayerState>()};
-  replayer::player_load(*m.state, m.image);
+  Module m{std::move(file.bytes), std::make_unique<replayer::ReplayerState>()};
+  if (const replayer::LoadError e = replayer::player_load(*m.state, m.image);
+      e != replayer::LoadError::none) {
+    std::fprintf(err, "fcplay: %s: %s\n", o.module.c_str(), replayer::load_error_text(e));
+    return std::nullopt;
+  }
   if (o.from >= m.state->seq_count) {
     std::fprintf(err, "fcplay: --from %u: %s has %u sequence entries (0 to %u)\n", o.from,
                  o.module.c_str(), m.state->seq_count, m.state->seq_count - 1);
     return std::nullopt;
   }
-  start_at_entry(*m.state, o.from);
+  replayer::start_at_entry(*m.state, o.from);
   return m;
 }
 
 // Song ticks for --loops N (or one pass) from the module's start entry.
 std::uint64_t pass_ticks(const Module& m, std::uint32_t passes) {
-  return song_length(*m.state, passes).ticks;
+  return replayer::walk_song(*m.state, passes).ticks;
 }
 
 int describe(const Options& o, const Module& m, std::FILE* err) {
@@ -85,12 +93,12 @@ int render(const Options& o, const Module& m, std::FILE* err) {
     std::fprintf(err, "fcplay: %s\n", wav.error().c_str());
     return exit_output_failed;
   }
-  static replayer::Player player;  // the one offline player of this process
-  prepare_render(player, m.image, o.from);
+  static replayer::Song song;  // the one offline song of this process
+  prepare_render(song, m.image, o.from);
   const bool progress = samples > progress_min_samples && is_terminal(err);
   std::uint64_t done = 0;
   std::string shown;
-  render_samples(player, samples, o.stereo, [&](std::span<const std::uint8_t> pcm) {
+  render_samples(song, samples, o.stereo, [&](std::span<const std::uint8_t> pcm) {
     if (!wav.write(pcm)) return false;
     done += pcm.size() / wav_frame_bytes;
     if (progress) {
@@ -116,20 +124,16 @@ int play(const Options& o, const Module& m, std::FILE* err) {
   live.status = is_terminal(err);
   if (o.seconds) {
     live.bounded = true;
-    live.stop_ticks = static_cast<std::uint64_t>(std::llround(std::min(*o.seconds, 1e9) * ticks_per_second));
+    live.stop_ticks = static_cast<std::uint64_t>(
+        std::llround(std::min(*o.seconds, 1e9) * replayer::ticks_per_second));
   } else if (o.loops) {
     live.bounded = true;
     live.stop_ticks = pass_ticks(m, *o.loops);
   }
-  return play_live(m.image, live, audio::default_sound_backend(), err);
+  return play_live(m.image, live, platform::default_sound_device(), err);
 }
 
 }  // namespace
-
-int render_wav(const Options& o, std::FILE* err) {
-  const auto m = open_module(o, err);
-  return m ? render(o, *m, err) : exit_bad_module;
-}
 
 int run(const Options& o, std::FILE* err) {
   const auto m = open_module(o, err);

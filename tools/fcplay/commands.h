@@ -25,9 +25,6 @@ struct Options {
   bool json = false;                   // --json: describe as JSON
 };
 
-// Renders the module to a WAV file offline.
-int render_wav(const Options& options, std::FILE* err);
-
 // Checks the module, then describes, renders or plays it as the options ask.
 int run(const Options& options, std::FILE* err);
 

@@ -1,14 +1,14 @@
-// Live playback: the module through the stream output on the default sound device, exactly as the
-// intro plays its music, with a one-line status on a terminal and q, Escape or Ctrl-C to stop.
-// The refill thread publishes what it renders through a tap on the frame hook (plain integers in
-// atomics, no locks); the main thread reads the device's play position and shows the state of
-// the frame being heard.
+// Live playback: the module through the stream output on a sound device, exactly as the intro
+// plays its music, with a one-line status on a terminal and q, Escape or Ctrl-C to stop. fcplay
+// wires its own source chain: the song, then the status tap, then the stereo narrowing; the
+// output pulls from the last. The main thread reads the device's play position and shows what
+// the tap recorded for the frame being heard.
 #pragma once
 #include <cstdint>
 #include <cstdio>
 #include <span>
 
-#include "audio/sound_backend.h"
+#include "platform/sound_device.h"
 
 namespace fcplay {
 
@@ -25,8 +25,8 @@ constexpr int exit_no_device = 1;
 
 // Plays a checked module image until the user quits, a signal arrives or `stop_ticks` have been
 // heard; stops the output and the refill thread before it returns. 0, or exit_no_device with one
-// line on `err` when no sound device can be opened.
+// line on `err` when the sound device cannot be opened or cannot start playing.
 int play_live(std::span<const std::uint8_t> image, const LiveOptions& options,
-              audio::SoundBackend& backend, std::FILE* err);
+              platform::SoundDevice& device, std::FILE* err);
 
 }  // namespace fcplay

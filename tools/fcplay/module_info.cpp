@@ -1,21 +1,14 @@
 // The facts of a loaded module and their text and JSON forms (see module_info.h).
 #include "tools/fcplay/module_info.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "replayer/loader.h"
 #include "tools/fcplay/status_line.h"
 
 namespace fcplay {
-
-namespace {
-
-std::uint32_t slot_bytes(const replayer::SampleSlot& slot, bool sample) {
-  if (sample) return static_cast<std::int16_t>(slot.words) > 1 ? 2u * slot.words + 2u : 0u;
-  return slot.words > 1 ? 2u * slot.words : 0u;
-}
-
-}  // namespace
 
 ModuleFacts module_facts(const replayer::ReplayerState& s, std::uint64_t file_bytes) {
   ModuleFacts f;
@@ -25,11 +18,9 @@ ModuleFacts module_facts(const replayer::ReplayerState& s, std::uint64_t file_by
   f.volume_sequences = s.vol_count;
   f.frequency_sequences = s.freq_count;
   f.speed = s.speed;
-  for (int k = 0; k < replayer::slot_count; ++k) {
-    f.slots[k] = s.slots[k];
-    f.sample_data_bytes += slot_bytes(s.slots[k], k < replayer::sample_count);
-  }
-  f.length = song_length(s);
+  std::copy(std::begin(s.slots), std::end(s.slots), f.slots.begin());
+  f.sample_data_bytes = replayer::sample_data_bytes(s);
+  f.length = replayer::walk_song(s);
   return f;
 }
 
@@ -48,7 +39,7 @@ std::string info_text(const std::string& file, const ModuleFacts& f) {
   add("  frequency sequences  %u\n", f.frequency_sequences);
   add("  sample data          %u bytes\n", f.sample_data_bytes);
   add("  speed                %u ticks per row\n", unsigned{f.speed});
-  add("  song length          %.2f s (%s, %llu ticks)%s\n", ticks_to_seconds(f.length.ticks),
+  add("  song length          %.2f s (%s, %llu ticks)%s\n", replayer::ticks_to_seconds(f.length.ticks),
       clock_text(f.length.ticks).c_str(), static_cast<unsigned long long>(f.length.ticks),
       f.length.wrapped ? "" : ", search bound reached");
   out += "  slot          length  repeat start  repeat length  offset\n";
@@ -90,7 +81,7 @@ std::string info_json(const std::string& file, const ModuleFacts& f) {
       {"frequency_sequences", f.frequency_sequences},
       {"sample_data_bytes", f.sample_data_bytes},
       {"speed", f.speed},
-      {"song_length_seconds", ticks_to_seconds(f.length.ticks)},
+      {"song_length_seconds", replayer::ticks_to_seconds(f.length.ticks)},
       {"song_length_ticks", f.length.ticks},
       {"song_wraps", f.length.wrapped},
       {"samples", slot_list(0, replayer::sample_count)},

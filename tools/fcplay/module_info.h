@@ -7,8 +7,7 @@
 #include <span>
 #include <string>
 
-#include "replayer/replayer_state.h"
-#include "tools/fcplay/song_length.h"
+#include "replayer/song_walk.h"
 
 namespace fcplay {
 
@@ -21,7 +20,7 @@ struct ModuleFacts {
   std::uint32_t sample_data_bytes = 0;  // samples and waveforms together
   std::uint8_t speed = 0;               // ticks per row at the song's start
   std::array<replayer::SampleSlot, replayer::slot_count> slots{};
-  SongLength length;                    // one pass from entry 0
+  replayer::SongWalk length;            // one pass from entry 0
 };
 
 // The facts of `state`, freshly loaded from an image of `file_bytes` bytes.

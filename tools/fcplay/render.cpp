@@ -1,11 +1,12 @@
-// The offline render loop over render_half, and the stereo narrowing of mixed PCM.
+// The offline render loop over the song and the stereo narrowing, and the narrowing itself.
 #include "tools/fcplay/render.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "audio/mixer.h"
-#include "tools/fcplay/song_length.h"
+#include "audio/channels.h"
+#include "audio/stereo_blend.h"
+#include "replayer/song_walk.h"
 #include "tools/fcplay/wav_writer.h"
 
 namespace fcplay {
@@ -18,47 +19,40 @@ std::uint64_t samples_for_seconds(double seconds) {
 
 std::uint64_t samples_for_ticks(std::uint64_t ticks) { return ticks * audio::frame_samples; }
 
-replayer::LoadError prepare_render(replayer::Player& player, std::span<const std::uint8_t> image,
+replayer::LoadError prepare_render(replayer::Song& song, std::span<const std::uint8_t> image,
                                    std::uint32_t from) {
-  const replayer::LoadError e = replayer::player_start_offline(player, image);
-  if (e == replayer::LoadError::none) start_at_entry(player.replayer, from);
+  const replayer::LoadError e = replayer::song_start(song, image);
+  if (e == replayer::LoadError::none) replayer::start_at_entry(song.replayer, from);
   return e;
 }
 
-void render_samples(replayer::Player& player, std::uint64_t samples, int stereo_percent,
+// Handed to the sink 200 ms at a time, as the live output takes it, from one fixed buffer (one
+// render at a time): a fresh heap block per render measured up to 15% slower.
+void render_samples(replayer::Song& song, std::uint64_t samples, int stereo_percent,
                     const PcmSink& sink) {
+  StereoBlend source(song, stereo_percent);
+  alignas(64) static std::uint8_t storage[audio::half_bytes];
+  const std::span<std::uint8_t> buffer(storage);
   std::uint64_t bytes_left = samples * wav_frame_bytes;
   while (bytes_left > 0) {
-    audio::render_half(player.mixer, nullptr);
-    const auto take = static_cast<std::size_t>(std::min<std::uint64_t>(bytes_left, audio::half_bytes));
-    const std::span<std::uint8_t> pcm(player.mixer.half_buffer, take);
-    if (stereo_percent != 100) blend_stereo(pcm, stereo_percent);
+    const auto take = static_cast<std::size_t>(std::min<std::uint64_t>(bytes_left, buffer.size()));
+    const std::span<std::uint8_t> pcm(buffer.data(), take);
+    source.render(pcm);
     if (!sink(pcm)) break;
     bytes_left -= take;
   }
 }
 
-replayer::LoadError render_module(replayer::Player& player, std::span<const std::uint8_t> image,
+replayer::LoadError render_module(replayer::Song& song, std::span<const std::uint8_t> image,
                                   std::uint64_t samples, const PcmSink& sink) {
-  const replayer::LoadError e = prepare_render(player, image);
-  if (e == replayer::LoadError::none) render_samples(player, samples, 100, sink);
+  const replayer::LoadError e = prepare_render(song, image);
+  if (e == replayer::LoadError::none) render_samples(song, samples, 100, sink);
   return e;
 }
 
-void blend_stereo(std::span<std::uint8_t> pcm, int percent) {
-  percent = std::clamp(percent, 0, 100);
-  const std::int32_t near = 100 + percent, far = 100 - percent;
-  for (std::size_t i = 0; i + 4 <= pcm.size(); i += 4) {
-    const auto l = static_cast<std::int16_t>(pcm[i] | (pcm[i + 1] << 8));
-    const auto r = static_cast<std::int16_t>(pcm[i + 2] | (pcm[i + 3] << 8));
-    // |result| <= 32,768 x 200 / 200: always fits 16 bits.
-    const auto nl = static_cast<std::int16_t>((l * near + r * far) / 200);
-    const auto nr = static_cast<std::int16_t>((r * near + l * far) / 200);
-    pcm[i] = static_cast<std::uint8_t>(nl);
-    pcm[i + 1] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(nl) >> 8);
-    pcm[i + 2] = static_cast<std::uint8_t>(nr);
-    pcm[i + 3] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(nr) >> 8);
-  }
+void StereoBlend::render(std::span<std::uint8_t> bytes) {
+  inner_.render(bytes);
+  if (percent_ != 100) audio::blend_stereo(bytes, percent_);
 }
 
 }  // namespace fcplay

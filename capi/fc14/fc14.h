@@ -1,0 +1,177 @@
+/* libfc14: plays FC14 tracker modules.
+ *
+ * A module is four voices of period-driven sound mixed to 44,100 Hz signed 16-bit stereo, exactly
+ * as the intro plays its music: the same loader with its checks, the same replayer and the same
+ * mixer, with no sound device underneath. A handle holds one module and its place in the song;
+ * rendering it yields the song tick by tick (one tick per 20 ms, 882 frames) for as long as
+ * asked, since a song has no end: it wraps from its last sequence entry back to the first.
+ * fc14_length_ticks says how long one pass (or several) lasts.
+ *
+ * Units. A frame is one stereo sample: two signed 16-bit little-endian values, left then right,
+ * 4 bytes (FC14_FRAME_BYTES). A tick is 882 frames (FC14_TICK_FRAMES), 20 ms of sound.
+ *
+ * Threads. There is no global state: any number of handles may be open at once, and different
+ * handles may be used on different threads at the same time. One handle is used by one thread
+ * at a time (the caller serialises its calls). No call blocks, starts a thread or keeps a file
+ * open; fc14_render allocates nothing.
+ *
+ * Errors. Every call that can fail returns an fc14_result: FC14_OK (0) or a reason, which
+ * fc14_error_text turns into one line. A null or out-of-range argument gives
+ * FC14_ERROR_ARGUMENT and changes nothing. No C++ exception leaves the library.
+ *
+ * Example: one pass of a song as raw PCM on standard output.
+ *
+ *     fc14_module* song = NULL;
+ *     fc14_result e = fc14_open_file("song.fc14", &song);
+ *     if (e != FC14_OK) { fprintf(stderr, "song.fc14: %s\n", fc14_error_text(e)); return 1; }
+ *     uint64_t ticks = 0;
+ *     fc14_length_ticks(song, 1, &ticks);
+ *     int16_t pcm[2 * FC14_TICK_FRAMES];
+ *     for (uint64_t t = 0; t < ticks; ++t) {
+ *       fc14_render(song, pcm, FC14_TICK_FRAMES);
+ *       fwrite(pcm, FC14_FRAME_BYTES, FC14_TICK_FRAMES, stdout);
+ *     }
+ *     fc14_close(song);
+ *
+ * Build with `pkg-config --cflags --libs fc14`.
+ */
+#ifndef FC14_FC14_H
+#define FC14_FC14_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#if defined(FC14_BUILDING) && defined(__GNUC__)
+#define FC14_API __attribute__((visibility("default")))
+#else
+#define FC14_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define FC14_SAMPLE_RATE 44100 /* frames per second */
+#define FC14_CHANNELS 2        /* left, right */
+#define FC14_FRAME_BYTES 4     /* one frame: two signed 16-bit little-endian values */
+#define FC14_TICK_FRAMES 882   /* frames per tick (20 ms) */
+#define FC14_TICKS_PER_SECOND 50
+#define FC14_SAMPLES 10        /* sample slots of a module */
+#define FC14_WAVEFORMS 80      /* waveform slots of a module */
+#define FC14_VOICES 4
+#define FC14_MAX_PASSES 1000   /* the most passes fc14_length_ticks measures at once */
+
+typedef enum fc14_result {
+  FC14_OK = 0,
+  FC14_ERROR_ARGUMENT = 1,     /* a null pointer or a value out of range */
+  FC14_ERROR_NO_MEMORY = 2,    /* no memory for the handle or the module */
+  FC14_ERROR_INTERNAL = 3,     /* an unexpected failure inside the library */
+  /* fc14_open_file: the file itself. For CANNOT_OPEN and CANNOT_READ, errno holds the system's
+   * reason on return (0 when it gave none). */
+  FC14_ERROR_CANNOT_OPEN = 10,
+  FC14_ERROR_IS_DIRECTORY = 11,
+  FC14_ERROR_CANNOT_READ = 12,
+  FC14_ERROR_TOO_LARGE = 13,   /* far larger than any module (over 64 MiB) */
+  FC14_ERROR_EMPTY = 14,
+  /* Both opens: the checked load refused the module. Each names the header field at fault. */
+  FC14_ERROR_NOT_FC14 = 20,            /* shorter than 4 bytes or not beginning with "FC14" */
+  FC14_ERROR_HEADER_TRUNCATED = 21,    /* shorter than the 180-byte header */
+  FC14_ERROR_NO_SEQUENCES = 22,        /* no sequence entry */
+  FC14_ERROR_TOO_MANY_SEQUENCES = 23,  /* more than 256 sequence entries */
+  FC14_ERROR_SEQUENCES_OUTSIDE = 24,   /* the entries run past the end of the module */
+  FC14_ERROR_PATTERNS_OUTSIDE = 25,
+  FC14_ERROR_FREQ_SEQS_OUTSIDE = 26,
+  FC14_ERROR_VOL_SEQS_OUTSIDE = 27,
+  FC14_ERROR_SAMPLE_DATA_TOO_BIG = 28, /* more than 81,920 bytes of sample data */
+  FC14_ERROR_SAMPLE_DATA_OUTSIDE = 29
+} fc14_result;
+
+/* An open module and its place in the song. */
+typedef struct fc14_module fc14_module;
+
+/* One sample or waveform slot of a loaded module. */
+typedef struct fc14_slot {
+  uint32_t offset;              /* first byte in the module's sample data */
+  uint16_t length_words;        /* length in 16-bit words */
+  uint16_t repeat_start_bytes;  /* start of the repeat part, from the slot's first byte */
+  uint16_t repeat_length_words; /* 1 or less: no repeat */
+} fc14_slot;
+
+/* The facts of a module: what `fcplay --info` shows. */
+typedef struct fc14_info {
+  uint64_t size_bytes;           /* the module image as opened */
+  uint32_t sequence_entries;     /* 1 to 256 */
+  uint32_t patterns;             /* each count is the module's, taken modulo 256 */
+  uint32_t volume_sequences;
+  uint32_t frequency_sequences;
+  uint32_t sample_data_bytes;    /* samples and waveforms together */
+  uint32_t speed;                /* ticks per row at the song's start */
+  uint64_t song_ticks;           /* one pass from entry 0 */
+  int32_t song_wraps;            /* 1; 0 only if the length search hit its bound first */
+  fc14_slot samples[FC14_SAMPLES];
+  fc14_slot waveforms[FC14_WAVEFORMS]; /* 0 to 128 words each; empty ones have length 0 */
+} fc14_info;
+
+/* Where the song is: the state after the last tick rendered. */
+typedef struct fc14_status {
+  uint32_t entry;             /* sequence entry playing, from 0 */
+  uint32_t row;               /* voice 0's row in its pattern, 0 to 31 */
+  uint32_t speed;             /* ticks per row */
+  uint8_t levels[FC14_VOICES]; /* each voice's channel volume (0 to 63) while it sounds, else 0 */
+  uint64_t frames;            /* frames rendered since the song (re)started */
+} fc14_status;
+
+/* One line (no line end) saying what `result` means, e.g. "seq_length: no sequence entry".
+ * Never null; a static string. */
+FC14_API const char* fc14_error_text(fc14_result result);
+
+/* Opens a module from `size` bytes at `data`. Everything needed is copied: `data` may be freed
+ * as soon as the call returns. On success *module is a new handle, placed at the song's first
+ * tick (entry 0); on failure *module is NULL and the result says why. */
+FC14_API fc14_result fc14_open_memory(const void* data, size_t size, fc14_module** module);
+
+/* The same from a file read whole (one read; closed before the call returns). */
+FC14_API fc14_result fc14_open_file(const char* path, fc14_module** module);
+
+/* Releases a handle. NULL is ignored. */
+FC14_API void fc14_close(fc14_module* module);
+
+/* Renders the next `frames` frames into `pcm` (frames x 4 bytes, see Units). The first frame after
+ * opening, fc14_start_at or fc14_seek to 0 is the song's first tick: there is no lead-in. (The
+ * intro and fcplay start live playback with 400 ms of silence, 17,640 frames of zeros; a caller
+ * who wants the same writes them itself.) Any split of a render into calls gives the same bytes. */
+FC14_API fc14_result fc14_render(fc14_module* module, void* pcm, size_t frames);
+
+/* Narrows the hard left/right split of what fc14_render gives from now on, as `fcplay --stereo`:
+ * each side becomes (side x (100 + percent) + other side x (100 - percent)) / 200, truncated.
+ * 100 (the default) leaves the mixer's output untouched, 0 is mono. 0 to 100. */
+FC14_API fc14_result fc14_set_stereo(fc14_module* module, int percent);
+
+/* Restarts the song so that its first tick is a row step landing on sequence entry `entry`
+ * (below info.sequence_entries), at the speed the song has there when played from the start, as
+ * `fcplay --from`. Entry 0 is the song's own start. Later seeks and lengths count from here. */
+FC14_API fc14_result fc14_start_at(fc14_module* module, uint32_t entry);
+
+/* Places the song `frame` frames after its start (the entry of the last fc14_start_at, else 0),
+ * as if that many frames had been rendered. Renders up to the point (discarding the sound), from
+ * the current place when it lies ahead, else from the start: a whole pass of a three-minute song
+ * takes some tens of milliseconds. */
+FC14_API fc14_result fc14_seek(fc14_module* module, uint64_t frame);
+
+/* The module's facts. */
+FC14_API fc14_result fc14_get_info(const fc14_module* module, fc14_info* info);
+
+/* Ticks in `passes` passes of the song from its start (see fc14_seek), 0 to FC14_MAX_PASSES. A
+ * pass ends when the song moves on from its last sequence entry back to entry 0; the first pass
+ * from a later entry runs to the end of the song. Frames are ticks x FC14_TICK_FRAMES. */
+FC14_API fc14_result fc14_length_ticks(const fc14_module* module, uint32_t passes,
+                                       uint64_t* ticks);
+
+/* Where the song is now. Before the first tick: the start entry, row 0, the starting speed. */
+FC14_API fc14_result fc14_get_status(const fc14_module* module, fc14_status* status);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* FC14_FC14_H */

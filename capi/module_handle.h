@@ -1,0 +1,24 @@
+// What an fc14_module handle holds: the module image as opened (kept, so the song can restart),
+// the song itself (replayer and mixer, the same source the intro plays), the entry it starts at,
+// the stereo narrowing and the frames rendered since the start. Used by one thread at a time.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "fc14/fc14.h"
+#include "replayer/song.h"
+
+struct fc14_module {
+  std::vector<std::uint8_t> image;  // checked by the loader when the handle was made
+  replayer::Song song;
+  std::uint32_t start_entry = 0;
+  int stereo_percent = 100;
+  std::uint64_t frames = 0;  // rendered (or skipped by a seek) since the song started
+};
+
+namespace fc14 {
+
+// Puts the song back at its first tick, started at `entry` (already checked).
+void restart(fc14_module& module, std::uint32_t entry);
+
+}  // namespace fc14

@@ -1,0 +1,75 @@
+// Rendering a handle's song, narrowing its stereo, restarting it at an entry, seeking and reading
+// where it is. All on the handle's one thread at a time; fc14_render allocates nothing and takes
+// no lock (the mixer renders straight into the caller's buffer).
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <span>
+
+#include "audio/channels.h"
+#include "audio/stereo_blend.h"
+#include "capi/module_handle.h"
+#include "replayer/song_status.h"
+
+namespace {
+
+// A seek renders its way to the point, so its distance is bounded: 2^32 frames is 27 hours.
+constexpr std::uint64_t max_seek_frames = std::uint64_t{1} << 32;
+
+}  // namespace
+
+extern "C" {
+
+fc14_result fc14_render(fc14_module* module, void* pcm, std::size_t frames) {
+  if (module == nullptr || (pcm == nullptr && frames > 0) ||
+      frames > std::numeric_limits<std::size_t>::max() / FC14_FRAME_BYTES)
+    return FC14_ERROR_ARGUMENT;
+  const std::span<std::uint8_t> bytes(static_cast<std::uint8_t*>(pcm), frames * FC14_FRAME_BYTES);
+  module->song.render(bytes);
+  if (module->stereo_percent != 100) audio::blend_stereo(bytes, module->stereo_percent);
+  module->frames += frames;
+  return FC14_OK;
+}
+
+fc14_result fc14_set_stereo(fc14_module* module, int percent) {
+  if (module == nullptr || percent < 0 || percent > 100) return FC14_ERROR_ARGUMENT;
+  module->stereo_percent = percent;
+  return FC14_OK;
+}
+
+fc14_result fc14_start_at(fc14_module* module, std::uint32_t entry) {
+  if (module == nullptr || entry >= module->song.replayer.seq_count) return FC14_ERROR_ARGUMENT;
+  fc14::restart(*module, entry);
+  return FC14_OK;
+}
+
+fc14_result fc14_seek(fc14_module* module, std::uint64_t frame) {
+  if (module == nullptr || frame > max_seek_frames) return FC14_ERROR_ARGUMENT;
+  if (frame < module->frames) fc14::restart(*module, module->start_entry);
+  alignas(8) std::uint8_t scratch[audio::bytes_per_frame];
+  while (module->frames < frame) {
+    const auto n = static_cast<std::size_t>(
+        std::min<std::uint64_t>(frame - module->frames, audio::frame_samples));
+    module->song.render(std::span(scratch, n * FC14_FRAME_BYTES));
+    module->frames += n;
+  }
+  return FC14_OK;
+}
+
+fc14_result fc14_get_status(const fc14_module* module, fc14_status* status) {
+  if (module == nullptr || status == nullptr) return FC14_ERROR_ARGUMENT;
+  const replayer::SongStatus s = replayer::song_status(module->song);
+  *status = {};
+  status->speed = s.speed;
+  status->frames = module->frames;
+  if (module->frames == 0) {
+    status->entry = module->start_entry;  // the first tick has not run yet
+    return FC14_OK;
+  }
+  status->entry = s.entry;
+  status->row = s.row;
+  std::copy(s.levels.begin(), s.levels.end(), status->levels);
+  return FC14_OK;
+}
+
+}  // extern "C"

@@ -1,0 +1,139 @@
+// The SDL sound device (see sdl_sound_device.h). While stopped the device is paused and plays
+// silence. The audio subsystem is opened with signal handlers off, so that Ctrl-C still ends the
+// process. default_sound_device() of the desktop backend lives here too.
+#include "platform/desktop/sdl_sound_device.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace platform {
+
+namespace {
+
+constexpr int device_buffer_frames = 1'024;  // 23 ms per callback
+// The probe's buffer: closing a device waits for its thread, which sleeps about a buffer's length
+// (two with SDL's null drivers), so a small one makes the probe cost ~3 ms instead of ~47 ms.
+constexpr int probe_buffer_frames = 64;
+
+// The ring's format; the device thread of a probe only ever plays silence.
+SDL_AudioSpec wanted_spec(int frames, SDL_AudioCallback callback, void* userdata) {
+  SDL_AudioSpec want{};
+  want.freq = 44'100;
+  want.format = AUDIO_S16LSB;
+  want.channels = 2;
+  want.samples = static_cast<Uint16>(frames);
+  want.callback = callback;
+  want.userdata = userdata;
+  return want;
+}
+
+// No changes allowed: SDL converts if the hardware wants another format, so the callback always
+// sees exactly the ring's format.
+SDL_AudioDeviceID open_sdl(int frames, SDL_AudioCallback callback, void* userdata) {
+  SDL_AudioSpec want = wanted_spec(frames, callback, userdata);
+  SDL_AudioSpec have{};
+  return SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+}
+
+}  // namespace
+
+// SDL's device thread writes silence for as long as a device is open and paused, so the device is
+// only probed here (opened with a small buffer and closed again, its thread playing at most a few
+// milliseconds of silence) and opened for good at start: a recording of the output then begins
+// exactly with the ring's first byte. (SDL's disk driver starts its file afresh on each open.)
+bool SdlSoundDevice::open(std::uint32_t ring_bytes) {
+  close();
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  audio_initialised_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  if (audio_initialised_) {
+    const SDL_AudioDeviceID probe = open_sdl(
+        probe_buffer_frames,
+        [](void*, Uint8* stream, int len) { std::memset(stream, 0, static_cast<std::size_t>(len)); },
+        nullptr);
+    if (probe != 0) {
+      SDL_CloseAudioDevice(probe);
+      ring_.reset(new (std::nothrow) std::uint8_t[ring_bytes]());
+      if (ring_ && ring_bytes > 0) {
+        size_ = ring_bytes;
+        return true;
+      }
+    }
+  }
+  close();
+  return false;
+}
+
+void SdlSoundDevice::close() {
+  if (device_ != 0) {
+    SDL_CloseAudioDevice(device_);  // waits for the callback thread to end
+    device_ = 0;
+  }
+  playing_.store(false);
+  ring_.reset();
+  size_ = 0;
+  if (audio_initialised_) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    audio_initialised_ = false;
+  }
+}
+
+void SdlSoundDevice::feed(void* self, std::uint8_t* stream, int len) {
+  SdlSoundDevice& d = *static_cast<SdlSoundDevice*>(self);
+  if (!d.playing_.load(std::memory_order_acquire)) {
+    std::memset(stream, 0, static_cast<std::size_t>(len));
+    return;
+  }
+  (void)d.published_.load(std::memory_order_acquire);
+  std::uint32_t at = d.read_.load(std::memory_order_relaxed);
+  auto left = static_cast<std::uint32_t>(len);
+  while (left > 0) {
+    const std::uint32_t run = std::min(left, d.size_ - at);
+    std::memcpy(stream, d.ring_.get() + at, run);
+    stream += run;
+    left -= run;
+    at = (at + run) % d.size_;
+  }
+  d.read_.store(at, std::memory_order_relaxed);
+  d.played_.fetch_add(static_cast<std::uint64_t>(len), std::memory_order_release);
+}
+
+bool SdlSoundDevice::write(std::uint32_t offset, std::span<const std::uint8_t> bytes) {
+  if (size_ == 0 || offset > size_ || bytes.size() > size_ - offset) return false;
+  std::memcpy(ring_.get() + offset, bytes.data(), bytes.size());
+  published_.fetch_add(1, std::memory_order_release);
+  return true;
+}
+
+// The position changes with the callback held off, so it never sees half of one.
+bool SdlSoundDevice::start() {
+  if (size_ == 0) return false;
+  if (device_ == 0) {
+    device_ = open_sdl(
+        device_buffer_frames, [](void* self, Uint8* stream, int len) { feed(self, stream, len); },
+        this);
+    if (device_ == 0) return false;
+  }
+  SDL_LockAudioDevice(device_);
+  read_.store(0);
+  played_.store(0);
+  playing_.store(true, std::memory_order_release);
+  SDL_UnlockAudioDevice(device_);
+  SDL_PauseAudioDevice(device_, 0);
+  return true;
+}
+
+void SdlSoundDevice::stop() {
+  if (device_ == 0) return;
+  SDL_PauseAudioDevice(device_, 1);  // returns with the callback not running
+  playing_.store(false);
+}
+
+SoundDevice& default_sound_device() {
+  static auto* device = new SdlSoundDevice;
+  return *device;
+}
+
+}  // namespace platform

@@ -1,0 +1,106 @@
+// Keyboard and mouse state in the page: the listeners record key and button events as they come,
+// each examination takes a snapshot (a press since the last one counts as held once) while the
+// page has the focus. Escape is kept apart for escape_state, which is read every frame.
+// Main thread only: the page's events and its frames run on the same thread, one after another.
+#include "platform/web/page_input.h"
+
+#include <array>
+#include <cstdint>
+
+#include <emscripten/emscripten.h>
+
+#include "platform/web/page_imports.h"
+
+namespace platform::web {
+namespace {
+
+constexpr int scan_escape = 1;
+
+struct InputState {
+  bool listening = false;
+  bool keyboard_ready = false;
+  bool mouse_ready = false;
+  std::array<std::uint8_t, 256> held{};           // by scan code, as the events left them
+  std::array<std::uint8_t, 256> pressed_since{};  // key-down events since the last examination
+  std::array<std::uint8_t, 256> keys{};           // the last examination
+  std::array<std::uint8_t, 4> buttons_held{};     // 1 left, 2 right, 3 middle
+  std::array<std::uint8_t, 4> button_pressed_since{};
+  std::array<std::uint8_t, 4> buttons{};
+  bool escape_pressed_since = false;
+};
+
+InputState input;
+
+// One examination: what is held or was pressed since the last one reads as down, but only when
+// the page could be read; the presses are then forgotten either way.
+template <std::size_t count>
+int examine(bool ready, std::array<std::uint8_t, count>& seen,
+            const std::array<std::uint8_t, count>& held,
+            std::array<std::uint8_t, count>& pressed_since) {
+  const bool read = ready && web_input_focused() != 0;
+  for (std::size_t i = 0; i < count; ++i) seen[i] = read && (held[i] | pressed_since[i]) ? 1 : 0;
+  pressed_since.fill(0);
+  return read ? 1 : 0;
+}
+
+void listen() {
+  if (input.listening) return;
+  input.listening = true;
+  web_input_listen(1);
+}
+
+}  // namespace
+
+void init_keyboard() {
+  input.keyboard_ready = true;
+  listen();
+}
+
+int examine_keyboard() {
+  return examine(input.keyboard_ready, input.keys, input.held, input.pressed_since);
+}
+
+int key_down(int scan_code) { return input.keys[std::size_t(scan_code & 255)]; }
+
+void init_mouse() {
+  input.mouse_ready = true;
+  listen();
+}
+
+int examine_mouse() {
+  return examine(input.mouse_ready, input.buttons, input.buttons_held, input.button_pressed_since);
+}
+
+int mouse_button(int button) {
+  return button >= 1 && button <= 3 ? input.buttons[std::size_t(button)] : 0;
+}
+
+int escape_state() {
+  const bool state = input.held[scan_escape] != 0 || input.escape_pressed_since;
+  input.escape_pressed_since = false;
+  return state ? 1 : 0;
+}
+
+void release_input() {
+  if (input.listening) web_input_listen(0);
+  input = InputState{};
+}
+
+}  // namespace platform::web
+
+using platform::web::input;
+
+extern "C" EMSCRIPTEN_KEEPALIVE void web_input_key(int scan_code, int down) {
+  if (!input.listening || scan_code <= 0 || scan_code > 255) return;
+  const auto k = std::size_t(scan_code);
+  input.held[k] = down != 0 ? 1 : 0;
+  if (down == 0) return;
+  input.pressed_since[k] = 1;
+  if (k == platform::web::scan_escape) input.escape_pressed_since = true;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void web_input_button(int button, int down) {
+  if (!input.listening || button < 1 || button > 3) return;
+  input.buttons_held[std::size_t(button)] = down != 0 ? 1 : 0;
+  if (down != 0) input.button_pressed_since[std::size_t(button)] = 1;
+}

@@ -1,0 +1,38 @@
+// The song as a sound source: the mixer rendering the four channels, with the replayer's tick as
+// its frame hook, so every 20 ms frame of sound first runs one replay_tick. The intro's player,
+// fcplay's live and offline chains and headless renders all pull their bytes from it. Set up on
+// the caller's thread; rendered on one thread at a time (the refill thread once one runs).
+#pragma once
+#include <cstdint>
+#include <span>
+
+#include "audio/channels.h"
+#include "audio/sound_source.h"
+#include "replayer/loader.h"
+#include "replayer/replayer_state.h"
+
+namespace replayer {
+
+struct Song final : audio::SoundSource {
+  ReplayerState replayer;
+  audio::MixerState mixer;
+
+  // The next bytes of the song: mixer frames, each after one tick.
+  void render(std::span<std::uint8_t> bytes) override;
+};
+
+// Zeroes the whole ReplayerState: flags, song state, counts, voices, slots, tables, samples.
+void player_reset(ReplayerState& state);
+
+// The frame hook that joins the two: one replay_tick of the Song given as context.
+void song_tick(void* song);
+
+// Both blocks reset and the tick hooked to the mixer; nothing is marked ready yet.
+void song_reset(Song& song);
+
+// For rendering with no sound device: resets, loads the image and marks the mixer ready and the
+// replayer playing, so the first byte rendered is the song's first tick. On a rejected module
+// nothing is playing and the error says why.
+LoadError song_start(Song& song, std::span<const std::uint8_t> image);
+
+}  // namespace replayer

@@ -1,0 +1,53 @@
+// Test support for the C interface: a handle that closes itself, renders through the library in
+// pieces of a chosen size, and the reference the library must equal: the replayer's own Song
+// rendered directly (the source the intro plays), narrowed with the mixer-side stereo blend.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "audio/stereo_blend.h"
+#include "fc14/fc14.h"
+#include "replayer/song.h"
+#include "replayer/song_walk.h"
+
+namespace fc14::test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct Handle {
+  fc14_module* m = nullptr;
+  Handle() = default;
+  explicit Handle(const Bytes& image) {
+    EXPECT_EQ(fc14_open_memory(image.data(), image.size(), &m), FC14_OK);
+  }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  ~Handle() { fc14_close(m); }
+};
+
+// `frames` frames from the library, asked for `piece` frames at a time.
+inline Bytes library_render(fc14_module* m, std::size_t frames, std::size_t piece = 4'410) {
+  Bytes pcm(frames * FC14_FRAME_BYTES);
+  for (std::size_t done = 0; done < frames; done += piece) {
+    const std::size_t n = std::min(piece, frames - done);
+    EXPECT_EQ(fc14_render(m, pcm.data() + done * FC14_FRAME_BYTES, n), FC14_OK);
+  }
+  return pcm;
+}
+
+// `frames` frames of the song itself, started at `entry`.
+inline Bytes song_render(const Bytes& image, std::uint32_t entry, std::size_t frames,
+                         int stereo = 100) {
+  auto song = std::make_unique<replayer::Song>();
+  EXPECT_EQ(replayer::song_start(*song, image), replayer::LoadError::none);
+  replayer::start_at_entry(song->replayer, entry);
+  Bytes pcm(frames * FC14_FRAME_BYTES);
+  song->render(pcm);
+  audio::blend_stereo(pcm, stereo);
+  return pcm;
+}
+
+}  // namespace fc14::test

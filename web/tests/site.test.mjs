@@ -1,0 +1,103 @@
+// The site in headless Chromium: ?still=N pictures read from the canvas equal intro_capture's
+// frame N (frames around a page turn and a colour-mode change), Space asks for full screen and
+// back, Escape ends the intro and the page says so, the left button ends it and the right does not.
+// Usage: node site.test.mjs SITE_DIR INTRO_CAPTURE
+import test from 'node:test';
+import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {serveSite, launchChromium, newPage, canvasRgb, recordPresents} from './browser.mjs';
+
+const [siteDir, introCapture] = process.argv.slice(2);
+if (!siteDir || !introCapture) {
+  console.error('usage: node site.test.mjs SITE_DIR INTRO_CAPTURE');
+  process.exit(2);
+}
+if (!fs.existsSync(path.join(siteDir, 'intro-module.wasm'))) {
+  console.error(`no site in ${siteDir}: build it with scripts/build_web.sh`);
+  process.exit(1);
+}
+
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'site-test-'));
+const site = await serveSite(siteDir);
+const browser = await launchChromium();
+test.after(async () => {
+  await browser.close();
+  await site.close();
+  fs.rmSync(work, {recursive: true, force: true});
+});
+
+// The capture tool's frame n as RGB bytes.
+function capturedRgb(n) {
+  const png = path.join(work, `${n}.png`);
+  execFileSync(introCapture, ['--frame', String(n), '--out', png]);
+  return execFileSync('convert', [png, '-depth', '8', 'rgb:-'], {maxBuffer: 1 << 22});
+}
+
+function firstDifference(a, b) {
+  for (let i = 0; i < a.length; ++i)
+    if (a[i] !== b[i]) return `pixel (${(i / 3 | 0) % 640}, ${(i / 3 / 640) | 0})`;
+  return 'none';
+}
+
+// Opens the intro, clicks "click to start" and waits for the intro's own frames.
+async function startIntro() {
+  const page = await newPage(browser);
+  await recordPresents(page);
+  await page.goto(site.url);
+  await page.waitForFunction(() => window.presentTimes.length >= 1);  // the start line
+  await page.mouse.click(400, 300);
+  await page.waitForFunction(() => window.presentTimes.length >= 4);
+  return page;
+}
+
+const presents = (page) => page.evaluate(() => window.presentTimes.length);
+async function ended(page) {
+  await page.locator('#status', {hasText: 'ended'}).waitFor({state: 'visible'});
+  await page.locator('#screen').waitFor({state: 'hidden'});
+}
+
+test('still frames equal the capture tool\'s frames', async () => {
+  const page = await newPage(browser);
+  // 360/361: the first page turn; 480/481: colour mode 1 to 2; 961: mode 3.
+  for (const n of [1, 360, 361, 480, 481, 961]) {
+    await page.goto(`${site.url}index.html?still=${n}`);
+    await page.waitForFunction((title) => document.title === title, `frame ${n}`);
+    const box = await page.locator('#screen').boundingBox();
+    assert.deepEqual(box, {x: 0, y: 0, width: 640, height: 480}, 'canvas 1:1 at the top-left');
+    const shown = await canvasRgb(page);
+    const expected = capturedRgb(n);
+    assert.equal(shown.length, expected.length);
+    assert.ok(shown.equals(expected), `frame ${n} differs, first at ${firstDifference(shown, expected)}`);
+  }
+  await page.goto(`${site.url}index.html?still=0`);
+  assert.equal(await page.locator('#status').textContent(), 'still=0: frames run from 1 to 100000000');
+  await page.context().close();
+});
+
+test('Space asks for full screen and back; Escape ends the intro', async () => {
+  const page = await startIntro();
+  await page.keyboard.press('Space');
+  await page.waitForFunction(() => document.fullscreenElement === document.getElementById('screen'));
+  await page.keyboard.press('Space');
+  await page.waitForFunction(() => document.fullscreenElement === null);
+  await page.keyboard.press('Escape');
+  await ended(page);
+  const after = await presents(page);
+  await page.waitForTimeout(200);
+  assert.equal(await presents(page), after, 'no frame after the end');
+  await page.context().close();
+});
+
+test('the left button ends the intro, the right one does not', async () => {
+  const page = await startIntro();
+  await page.mouse.click(400, 300, {button: 'right'});
+  const before = await presents(page);
+  await page.waitForFunction((n) => window.presentTimes.length >= n + 10, before);
+  assert.ok(await page.locator('#status').isHidden(), 'still running after the right button');
+  await page.mouse.click(400, 300);
+  await ended(page);
+  await page.context().close();
+});
