@@ -1,21 +1,29 @@
 #!/usr/bin/env bash
-# intro_capture from the command line: bad arguments give a one-line usage error and exit code 2;
-# frame 1 is a 640x480 RGB PNG showing the tunnel's raster; a series writes one file per frame.
+# intro_capture from the command line: bad arguments (the movie's too) give a one-line usage error
+# and exit code 2 and write nothing; frame 1 is a 640x480 RGB PNG showing the tunnel's raster; a
+# series writes one file per frame.
 set -u
 capture=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
+v="--video $work/m.mp4 --seconds 1"
 for args in "" "--frame 0 --out $work/a.png" "--frame 5" "--frames 3 --dir $work/d" \
             "--frames 4:2 --dir $work/d" "--frame 1 --out $work/a.png --frames 1:2 --dir $work/d" \
-            "--frame x --out $work/a.png" "--nonsense"; do
+            "--frame x --out $work/a.png" "--nonsense" \
+            "--video $work/m.avi --seconds 1" "--video $work/m --seconds 1" "--video $work/m.mp4" \
+            "--seconds 2" "--size 1280x720" "$v --size 1921x1080" "$v --size 600x480" \
+            "$v --size 7682x4320" "$v --size 1920" "$v --fps 0" "$v --fps 241" \
+            "--video $work/m.mp4 --seconds 0" "--video $work/m.mp4 --seconds -3" \
+            "$v --frame 3" "--fit --frame 1 --out $work/a.png"; do
   # shellcheck disable=SC2086
   "$capture" $args >"$work/out" 2>"$work/err"
   rc=$?
   [ "$rc" -eq 2 ] || fail "'$args' gave exit code $rc, not 2"
   [ "$(wc -l <"$work/err")" -eq 1 ] || fail "'$args' did not give one line: $(cat "$work/err")"
   grep -q '^intro_capture: .*usage:' "$work/err" || fail "'$args' gave: $(cat "$work/err")"
+  [ "$(ls -A "$work")" = "$(printf 'err\nout')" ] || fail "'$args' wrote: $(ls -A "$work")"
 done
 
 "$capture" --frame 1 --out "$work/one.png" || fail "--frame 1 failed"

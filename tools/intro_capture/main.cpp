@@ -1,40 +1,29 @@
 // intro_capture: runs the intro's own start-up and frame loop with no window, no input and no
-// sound, and writes the back buffer as presented at frame N (frame 1 is the first presented) as a
-// 640x480 RGB PNG, or a series of frames into a folder.
+// sound device, and writes the back buffer as presented at frame N (frame 1 is the first
+// presented) as a 640x480 RGB PNG, a series of frames into a folder, or the frames with the
+// intro's sound as a movie (movie.h).
 //   intro_capture --frame N --out FILE.png
 //   intro_capture --frames A:B --dir DIR      (DIR/frame_00001.png ...)
+//   intro_capture --video OUT.mp4|OUT.mkv --seconds S [--size WxH] [--fps F] [--fit]
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "intro/frame_loop.h"
+#include "tools/intro_capture/headless_host.h"
+#include "tools/intro_capture/movie.h"
 #include "png_writer.h"
 
 namespace {
 
 constexpr const char* usage =
-    "usage: intro_capture --frame N --out FILE.png | --frames A:B --dir DIR";
+    "usage: intro_capture --frame N --out FILE.png | --frames A:B --dir DIR | "
+    "--video OUT.mp4|OUT.mkv --seconds S [--size WxH] [--fps F] [--fit]";
 constexpr long long max_frame = 100'000'000;  // about 19 days of frames at 60 Hz
-
-// No window, no input: every examination reads nothing, so no frame ends the loop.
-class HeadlessHost final : public intro::Host {
- public:
-  void init_sprites() override {}
-  void init_keyboard() override {}
-  void open_window() override {}
-  void open_windowed_screen() override {}
-  void init_mouse() override {}
-  int examine_mouse() override { return 0; }
-  int mouse_button(int) override { return 0; }
-  int examine_keyboard() override { return 0; }
-  int key_down(int) override { return 0; }
-  void show_window(int) override {}
-  void present_frame(const canvas::Canvas&) override {}
-  int escape_state() override { return 0; }
-  void release_all() override {}
-};
 
 int usage_error(const std::string& reason) {
   std::fprintf(stderr, "intro_capture: %s; %s\n", reason.c_str(), usage);
@@ -61,13 +50,21 @@ intro::IntroState state;
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Writes frames of the intro, as it presents them, as 640x480 RGB PNG files."};
+  CLI::App app{"Writes frames of the intro, as it presents them, as 640x480 RGB PNG files, or "
+               "the intro with its sound as a movie."};
   long long frame = 0;
   std::string out, range, dir;
   auto* frame_opt = app.add_option("--frame", frame, "frame to write (1 is the first presented)");
   auto* out_opt = app.add_option("--out", out, "PNG file for --frame");
   auto* range_opt = app.add_option("--frames", range, "first and last frame, A:B");
   auto* dir_opt = app.add_option("--dir", dir, "folder for --frames (made if missing)");
+  capture::MovieArguments movie;
+  const CLI::Option* movie_opts[] = {
+      app.add_option("--video", movie.out, "movie file: .mp4 (H.264, AAC) or .mkv (lossless)"),
+      app.add_option("--seconds", movie.seconds, "length of the movie"),
+      app.add_option("--size", movie.size, "movie frame WxH, even sides (default 1920x1080)"),
+      app.add_option("--fps", movie.fps, "frames a second, the display's rate (default 60)"),
+      app.add_flag("--fit", movie.fit, "fill the height, nearest pixel, not a whole factor")};
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -79,6 +76,16 @@ int main(int argc, char** argv) {
   long long first = 0, last = 0;
   const bool single = frame_opt->count() > 0 || out_opt->count() > 0;
   const bool series = range_opt->count() > 0 || dir_opt->count() > 0;
+  if (std::any_of(std::begin(movie_opts), std::end(movie_opts),
+                  [](const CLI::Option* o) { return o->count() > 0; })) {
+    if (single || series) return usage_error("--video goes without --frame and --frames");
+    if (movie_opts[0]->count() == 0 || movie_opts[1]->count() == 0)
+      return usage_error("--video and --seconds go together");
+    std::string reason;
+    const std::optional<capture::MovieRequest> request = capture::movie_request(movie, reason);
+    if (!request) return usage_error(reason);
+    return capture::write_movie(*request);
+  }
   if (single == series) return usage_error("give either --frame and --out or --frames and --dir");
   if (single) {
     if (frame_opt->count() == 0 || out_opt->count() == 0 || out.empty())
@@ -100,7 +107,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  HeadlessHost host;
+  capture::HeadlessHost host;
   intro::start_up(host, state, nullptr);  // no music: no sound device is opened
   for (long long n = 1; n <= last; ++n) {
     intro::run_frame(host, state);
