@@ -6,10 +6,16 @@
 
 namespace platform {
 
+enum class WindowOpen {
+  opened,
+  no_window,   // the display is there but gives no window
+  no_display,  // no display can be reached at all (no X server)
+};
+
 // Opens a borderless window of the given inner size (clamped to the primary screen) with an
-// empty title, centred on the primary screen and shown at once. False when no window can be had;
-// everything below then does nothing (presentation still keeps the frame rate).
-bool open_window(int width, int height);
+// empty title, centred on the primary screen and shown at once. When no window can be had,
+// everything below does nothing (presentation still keeps the frame rate).
+WindowOpen open_window(int width, int height);
 
 // A streaming back buffer of the given size presented stretched, aspect ratio not kept.
 bool open_windowed_screen(int width, int height);
