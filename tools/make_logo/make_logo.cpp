@@ -278,7 +278,7 @@ int main(int argc, char** argv) {
     draw_glint(picture, 214, top + 6, 9);
     draw_glint(picture, 468, top + 30, 6);
     // The smallest file, with the tool's name in it.
-    const png_file::Options options{.compression_level = 9, .software = "make_logo"};
+    const png_file::Options options{.smallest = true, .software = "make_logo"};
     std::string error;
     if (!png_file::write_rgb(argv[2], width, height, to_rgb(picture), options, error)) {
       std::cerr << "make_logo: " << error << "\n";

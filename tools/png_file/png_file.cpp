@@ -1,5 +1,5 @@
-// Writes IHDR, the optional tEXt chunk, the picture in one IDAT chunk where it fits in a
-// megabyte, and IEND; libpng reports its errors by longjmp, caught in write_rows.
+// Writes IHDR, the optional tEXt chunk, the picture's IDAT chunks and IEND; libpng reports its
+// errors by longjmp, caught in write_rows.
 #include "tools/png_file/png_file.h"
 
 #include <png.h>
@@ -23,8 +23,10 @@ bool write_rows(std::FILE* file, int width, int height, const std::uint8_t* rgb,
     return false;
   }
   png_init_io(png, file);
-  if (options.compression_level >= 0) png_set_compression_level(png, options.compression_level);
-  png_set_compression_buffer_size(png, 1 << 20);
+  if (options.smallest) {
+    png_set_compression_level(png, 9);
+    png_set_compression_buffer_size(png, 1 << 20);  // one IDAT chunk up to a megabyte
+  }
   png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   char key[] = "Software";

@@ -9,7 +9,7 @@
 namespace png_file {
 
 struct Options {
-  int compression_level = -1;      // zlib's 0..9; -1 for libpng's default
+  bool smallest = false;  // the strongest compression, the picture in one IDAT chunk
   const char* software = nullptr;  // when set, a tEXt "Software" chunk with this text
 };
 
