@@ -11,29 +11,10 @@
 
 #include "canvas/canvas.h"
 #include "intro/frame_loop.h"
+#include "intro/headless_host.h"
 #include "intro/presentation.h"
 
 namespace {
-
-// No window, no input: every frame is drawn and handed over, nothing else.
-class QuietHost final : public intro::Host {
- public:
-  void init_sprites() override {}
-  void init_keyboard() override {}
-  void open_window() override {}
-  void open_windowed_screen() override {}
-  void init_mouse() override {}
-  int examine_mouse() override { return 0; }
-  int mouse_button(int) override { return 0; }
-  int examine_keyboard() override { return 0; }
-  int key_down(int) override { return 0; }
-  void show_window(int) override {}
-  void present_frame(const canvas::Canvas& canvas) override {
-    benchmark::DoNotOptimize(canvas.screen.data());
-  }
-  int escape_state() override { return 0; }
-  void release_all() override {}
-};
 
 // More than the caches hold: in the running intro, the frame's upload and presentation, the X
 // server and the sound move several megabytes between two frames.
@@ -41,7 +22,7 @@ constexpr std::size_t other_work_bytes = std::size_t{32} << 20;
 
 void BM_WholeFrame(benchmark::State& st) {
   const bool live = st.range(0) != 0;
-  QuietHost host;
+  intro::HeadlessHost host;
   auto state = std::make_unique<intro::IntroState>();
   intro::start_up(host, *state, nullptr);
   std::vector<std::uint8_t> other_work(live ? other_work_bytes : 0);

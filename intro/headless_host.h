@@ -1,12 +1,13 @@
-// The intro's host with no window and no input, for writing frames and movies: every examination
-// reads nothing, so no frame ends the loop, and presenting a frame only leaves it in the back
-// buffer. Main thread only.
+// The intro's host with no window and no input, for drawing frames that nobody watches live (the
+// capture tool's frames and movies, the page's still frames, the frame benchmark): every
+// examination reads nothing, so no frame ends the loop, and presenting a frame only leaves it in
+// the back buffer. Main thread only.
 #pragma once
 #include "intro/host.h"
 
-namespace capture {
+namespace intro {
 
-class HeadlessHost final : public intro::Host {
+class HeadlessHost final : public Host {
  public:
   void init_sprites() override {}
   void init_keyboard() override {}
@@ -23,4 +24,4 @@ class HeadlessHost final : public intro::Host {
   void release_all() override {}
 };
 
-}  // namespace capture
+}  // namespace intro

@@ -11,6 +11,7 @@
 
 #include "assets/embedded.h"
 #include "intro/frame_loop.h"
+#include "intro/headless_host.h"
 #include "intro/music.h"
 #include "intro/text_pager.h"
 #include "intro/host.h"
@@ -46,27 +47,9 @@ class PageHost final : public intro::Host {
   }
 };
 
-// The still mode's host: no input, and frames are only drawn; the page shows the one it wants.
-class StillHost final : public intro::Host {
- public:
-  void init_sprites() override {}
-  void init_keyboard() override {}
-  void open_window() override {}
-  void open_windowed_screen() override {}
-  void init_mouse() override {}
-  int examine_mouse() override { return 0; }
-  int mouse_button(int) override { return 0; }
-  int examine_keyboard() override { return 0; }
-  int key_down(int) override { return 0; }
-  void show_window(int) override {}
-  void present_frame(const canvas::Canvas&) override {}
-  int escape_state() override { return 0; }
-  void release_all() override {}
-};
-
 intro::IntroState state;
 PageHost page_host;
-StillHost still_host;
+intro::HeadlessHost still_host;  // the still mode: no input, frames only drawn
 
 // Room for the start-up's allocations, the tunnel tables' block (about 16 MB) above the pictures.
 constexpr std::size_t start_up_heap_bytes = std::size_t{32} << 20;

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "intro/frame_loop.h"
-#include "tools/intro_capture/headless_host.h"
+#include "intro/headless_host.h"
 #include "tools/intro_capture/movie.h"
 #include "png_writer.h"
 
@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  capture::HeadlessHost host;
+  intro::HeadlessHost host;
   intro::start_up(host, state, nullptr);  // no music: no sound device is opened
   for (long long n = 1; n <= last; ++n) {
     intro::run_frame(host, state);
