@@ -91,15 +91,19 @@ struct Canvas {
   std::unique_ptr<std::uint32_t[], Free> own_screen;
   std::span<std::uint32_t> screen;
   PixelOrder order = PixelOrder::red_low;
+  // The screen still holds what was last drawn into it (its own memory always does; lent memory
+  // only when the same memory is lent again and the presentation kept it).
+  bool screen_kept = true;
   std::map<int, Image> images;
   std::map<int, Sprite> sprites;
   DrawTarget current;  // target between begin_drawing and end_drawing
 };
 
 // Draws from now on into `memory` (screen_width x screen_height pixels in `order`, each row right
-// after the one before), or into the canvas's own memory again when it is null. Its contents are
-// not kept: the next frame clears the screen anyway. Sprites are converted to a new order.
-void lend_screen(Canvas& canvas, std::uint32_t* memory, PixelOrder order);
+// after the one before), or into the canvas's own memory again when it is null. `kept`: the
+// memory, if it is the one lent before, still holds what was drawn into it then. Sprites are
+// converted to a new order.
+void lend_screen(Canvas& canvas, std::uint32_t* memory, PixelOrder order, bool kept);
 
 // Back buffer and pixel drawing.
 void clear_screen(Canvas& canvas, Colour colour);

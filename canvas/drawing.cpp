@@ -17,7 +17,10 @@ Canvas::Canvas()
 
 void Canvas::Free::operator()(std::uint32_t* memory) const { std::free(memory); }
 
-void lend_screen(Canvas& canvas, std::uint32_t* memory, PixelOrder order) {
+void lend_screen(Canvas& canvas, std::uint32_t* memory, PixelOrder order, bool kept) {
+  std::uint32_t* const next = memory != nullptr ? memory : canvas.own_screen.get();
+  canvas.screen_kept = next == canvas.screen.data() && order == canvas.order &&
+                       (memory == nullptr || kept);
   if (order != canvas.order) {
     for (auto& [number, sprite] : canvas.sprites) {
       for (std::uint32_t& p : sprite.pixels) p = swap_red_blue(p);
@@ -25,7 +28,7 @@ void lend_screen(Canvas& canvas, std::uint32_t* memory, PixelOrder order) {
     }
     canvas.order = order;
   }
-  canvas.screen = {memory != nullptr ? memory : canvas.own_screen.get(), screen_pixels};
+  canvas.screen = {next, screen_pixels};
 }
 
 void clear_screen(Canvas& canvas, Colour colour) {

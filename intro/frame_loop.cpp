@@ -63,7 +63,10 @@ bool exit_requested(Host& host, std::int32_t mouse_ok) {
 bool run_frame(Host& host, IntroState& state) {
   canvas::Canvas& canvas = state.canvas;
   host.lend_back_buffer(canvas);  // where the screen lends its memory, the frame is drawn in place
-  canvas::clear_screen(canvas, 0);
+  // The tunnel rewrites every point of its raster and the logo is the same in every frame, so a
+  // screen that still holds the last frame only needs clearing when that frame showed another page.
+  const std::int32_t page = state.pager.page_offset;
+  if (!canvas.screen_kept || page != state.shown_page) canvas::clear_screen(canvas, 0);
   animate_tunnel(state.tunnel);
   if (canvas::begin_drawing(canvas, canvas::screen_output(canvas)) != 0) {
     draw_tunnel(state.tables, state.tunnel, canvas);
@@ -71,6 +74,7 @@ bool run_frame(Host& host, IntroState& state) {
   }
   show_logo(canvas);
   show_page(canvas, state.pager);  // draws the page, then counts down to the next one
+  state.shown_page = page;
   step_colour_mode(state.tunnel);
   state.mouse_ok = host.examine_mouse();
   host.examine_keyboard();

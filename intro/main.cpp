@@ -46,7 +46,8 @@ class LiveHost final : public intro::Host {
   void lend_back_buffer(canvas::Canvas& canvas) override {
     const platform::BackBuffer lent = platform::lend_back_buffer();
     canvas::lend_screen(canvas, lent.pixels,
-                        lent.red_high ? canvas::PixelOrder::red_high : canvas::PixelOrder::red_low);
+                        lent.red_high ? canvas::PixelOrder::red_high : canvas::PixelOrder::red_low,
+                        lent.kept);
   }
   void present_frame(const canvas::Canvas& canvas) override {
     platform::present_frame(canvas.screen.data());

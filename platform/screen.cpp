@@ -65,6 +65,9 @@ bool open_windowed_screen(int width, int height) {
     ws.renderer = SDL_CreateRenderer(ws.window, -1, SDL_RENDERER_SOFTWARE);
   }
   if (ws.renderer == nullptr) return false;
+  SDL_RendererInfo info{};
+  ws.texture_kept = SDL_GetRendererInfo(ws.renderer, &info) == 0 &&
+                    (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   const Uint32 window_format = SDL_GetWindowPixelFormat(ws.window);
   ws.texture_format = (window_format == SDL_PIXELFORMAT_XBGR8888 ||
                        window_format == SDL_PIXELFORMAT_ABGR8888)
@@ -88,7 +91,7 @@ BackBuffer lend_back_buffer() {
     }
     ws.lent = static_cast<std::uint32_t*>(target);
   }
-  return {ws.lent, ws.texture_format == SDL_PIXELFORMAT_XRGB8888};
+  return {ws.lent, ws.texture_format == SDL_PIXELFORMAT_XRGB8888, ws.texture_kept};
 }
 
 void present_frame(const std::uint32_t* pixels) {

@@ -28,11 +28,14 @@ void show_window(WindowShow show);
 
 // The memory of the next frame, where the screen can lend it: the presented texture itself,
 // locked until present_frame, so the frame is drawn in place and needs no copy. Null pixels when
-// it cannot (no screen, a lock that fails, rows that are not exactly one buffer row apart). The
-// contents are not kept from frame to frame.
+// it cannot (no screen, a lock that fails, rows that are not exactly one buffer row apart).
 struct BackBuffer {
   std::uint32_t* pixels = nullptr;
   bool red_high = false;  // pixels 0x00RRGGBB; otherwise 0x00BBGGRR
+  // The same memory, lent again, still holds the last frame drawn into it: true where the
+  // texture is the renderer's own picture in memory (the software renderer), which nothing else
+  // writes; other renderers promise nothing.
+  bool kept = false;
 };
 BackBuffer lend_back_buffer();
 

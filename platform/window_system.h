@@ -23,6 +23,7 @@ struct WindowSystem {
   Uint32 texture_format = 0;
   int buffer_width = 0, buffer_height = 0;
   std::uint32_t* lent = nullptr;  // the texture's memory while locked for a frame drawn in place
+  bool texture_kept = false;      // the texture's memory keeps what was drawn into it (software)
   FramePacer pacer;         // used when the presentation does not wait for a real retrace
   bool trust_vsync = false;  // the renderer's presentation blocks for a real retrace (so far)
   int measured_frames = 0;
