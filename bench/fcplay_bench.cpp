@@ -11,10 +11,8 @@
 #include <unistd.h>
 
 #include "assets/embedded.h"
-#include "replayer/loader.h"
-#include "replayer/module_file.h"
 #include "replayer/module_writer.h"
-#include "replayer/song.h"
+#include "tools/fcplay/module_handle.h"
 #include "tools/fcplay/module_info.h"
 #include "tools/fcplay/render.h"
 
@@ -24,16 +22,21 @@ constexpr double render_seconds = 180;
 
 void BM_RenderThreeMinutes(benchmark::State& state) {
   const auto song = assets::song_module();
-  auto player = std::make_unique<replayer::Song>();
+  fc14_module* opened = nullptr;
+  if (fc14_open_memory(song.data(), song.size(), &opened) != FC14_OK) {
+    state.SkipWithError("the song does not open");
+    return;
+  }
+  const fcplay::ModuleHandle module(opened);
+  fc14_set_stereo(opened, static_cast<int>(state.range(0)));
   const std::uint64_t samples = fcplay::samples_for_seconds(render_seconds);
   std::uint64_t checksum = 0;
   for (auto _ : state) {
-    fcplay::prepare_render(*player, song);
-    fcplay::render_samples(*player, samples, static_cast<int>(state.range(0)),
-                           [&](std::span<const std::uint8_t> pcm) {
-                             checksum += pcm[pcm.size() / 2];
-                             return true;
-                           });
+    fc14_start_at(opened, 0);
+    fcplay::render_samples(opened, samples, [&](std::span<const std::uint8_t> pcm) {
+      checksum += pcm[pcm.size() / 2];
+      return true;
+    });
   }
   benchmark::DoNotOptimize(checksum);
   state.counters["x_real_time"] = benchmark::Counter(
@@ -68,14 +71,15 @@ void BM_InfoJson(benchmark::State& state) {
       state.range(0) == 0 ? write_temp("fcplay_bench_song", song) : write_temp("fcplay_bench_long", longest);
   std::size_t printed = 0;
   for (auto _ : state) {
-    const replayer::ModuleFile file = replayer::read_module_file(path.c_str());
-    auto s = std::make_unique<replayer::ReplayerState>();
-    if (file.error != replayer::FileError::none ||
-        replayer::player_load(*s, file.bytes) != replayer::LoadError::none) {
+    fc14_module* opened = nullptr;
+    if (fc14_open_file(path.c_str(), &opened) != FC14_OK) {
       state.SkipWithError("the module cannot be read or loaded");
       break;
     }
-    printed += fcplay::info_json(path, fcplay::module_facts(*s, file.bytes.size())).size();
+    const fcplay::ModuleHandle module(opened);
+    fc14_info facts;
+    fc14_get_info(opened, &facts);
+    printed += fcplay::info_json(path, facts).size();
   }
   benchmark::DoNotOptimize(printed);
   std::remove(path.c_str());

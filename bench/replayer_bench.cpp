@@ -11,6 +11,7 @@
 #include "replayer/module_writer.h"
 #include "replayer/song.h"
 #include "replayer/sequencer.h"
+#include "tools/fcplay/module_handle.h"
 #include "tools/fcplay/render.h"
 #include "tools/fcplay/wav_writer.h"
 
@@ -69,14 +70,17 @@ std::vector<std::uint8_t> song() {
 
 // fcplay --wav: render and write 60 s of the song; the counter is seconds of sound per second.
 void BM_FcplayWavSixtySeconds(benchmark::State& state) {
-  auto player = std::make_unique<replayer::Song>();
   const auto image = song();
+  fc14_module* opened = nullptr;
+  fc14_open_memory(image.data(), image.size(), &opened);
+  const fcplay::ModuleHandle module(opened);
   const std::uint64_t samples = fcplay::samples_for_seconds(60);
   for (auto _ : state) {
     fcplay::WavWriter wav;
     wav.open("/dev/null", static_cast<std::uint32_t>(samples * fcplay::wav_frame_bytes));
-    fcplay::render_module(*player, image, samples,
-                          [&](std::span<const std::uint8_t> pcm) { return wav.write(pcm); });
+    fc14_start_at(opened, 0);
+    fcplay::render_samples(opened, samples,
+                           [&](std::span<const std::uint8_t> pcm) { return wav.write(pcm); });
     if (!wav.close()) state.SkipWithError("write failed");
   }
   state.counters["x_realtime"] =

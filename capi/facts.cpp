@@ -1,5 +1,6 @@
 // The module's facts and the song's length, found on a freshly loaded copy of the state (the
-// handle's own song is not touched). Caller's thread; these calls allocate a scratch state.
+// handle's own song is not touched), walked in place. Caller's thread; these calls allocate a
+// scratch state.
 #include <algorithm>
 #include <memory>
 #include <new>
@@ -44,7 +45,6 @@ fc14_result fc14_get_info(const fc14_module* module, fc14_info* info) {
   if (module == nullptr || info == nullptr) return FC14_ERROR_ARGUMENT;
   return guarded([&] {
     const auto s = loaded(*module, 0);  // the facts are the whole song's
-    const replayer::SongWalk pass = replayer::walk_song(*s);
     fc14_info f{};
     f.size_bytes = module->image.size();
     f.sequence_entries = s->seq_count;
@@ -53,11 +53,12 @@ fc14_result fc14_get_info(const fc14_module* module, fc14_info* info) {
     f.frequency_sequences = s->freq_count;
     f.sample_data_bytes = replayer::sample_data_bytes(*s);
     f.speed = s->speed;
-    f.song_ticks = pass.ticks;
-    f.song_wraps = pass.wrapped ? 1 : 0;
     std::transform(s->slots, s->slots + FC14_SAMPLES, f.samples, slot);
     std::transform(s->slots + FC14_SAMPLES, s->slots + FC14_SAMPLES + FC14_WAVEFORMS, f.waveforms,
                    slot);
+    const replayer::SongWalk pass = replayer::walk_song_through(*s);  // the facts are read first
+    f.song_ticks = pass.ticks;
+    f.song_wraps = pass.wrapped ? 1 : 0;
     *info = f;
     return FC14_OK;
   });
@@ -67,7 +68,7 @@ fc14_result fc14_length_ticks(const fc14_module* module, std::uint32_t passes,
                               std::uint64_t* ticks) {
   if (module == nullptr || ticks == nullptr || passes > FC14_MAX_PASSES) return FC14_ERROR_ARGUMENT;
   return guarded([&] {
-    *ticks = replayer::walk_song(*loaded(*module, module->start_entry), passes).ticks;
+    *ticks = replayer::walk_song_through(*loaded(*module, module->start_entry), passes).ticks;
     return FC14_OK;
   });
 }

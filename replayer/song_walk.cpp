@@ -40,9 +40,14 @@ void start_at_entry(ReplayerState& s, std::uint32_t entry) {
 }
 
 SongWalk walk_song(const ReplayerState& state, std::uint32_t passes) {
+  if (passes == 0 || state.seq_count == 0) return {};
+  return walk_song_through(*std::make_unique<ReplayerState>(state), passes);
+}
+
+SongWalk walk_song_through(ReplayerState& scratch, std::uint32_t passes) {
   SongWalk result;
-  if (passes == 0 || state.seq_count == 0) return result;
-  auto s = std::make_unique<ReplayerState>(state);
+  if (passes == 0 || scratch.seq_count == 0) return result;
+  ReplayerState* const s = &scratch;
   auto mixer = std::make_unique<audio::MixerState>();
   audio::mixer_reset(*mixer);
 

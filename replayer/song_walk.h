@@ -2,7 +2,8 @@
 // state: placing the song at a chosen sequence entry, and the length of one or more passes with
 // the notes each voice starts on the way. A pass ends when the song moves on from its last
 // sequence entry and wraps to entry 0. The state given is never changed, except by
-// start_at_entry. Caller's thread (a tool's main thread; never the rendering thread).
+// start_at_entry and walk_song_through. Caller's thread (a tool's main thread; never the
+// rendering thread).
 #pragma once
 #include <array>
 #include <cstdint>
@@ -42,5 +43,7 @@ struct SongWalk {
 // lasts at most 32 rows of at most 255 ticks, so a pass is always found; the walk still stops
 // after a fixed number of row steps per pass.
 SongWalk walk_song(const ReplayerState& state, std::uint32_t passes = 1);
+// The same walk on `scratch` itself (no copy), which it leaves wherever the walk ended.
+SongWalk walk_song_through(ReplayerState& scratch, std::uint32_t passes = 1);
 
 }  // namespace replayer

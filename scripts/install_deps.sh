@@ -6,12 +6,18 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 want=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev libx11-dev libxi-dev
       libxdamage-dev libcli11-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
-      libstb-dev libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev)
+      libstb-dev libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
+      libsndfile1-dev libsamplerate0-dev)
 if [ "${1:-build}" = test ]; then
   want+=(xvfb openbox xdotool wmctrl x11-utils imagemagick sox clang libclang-rt-14-dev procps
          emscripten chromium nodejs ffmpeg)
   # npm comes with some builds of nodejs; Debian's own nodejs needs the npm package beside it.
   command -v npm >/dev/null || want+=(npm)
+fi
+# The GStreamer element (plugins/) and, for its tests, GStreamer's programs and common elements.
+want+=(libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev libgstreamer-plugins-bad1.0-dev)
+if [ "${1:-build}" = test ]; then
+  want+=(gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good)
 fi
 web_tests() {
   # The browser checks' packages, pinned by the lockfile; never a browser download.

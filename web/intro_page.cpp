@@ -12,12 +12,14 @@
 #include "assets/embedded.h"
 #include "intro/frame_loop.h"
 #include "intro/headless_host.h"
+#include "intro/host.h"
 #include "intro/music.h"
 #include "intro/text_pager.h"
-#include "intro/host.h"
 #include "platform/sound_device.h"
 #include "platform/web/page_input.h"
+#include "platform/web/page_process.h"
 #include "platform/web/page_screen.h"
+#include "platform/web/page_sound.h"
 
 namespace {
 
@@ -47,9 +49,10 @@ class PageHost final : public intro::Host {
   }
 };
 
+
 intro::IntroState state;
 PageHost page_host;
-intro::HeadlessHost still_host;  // the still mode: no input, frames only drawn
+intro::HeadlessHost still_host;
 
 // Room for the start-up's allocations, the tunnel tables' block (about 16 MB) above the pictures.
 constexpr std::size_t start_up_heap_bytes = std::size_t{32} << 20;
@@ -69,7 +72,8 @@ void fault_in_start_up_heap() {
 
 extern "C" {
 
-// "click to start" in the intro's font, centred on black; the start-up's memory made ready.
+// "click to start" in the intro's font, centred on black; the start-up's memory and the page's
+// sound made ready.
 EMSCRIPTEN_KEEPALIVE void web_start_line() {
   constexpr std::string_view line = "click to start";
   canvas::Canvas screen;
@@ -80,6 +84,7 @@ EMSCRIPTEN_KEEPALIVE void web_start_line() {
                         (canvas::screen_height - intro::glyph_height) / 2, intro::glyph_width,
                         intro::glyph_height, line);
   platform::web::present_screen(screen.screen.data());
+  platform::web::prepare_sound();
   fault_in_start_up_heap();
 }
 
@@ -90,11 +95,12 @@ EMSCRIPTEN_KEEPALIVE void web_intro_start() {
 }
 
 // One frame, presented; 1 when the exit test ended the intro. The shutdown then releases the
-// page's objects; the page's ended state (it stops asking for frames and says so) stands for the
-// process's end.
+// page's objects and ends the page as the process would end: the music stops with it. The page
+// then stops asking for frames and says so.
 EMSCRIPTEN_KEEPALIVE int web_intro_frame() {
   if (!intro::run_frame(page_host, state)) return 0;
   page_host.release_all();
+  platform::web::end_page();
   return 1;
 }
 

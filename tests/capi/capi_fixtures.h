@@ -5,13 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 #include "audio/stereo_blend.h"
 #include "fc14/fc14.h"
-#include "replayer/song.h"
-#include "replayer/song_walk.h"
+#include "tests/replayer/song_fixtures.h"
 
 namespace fc14::test {
 
@@ -38,14 +36,10 @@ inline Bytes library_render(fc14_module* m, std::size_t frames, std::size_t piec
   return pcm;
 }
 
-// `frames` frames of the song itself, started at `entry`.
+// `frames` frames of the song itself, started at `entry`, narrowed to `stereo`.
 inline Bytes song_render(const Bytes& image, std::uint32_t entry, std::size_t frames,
                          int stereo = 100) {
-  auto song = std::make_unique<replayer::Song>();
-  EXPECT_EQ(replayer::song_start(*song, image), replayer::LoadError::none);
-  replayer::start_at_entry(song->replayer, entry);
-  Bytes pcm(frames * FC14_FRAME_BYTES);
-  song->render(pcm);
+  Bytes pcm = replayer::test::song_pcm(image, frames, entry);
   audio::blend_stereo(pcm, stereo);
   return pcm;
 }

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "tests/capi/capi_fixtures.h"
-#include "tests/replayer/song_fixtures.h"
 
 namespace fc14::test {
 namespace {

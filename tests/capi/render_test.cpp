@@ -4,7 +4,6 @@
 #include <thread>
 
 #include "tests/capi/capi_fixtures.h"
-#include "tests/replayer/song_fixtures.h"
 
 namespace fc14::test {
 namespace {

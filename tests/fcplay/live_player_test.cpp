@@ -26,7 +26,10 @@ TEST(LivePlayer, ADeviceThatCannotOpenOrStartEndsPlaybackWithExitCode1) {
     std::FILE* err = std::tmpfile();
     ASSERT_NE(err, nullptr);
     const auto begin = std::chrono::steady_clock::now();
-    EXPECT_EQ(play_live(replayer::test::plain_song(), o, device, err), exit_no_device);
+    const auto image = replayer::test::plain_song();
+    fc14_module* module = nullptr;
+    ASSERT_EQ(fc14_open_memory(image.data(), image.size(), &module), FC14_OK);
+    EXPECT_EQ(play_live(ModuleHandle(module), o, device, err), exit_no_device);
     EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(3));
     std::rewind(err);
     char line[256] = {};

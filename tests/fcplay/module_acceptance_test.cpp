@@ -10,9 +10,9 @@
 #include <iterator>
 #include <random>
 
-#include "replayer/song_walk.h"
 #include "tests/replayer/song_fixtures.h"
 #include "tools/fcplay/commands.h"
+#include "tools/fcplay/module_handle.h"
 #include "tools/fcplay/render.h"
 #include "tools/fcplay/wav_writer.h"
 
@@ -68,13 +68,7 @@ TEST(ModuleAcceptance, ModulesTheLoaderTakesRenderAsThePlayerPlaysThem) {
     const std::string wav = ::testing::TempDir() + "fcplay_accept_edge.wav";
     ASSERT_EQ(render_with_fcplay(module, wav, 0.5), exit_ok);
 
-    auto player = std::make_unique<Song>();
-    Image pcm;
-    ASSERT_EQ(render_module(*player, image, 22'050, [&](auto block) {
-                pcm.insert(pcm.end(), block.begin(), block.end());
-                return true;
-              }),
-              LoadError::none);
+    const Image pcm = song_pcm(image, 22'050);
     std::ifstream in(wav, std::ios::binary);
     const Image written{std::istreambuf_iterator<char>(in), {}};
     ASSERT_EQ(written.size(), wav_header_bytes + pcm.size());
@@ -91,7 +85,6 @@ TEST(ModuleAcceptance, RandomDamageIsRefusedAsTheLoaderRefusesItOrPlaysSafely) {
   const std::string module = ::testing::TempDir() + "fcplay_accept_damaged.fc14";
   const std::string wav = ::testing::TempDir() + "fcplay_accept_damaged.wav";
   std::mt19937 random(7);
-  auto player = std::make_unique<Song>();
   int accepted = 0;
   for (int round = 0; round < 300; ++round) {
     Image m = good;
@@ -105,9 +98,13 @@ TEST(ModuleAcceptance, RandomDamageIsRefusedAsTheLoaderRefusesItOrPlaysSafely) {
         << "round " << round << ": " << load_error_text(check_module(m));
     if (!loads) continue;
     ++accepted;
-    ASSERT_EQ(prepare_render(*player, m, 0), LoadError::none);
-    EXPECT_LE(walk_song(player->replayer).ticks, 256u * 32 * 255);
-    render_samples(*player, 44'100, 100, [](auto) { return true; });
+    fc14_module* opened = nullptr;
+    ASSERT_EQ(fc14_open_memory(m.data(), m.size(), &opened), FC14_OK);
+    const ModuleHandle module(opened);
+    std::uint64_t ticks = 0;
+    ASSERT_EQ(fc14_length_ticks(module.get(), 1, &ticks), FC14_OK);
+    EXPECT_LE(ticks, 256u * 32 * 255);
+    render_samples(module.get(), 44'100, [](auto) { return true; });
   }
   EXPECT_GT(accepted, 50) << "the damage should leave many modules playable";
   std::remove(module.c_str());

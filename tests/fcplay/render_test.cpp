@@ -1,5 +1,5 @@
-// Offline rendering: the WAV header, the offline render's exact length and its halves, and the
-// command's files and exit codes for good and rejected modules.
+// Offline rendering: the WAV header, the offline render's exact length and its halves (the song's
+// own sound), and the command's files and exit codes for good and rejected modules.
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -7,6 +7,7 @@
 
 #include "tests/replayer/song_fixtures.h"
 #include "tools/fcplay/commands.h"
+#include "tools/fcplay/module_handle.h"
 #include "tools/fcplay/render.h"
 #include "tools/fcplay/wav_writer.h"
 
@@ -67,17 +68,19 @@ TEST(Wav, WriterReportsAShortfallAndAnUnwritablePath) {
 TEST(Render, DeliversHalvesAndCutsTheLastToTheExactLength) {
   EXPECT_EQ(fcplay::samples_for_seconds(0.3), 13'230u);
   EXPECT_EQ(fcplay::samples_for_seconds(-1), 0u);
-  auto player = std::make_unique<Song>();
+  const auto image = tune();
+  fc14_module* opened = nullptr;
+  ASSERT_EQ(fc14_open_memory(image.data(), image.size(), &opened), FC14_OK);
+  const fcplay::ModuleHandle module(opened);
   std::vector<std::size_t> sizes;
   std::vector<std::uint8_t> pcm;
-  const auto e = fcplay::render_module(*player, tune(), 13'230, [&](auto block) {
+  fcplay::render_samples(module.get(), 13'230, [&](auto block) {
     sizes.push_back(block.size());
     pcm.insert(pcm.end(), block.begin(), block.end());
     return true;
   });
-  EXPECT_EQ(e, LoadError::none);
   EXPECT_EQ(sizes, (std::vector<std::size_t>{35'280, 17'640}));
-  EXPECT_EQ(player->replayer.song_pos, 0u);
+  EXPECT_TRUE(pcm == song_pcm(image, 13'230));
   EXPECT_NE(pcm[0] | pcm[1], 0) << "the song's first tick is heard from the first sample";
 }
 
@@ -93,13 +96,7 @@ TEST(Command, WritesTheRenderAsAWavFile) {
   const auto wav = read_all(out);
   ASSERT_EQ(wav.size(), 44u + 22'050 * 4);
   EXPECT_EQ(le32(&wav[40]), 22'050u * 4);
-
-  auto player = std::make_unique<Song>();
-  std::vector<std::uint8_t> pcm;
-  fcplay::render_module(*player, image, 22'050, [&](auto block) {
-    pcm.insert(pcm.end(), block.begin(), block.end());
-    return true;
-  });
+  const auto pcm = song_pcm(image, 22'050);
   EXPECT_TRUE(std::equal(pcm.begin(), pcm.end(), wav.begin() + 44));
   std::remove(module.c_str());
   std::remove(out.c_str());

@@ -1,11 +1,12 @@
 // Whole-song fixtures, built with the module writer: a plain song, one with speed changes and one
 // whose voice 1 ends its pattern early, each with a pass length worked out by hand, and a helper
-// that finds the same length by playing the song tick by tick. Used by the song walk's tests and
-// by fcplay's.
+// that finds the same length by playing the song tick by tick, and the song's own sound. Used by
+// the song walk's tests, the library's and fcplay's.
 #pragma once
 #include <memory>
 
 #include "replayer/song.h"
+#include "replayer/song_walk.h"
 #include "tests/replayer/fixtures.h"
 
 namespace replayer::test {
@@ -69,6 +70,18 @@ inline std::uint64_t played_ticks(const ReplayerState& start, std::uint32_t pass
     if (s->song_pos == 0 && before + 1 == s->seq_count && ++wraps == passes) return tick - 1;
   }
   return 0;
+}
+
+// `samples` stereo samples (4 bytes each) of the song itself started at `entry`, rendered by the
+// Song the intro plays: what every program's render must equal.
+inline std::vector<std::uint8_t> song_pcm(const std::vector<std::uint8_t>& image,
+                                          std::size_t samples, std::uint32_t entry = 0) {
+  auto song = std::make_unique<Song>();
+  EXPECT_EQ(song_start(*song, image), LoadError::none);
+  start_at_entry(song->replayer, entry);
+  std::vector<std::uint8_t> pcm(samples * 4);
+  song->render(pcm);
+  return pcm;
 }
 
 }  // namespace replayer::test

@@ -5,19 +5,16 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <memory>
-#include <vector>
 
-#include "replayer/loader.h"
 #include "platform/sound_device.h"
-#include "replayer/module_file.h"
-#include "replayer/song.h"
-#include "replayer/song_walk.h"
 #include "tools/fcplay/live_player.h"
+#include "tools/fcplay/module_handle.h"
 #include "tools/fcplay/module_info.h"
 #include "tools/fcplay/render.h"
+#include "tools/fcplay/sound_file_writer.h"
 #include "tools/fcplay/status_line.h"
 #include "tools/fcplay/wav_writer.h"
 
@@ -31,47 +28,71 @@ constexpr std::uint64_t progress_min_samples = wav_rate;
 bool is_terminal(std::FILE* f) { return isatty(fileno(f)) != 0; }
 
 struct Module {
-  std::vector<std::uint8_t> image;
-  std::unique_ptr<replayer::ReplayerState> state;  // loaded and placed at --from
+  ModuleHandle handle;  // placed at --from, narrowed to --stereo
+  fc14_info facts{};    // of the whole song, from entry 0
 };
 
-// Reads and loads the module; on failure one line on `err` and nothing returned.
+// Opens the module; on failure one line on `err` and nothing returned.
 std::optional<Module> open_module(const Options& o, std::FILE* err) {
-  replayer::ModuleFile file = replayer::read_module_file(o.module.c_str());
-  if (file.error != replayer::FileError::none) {
-    std::fprintf(err, "fcplay: %s: %s%s%s\n", o.module.c_str(),
-                 replayer::file_error_reason(file.error), file.system_error != 0 ? ": " : "",
-                 file.system_error != 0 ? std::strerror(file.system_error) : "");
+  fc14_module* opened = nullptr;
+  const fc14_result e = fc14_open_file(o.module.c_str(), &opened);
+  if (e != FC14_OK) {
+    const int system_error = errno;
+    const bool has_reason = (e == FC14_ERROR_CANNOT_OPEN || e == FC14_ERROR_CANNOT_READ) &&
+                            system_error != 0;
+    std::fprintf(err, "fcplay: %s: %s%s%s\n", o.module.c_str(), fc14_error_text(e),
+                 has_reason ? ": " : "", has_reason ? std::strerror(system_error) : "");
     return std::nullopt;
   }
-  Module m{std::move(file.bytes), std::make_unique<replayer::ReplayerState>()};
-  if (const replayer::LoadError e = replayer::player_load(*m.state, m.image);
-      e != replayer::LoadError::none) {
-    std::fprintf(err, "fcplay: %s: %s\n", o.module.c_str(), replayer::load_error_text(e));
-    return std::nullopt;
-  }
-  if (o.from >= m.state->seq_count) {
+  Module m{ModuleHandle(opened)};
+  fc14_get_info(opened, &m.facts);
+  if (o.from >= m.facts.sequence_entries) {
     std::fprintf(err, "fcplay: --from %u: %s has %u sequence entries (0 to %u)\n", o.from,
-                 o.module.c_str(), m.state->seq_count, m.state->seq_count - 1);
+                 o.module.c_str(), m.facts.sequence_entries, m.facts.sequence_entries - 1);
     return std::nullopt;
   }
-  replayer::start_at_entry(*m.state, o.from);
+  fc14_start_at(opened, o.from);
+  fc14_set_stereo(opened, o.stereo);
   return m;
 }
 
 // Song ticks for --loops N (or one pass) from the module's start entry.
 std::uint64_t pass_ticks(const Module& m, std::uint32_t passes) {
-  return replayer::walk_song(*m.state, passes).ticks;
+  std::uint64_t ticks = 0;
+  fc14_length_ticks(m.handle.get(), passes, &ticks);
+  return ticks;
 }
 
 int describe(const Options& o, const Module& m, std::FILE* err) {
   // The facts are those of the whole song, from entry 0, whatever --from says.
-  auto state = std::make_unique<replayer::ReplayerState>();
-  replayer::player_load(*state, m.image);
-  const ModuleFacts facts = module_facts(*state, m.image.size());
-  const std::string text = o.json ? info_json(o.module, facts) : info_text(o.module, facts);
+  const std::string text = o.json ? info_json(o.module, m.facts) : info_text(o.module, m.facts);
   if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
     std::fprintf(err, "fcplay: cannot write to standard output\n");
+    return exit_output_failed;
+  }
+  return exit_ok;
+}
+
+// Renders `samples` into an open writer (a WavWriter or a SoundFileWriter: both write, close and
+// say why not), with the progress bar when standard error is a terminal, and finishes the file.
+template <typename Writer>
+int render_into(Writer& out, const Module& m, std::uint64_t samples, std::FILE* err) {
+  const bool progress = samples > progress_min_samples && is_terminal(err);
+  std::uint64_t done = 0;
+  std::string shown;
+  render_samples(m.handle.get(), samples, [&](std::span<const std::uint8_t> pcm) {
+    if (!out.write(pcm)) return false;
+    done += pcm.size() / wav_frame_bytes;
+    if (progress) {
+      std::string bar = progress_bar(done, samples);
+      if (bar != shown) std::fprintf(err, "\r%s", bar.c_str());
+      shown = std::move(bar);
+    }
+    return true;
+  });
+  if (progress) std::fprintf(err, "\n");
+  if (!out.close()) {
+    std::fprintf(err, "fcplay: %s\n", out.error().c_str());
     return exit_output_failed;
   }
   return exit_ok;
@@ -80,9 +101,19 @@ int describe(const Options& o, const Module& m, std::FILE* err) {
 int render(const Options& o, const Module& m, std::FILE* err) {
   const std::uint64_t samples = o.seconds ? samples_for_seconds(*o.seconds)
                                           : samples_for_ticks(pass_ticks(m, o.loops.value_or(1)));
-  if (samples * wav_frame_bytes > wav_max_data_bytes) {
+  const std::optional<OutFormat> format = o.out.empty() ? std::nullopt : out_format_for(o.out);
+  const bool wav_file = !format || (format->sndfile_format & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAV;
+  if (wav_file && samples * wav_frame_bytes > wav_max_data_bytes) {
     std::fprintf(err, "fcplay: the render is longer than one WAV file can hold\n");
     return exit_output_failed;
+  }
+  if (format) {
+    SoundFileWriter file;
+    if (!file.open(o.out, *format)) {
+      std::fprintf(err, "fcplay: %s\n", file.error().c_str());
+      return exit_output_failed;
+    }
+    return render_into(file, m, samples, err);
   }
   if (o.wav == "-" && is_terminal(stdout)) {
     std::fprintf(err, "fcplay: --wav -: standard output is a terminal; send it to a file or a pipe\n");
@@ -93,54 +124,37 @@ int render(const Options& o, const Module& m, std::FILE* err) {
     std::fprintf(err, "fcplay: %s\n", wav.error().c_str());
     return exit_output_failed;
   }
-  static replayer::Song song;  // the one offline song of this process
-  prepare_render(song, m.image, o.from);
-  const bool progress = samples > progress_min_samples && is_terminal(err);
-  std::uint64_t done = 0;
-  std::string shown;
-  render_samples(song, samples, o.stereo, [&](std::span<const std::uint8_t> pcm) {
-    if (!wav.write(pcm)) return false;
-    done += pcm.size() / wav_frame_bytes;
-    if (progress) {
-      std::string bar = progress_bar(done, samples);
-      if (bar != shown) std::fprintf(err, "\r%s", bar.c_str());
-      shown = std::move(bar);
-    }
-    return true;
-  });
-  if (progress) std::fprintf(err, "\n");
-  if (!wav.close()) {
-    std::fprintf(err, "fcplay: %s\n", wav.error().c_str());
-    return exit_output_failed;
-  }
-  return exit_ok;
+  return render_into(wav, m, samples, err);
 }
 
-int play(const Options& o, const Module& m, std::FILE* err) {
+int play(const Options& o, Module m, std::FILE* err) {
   LiveOptions live;
-  live.from = o.from;
-  live.stereo = o.stereo;
   live.length_ticks = pass_ticks(m, 1);
   live.status = is_terminal(err);
   if (o.seconds) {
     live.bounded = true;
     live.stop_ticks = static_cast<std::uint64_t>(
-        std::llround(std::min(*o.seconds, 1e9) * replayer::ticks_per_second));
+        std::llround(std::min(*o.seconds, 1e9) * FC14_TICKS_PER_SECOND));
   } else if (o.loops) {
     live.bounded = true;
     live.stop_ticks = pass_ticks(m, *o.loops);
   }
-  return play_live(m.image, live, platform::default_sound_device(), err);
+  return play_live(std::move(m.handle), live, platform::default_sound_device(), err);
 }
 
 }  // namespace
 
 int run(const Options& o, std::FILE* err) {
-  const auto m = open_module(o, err);
+  if (!o.out.empty() && !out_format_for(o.out)) {
+    std::fprintf(err, "fcplay: --out %s: no format for this extension; known: %s\n", o.out.c_str(),
+                 out_format_list().c_str());
+    return exit_usage;
+  }
+  auto m = open_module(o, err);
   if (!m) return exit_bad_module;
   if (o.info) return describe(o, *m, err);
-  if (!o.wav.empty()) return render(o, *m, err);
-  return play(o, *m, err);
+  if (!o.wav.empty() || !o.out.empty()) return render(o, *m, err);
+  return play(o, std::move(*m), err);
 }
 
 }  // namespace fcplay

@@ -1,5 +1,5 @@
-// Live playback (see live_player.h): fcplay's source chain on the stream output, the status line
-// while it plays, and the way out. Main thread; the chain renders on the refill thread.
+// Live playback (see live_player.h): the status tap over the library on the stream output, the
+// status line while it plays, and the way out. Main thread; the tap renders on the refill thread.
 #include "tools/fcplay/live_player.h"
 
 #include <fcntl.h>
@@ -9,9 +9,6 @@
 #include <string>
 
 #include "audio/output.h"
-#include "replayer/song.h"
-#include "replayer/song_walk.h"
-#include "tools/fcplay/render.h"
 #include "tools/fcplay/status_line.h"
 #include "tools/fcplay/status_tap.h"
 #include "tools/fcplay/terminal.h"
@@ -22,12 +19,11 @@ namespace {
 
 constexpr int status_interval_ms = 100;
 
-// The chain, source by source, and the output that pulls from its end.
+// The module, the tap over it and the output that pulls from the tap.
 struct LiveChain {
-  explicit LiveChain(int stereo) : blend(tap, stereo) {}
-  replayer::Song song;
-  StatusTap tap{song};
-  StereoBlend blend;
+  explicit LiveChain(ModuleHandle m) : module(std::move(m)) {}
+  ModuleHandle module;
+  StatusTap tap{module.get()};
   audio::OutputState output;
 };
 
@@ -57,31 +53,27 @@ int no_device(std::FILE* err) {
 
 }  // namespace
 
-int play_live(std::span<const std::uint8_t> image, const LiveOptions& o,
-              platform::SoundDevice& device, std::FILE* err) {
-  auto chain = std::make_unique<LiveChain>(o.stereo);
-  replayer::song_reset(chain->song);
-  if (!quietly([&] { return audio::output_open(chain->output, device, chain->blend) == 0; }))
-    return no_device(err);
-  chain->song.mixer.initialised = 1;
-  replayer::player_load(chain->song.replayer, image);
-  replayer::start_at_entry(chain->song.replayer, o.from);
-  chain->song.replayer.initialised = 1;
+int play_live(ModuleHandle module, const LiveOptions& o, platform::SoundDevice& device,
+              std::FILE* err) {
+  fc14_info facts{};
+  fc14_get_info(module.get(), &facts);
+  auto chain = std::make_unique<LiveChain>(std::move(module));
   chain->tap.reset(o.bounded, o.stop_ticks);
-  const std::uint32_t entries = chain->song.replayer.seq_count;
+  if (!quietly([&] { return audio::output_open(chain->output, device, chain->tap) == 0; }))
+    return no_device(err);
 
   {
     TerminalSession terminal;
-    // The prefill's twenty frames find the song not yet playing: 400 ms of silence first.
+    // The prefill's twenty frames find the song not yet started: 400 ms of silence first.
     if (!quietly([&] { return audio::output_start(chain->output); })) return no_device(err);
-    chain->song.replayer.playing.store(1);
+    chain->tap.start();
     std::size_t drawn = 0;
     while (!terminal.wait_for_quit(status_interval_ms)) {
       const std::uint64_t heard = device.play_position() / audio::bytes_per_frame;
       if (heard >= chain->tap.end_frame()) break;
       if (o.status) {
-        StatusInfo info = chain->tap.status(heard, o.from);
-        info.entries = entries;
+        StatusInfo info = chain->tap.status(heard);
+        info.entries = facts.sequence_entries;
         info.length_ticks = o.length_ticks;
         const std::string line = status_line(info);
         std::fprintf(err, "\r%s", line.c_str());
@@ -90,7 +82,8 @@ int play_live(std::span<const std::uint8_t> image, const LiveOptions& o,
         drawn = line.size();
       }
     }
-    // A refill thread that does not end keeps using the chain: it is left to the process end.
+    // A refill thread that does not end keeps using the chain (the module with it): it is left
+    // to the process's end.
     if (!audio::output_stop(chain->output)) (void)chain.release();
     if (o.status) std::fprintf(err, "\n");
   }

@@ -11,12 +11,15 @@
 namespace {
 
 constexpr const char* usage =
-    "usage: fcplay [--wav OUT [--seconds S | --loops N]] [--from ENTRY] [--stereo PERCENT] "
+    "usage: fcplay [--wav OUT | --out FILE] [--seconds S | --loops N] [--from ENTRY] "
+    "[--stereo PERCENT] "
     "[--info [--json]] MODULE";
 
 constexpr const char* footer = R"(Modes:
   fcplay MODULE              play live until q, Escape or Ctrl-C (or --loops/--seconds)
   fcplay --wav OUT MODULE    render a 44,100 Hz 16-bit stereo WAV file ('-': standard output)
+  fcplay --out FILE MODULE   render to FILE in the format its extension names: .wav or .flac
+                             (both exact), .ogg (Ogg Vorbis) or .opus (Opus, at 48 kHz)
   fcplay --info MODULE       print the module's facts (--json: as JSON)
 
 A pass of the song runs from its first tick until the song moves on from its last sequence
@@ -34,6 +37,7 @@ Examples:
   fcplay song.fc14
   fcplay --loops 2 --stereo 60 song.fc14
   fcplay --wav song.wav song.fc14
+  fcplay --out song.flac song.fc14
   fcplay --wav - --seconds 30 --from 8 song.fc14 | sox -t wav - -n stat
   fcplay --info --json song.fc14)";
 
@@ -45,7 +49,11 @@ int main(int argc, char** argv) {
   app.footer(footer);
   fcplay::Options o;
   app.add_option("module", o.module, "Module file (FC14)")->required();
-  app.add_option("--wav", o.wav, "Render to this WAV file instead of playing ('-': standard output)");
+  auto* wav = app.add_option("--wav", o.wav,
+                             "Render to this WAV file instead of playing ('-': standard output)");
+  app.add_option("--out", o.out,
+                 "Render to this file in its extension's format (.wav .flac .ogg .opus)")
+      ->excludes(wav);
   auto* seconds = app.add_option("--seconds", o.seconds, "Seconds to render or play")
                       ->check(CLI::Range(0.0, 1e7));
   app.add_option("--loops", o.loops, "Passes of the song to render or play (1 to 1000)")
@@ -67,8 +75,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "fcplay: %s\n%s\n", e.what(), usage);
     return fcplay::exit_usage;
   }
-  if (o.info && !o.wav.empty()) {
-    std::fprintf(stderr, "fcplay: --info and --wav cannot be used together\n%s\n", usage);
+  if (o.info && (!o.wav.empty() || !o.out.empty())) {
+    std::fprintf(stderr, "fcplay: --info and --%s cannot be used together\n%s\n",
+                 o.wav.empty() ? "out" : "wav", usage);
     return fcplay::exit_usage;
   }
   const int code = fcplay::run(o, stderr);

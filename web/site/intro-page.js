@@ -20,7 +20,7 @@
       intro._web_intro_start();
       const frame = function () {
         if (intro._web_intro_frame()) {
-          say('The intro has ended. Reload the page to start it again.');
+          say('The intro and its music have ended. Reload the page to start it again.');
           return;
         }
         requestAnimationFrame(frame);

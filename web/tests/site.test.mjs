@@ -1,18 +1,20 @@
 // The site in headless Chromium: ?still=N pictures read from the canvas equal intro_capture's
-// frame N (frames around a page turn and a colour-mode change), Space asks for full screen and
-// back, Escape ends the intro and the page says so, the left button ends it and the right does not.
-// Usage: node site.test.mjs SITE_DIR INTRO_CAPTURE
+// frame N (frames around a page turn and a colour-mode change); the intro's first 10 s of sound as
+// Web Audio gets it are 400 ms of silence and then fcplay's render, and the sound ends with the
+// intro; Space asks for full screen and back, Escape ends the intro and the page says so, the left
+// button ends it and the right does not.
+// Usage: node site.test.mjs SITE_DIR INTRO_CAPTURE FCPLAY SONG
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
-import {serveSite, launchChromium, newPage, canvasRgb, recordPresents} from './browser.mjs';
+import {openSession, fcplayWav, newPage, canvasRgb, recordPresents, recordSound, soundBytes}
+  from './browser.mjs';
 
-const [siteDir, introCapture] = process.argv.slice(2);
-if (!siteDir || !introCapture) {
-  console.error('usage: node site.test.mjs SITE_DIR INTRO_CAPTURE');
+const [siteDir, introCapture, fcplay, song] = process.argv.slice(2);
+if (!siteDir || !introCapture || !fcplay || !song) {
+  console.error('usage: node site.test.mjs SITE_DIR INTRO_CAPTURE FCPLAY SONG');
   process.exit(2);
 }
 if (!fs.existsSync(path.join(siteDir, 'intro-module.wasm'))) {
@@ -20,20 +22,19 @@ if (!fs.existsSync(path.join(siteDir, 'intro-module.wasm'))) {
   process.exit(1);
 }
 
-const work = fs.mkdtempSync(path.join(os.tmpdir(), 'site-test-'));
-const site = await serveSite(siteDir);
-const browser = await launchChromium();
-test.after(async () => {
-  await browser.close();
-  await site.close();
-  fs.rmSync(work, {recursive: true, force: true});
-});
+const {site, browser, work, close} = await openSession(siteDir, 'site-test-');
+test.after(close);
 
 // The capture tool's frame n as RGB bytes.
 function capturedRgb(n) {
   const png = path.join(work, `${n}.png`);
   execFileSync(introCapture, ['--frame', String(n), '--out', png]);
   return execFileSync('convert', [png, '-depth', '8', 'rgb:-'], {maxBuffer: 1 << 22});
+}
+
+// fcplay's render of `seconds` of the song: its WAV file's sample bytes.
+function renderedSong(seconds) {
+  return fcplayWav(fcplay, song, '--seconds', String(seconds)).subarray(44);
 }
 
 function firstDifference(a, b) {
@@ -43,9 +44,10 @@ function firstDifference(a, b) {
 }
 
 // Opens the intro, clicks "click to start" and waits for the intro's own frames.
-async function startIntro() {
+async function startIntro({sound = false} = {}) {
   const page = await newPage(browser);
   await recordPresents(page);
+  if (sound) await recordSound(page);
   await page.goto(site.url);
   await page.waitForFunction(() => window.presentTimes.length >= 1);  // the start line
   await page.mouse.click(400, 300);
@@ -74,6 +76,21 @@ test('still frames equal the capture tool\'s frames', async () => {
   }
   await page.goto(`${site.url}index.html?still=0`);
   assert.equal(await page.locator('#status').textContent(), 'still=0: frames run from 1 to 100000000');
+  await page.context().close();
+});
+
+test('the intro\'s sound is 400 ms of silence, then fcplay\'s render; it ends with the intro', async () => {
+  const leadIn = 70560, seconds = 10;
+  const page = await startIntro({sound: true});
+  const heard = await soundBytes(page, seconds * 44100);
+  assert.ok(heard.length > 0, 'the recording began after the ring\'s first byte');
+  const expected = Buffer.concat([Buffer.alloc(leadIn), renderedSong(seconds - leadIn / 176400)]);
+  assert.equal(heard.length, expected.length);
+  const at = heard.findIndex((byte, i) => byte !== expected[i]);
+  assert.equal(at, -1, `the sound differs from byte ${at} (${(at / 176400).toFixed(3)} s) on`);
+  await page.mouse.click(400, 300);
+  await ended(page);
+  await page.waitForFunction(() => window.soundRecord.tap.context.state === 'closed');
   await page.context().close();
 });
 

@@ -1,0 +1,249 @@
+/* fc14dec: maps GstNonstreamAudioDecoder's calls onto libfc14 and nothing more. Load opens the
+ * gathered module (a refused one becomes an error message carrying the loader's one line), decode
+ * renders the next piece, seek and tell are frame positions, the duration is one pass, and
+ * num-loops sets where the output ends. The base class calls all of these on its streaming or
+ * application threads with the decoder's mutex held. */
+#include "fc14dec.h"
+
+#include <fc14/fc14.h>
+
+GST_DEBUG_CATEGORY_STATIC(fc14_dec_debug);
+#define GST_CAT_DEFAULT fc14_dec_debug
+
+/* Frames per output buffer: four ticks, 80 ms. */
+#define FC14DEC_BUFFER_FRAMES (4 * FC14_TICK_FRAMES)
+
+struct _Fc14Dec {
+  GstNonstreamAudioDecoder parent;
+  fc14_module* module; /* NULL until a module loads */
+  gint num_loops;      /* passes after the first; -1: without end */
+  guint64 end_frame;   /* the output ends here; G_MAXUINT64 when it never does */
+};
+
+struct _Fc14DecClass {
+  GstNonstreamAudioDecoderClass parent_class;
+};
+
+G_DEFINE_TYPE(Fc14Dec, fc14_dec, GST_TYPE_NONSTREAM_AUDIO_DECODER)
+
+#define FC14_DEC(obj) ((Fc14Dec*)(obj))
+
+static GstStaticPadTemplate sink_template =
+    GST_STATIC_PAD_TEMPLATE(GST_NONSTREAM_AUDIO_DECODER_SINK_NAME, GST_PAD_SINK, GST_PAD_ALWAYS,
+                            GST_STATIC_CAPS("audio/x-fc14"));
+
+static GstStaticPadTemplate src_template = GST_STATIC_PAD_TEMPLATE(
+    GST_NONSTREAM_AUDIO_DECODER_SRC_NAME, GST_PAD_SRC, GST_PAD_ALWAYS,
+    GST_STATIC_CAPS("audio/x-raw, format = (string) S16LE, layout = (string) interleaved, "
+                    "rate = (int) 44100, channels = (int) 2"));
+
+static GstClockTime frames_to_time(guint64 frames) {
+  /* Rounded up, so that the base class's time-to-frames (rounding down) gives `frames` back. */
+  return gst_util_uint64_scale_int_ceil(frames, GST_SECOND, FC14_SAMPLE_RATE);
+}
+
+/* The end of the output for `num_loops`, from the library's pass lengths. */
+static void fc14_dec_place_end(Fc14Dec* self) {
+  guint64 ticks = 0;
+  guint32 passes;
+  if (self->module == NULL || self->num_loops < 0) {
+    self->end_frame = G_MAXUINT64;
+    return;
+  }
+  passes = (guint32)MIN((gint64)self->num_loops + 1, FC14_MAX_PASSES);
+  if (fc14_length_ticks(self->module, passes, &ticks) != FC14_OK) ticks = 0;
+  self->end_frame = ticks * FC14_TICK_FRAMES;
+}
+
+static guint64 fc14_dec_frame(Fc14Dec* self) {
+  fc14_status status;
+  if (self->module == NULL || fc14_get_status(self->module, &status) != FC14_OK) return 0;
+  return status.frames;
+}
+
+/* Renders up to the frame playing at *position (at most the end of the output) and says where the
+ * song now is. */
+static gboolean fc14_dec_move_to(Fc14Dec* self, GstClockTime* position) {
+  const guint64 frame = gst_util_uint64_scale_int(*position, FC14_SAMPLE_RATE, GST_SECOND);
+  if (self->module == NULL || fc14_seek(self->module, MIN(frame, self->end_frame)) != FC14_OK)
+    return FALSE;
+  *position = frames_to_time(fc14_dec_frame(self));
+  return TRUE;
+}
+
+static gboolean fc14_dec_load_from_buffer(GstNonstreamAudioDecoder* dec, GstBuffer* source_data,
+                                          guint initial_subsong,
+                                          GstNonstreamAudioSubsongMode initial_subsong_mode,
+                                          GstClockTime* initial_position,
+                                          GstNonstreamAudioOutputMode* initial_output_mode,
+                                          gint* initial_num_loops) {
+  Fc14Dec* self = FC14_DEC(dec);
+  GstMapInfo map;
+  fc14_result result;
+  (void)initial_subsong;
+  (void)initial_subsong_mode;
+
+  fc14_close(self->module);
+  self->module = NULL;
+  if (!gst_buffer_map(source_data, &map, GST_MAP_READ)) {
+    GST_NONSTREAM_AUDIO_DECODER_UNLOCK_MUTEX(dec);
+    GST_ELEMENT_ERROR(dec, STREAM, DECODE, ("could not read the module's data"), (NULL));
+    GST_NONSTREAM_AUDIO_DECODER_LOCK_MUTEX(dec);
+    return FALSE;
+  }
+  result = fc14_open_memory(map.data, map.size, &self->module);
+  gst_buffer_unmap(source_data, &map);
+  if (result != FC14_OK) {
+    /* The bus gets the loader's own line; the debug text says which check. */
+    GST_NONSTREAM_AUDIO_DECODER_UNLOCK_MUTEX(dec);
+    if (result == FC14_ERROR_NOT_FC14)
+      GST_ELEMENT_ERROR(dec, STREAM, WRONG_TYPE, ("%s", fc14_error_text(result)),
+                        ("fc14_open_memory: %d", (int)result));
+    else
+      GST_ELEMENT_ERROR(dec, STREAM, DECODE, ("%s", fc14_error_text(result)),
+                        ("fc14_open_memory: %d", (int)result));
+    GST_NONSTREAM_AUDIO_DECODER_LOCK_MUTEX(dec);
+    return FALSE;
+  }
+
+  self->num_loops = *initial_num_loops;
+  fc14_dec_place_end(self);
+  if (GST_CLOCK_TIME_IS_VALID(*initial_position) && *initial_position != 0 &&
+      !fc14_dec_move_to(self, initial_position))
+    *initial_position = 0;
+  *initial_output_mode = GST_NONSTREAM_AUDIO_OUTPUT_MODE_STEADY;
+  return gst_nonstream_audio_decoder_set_output_format_simple(dec, FC14_SAMPLE_RATE,
+                                                              GST_AUDIO_FORMAT_S16LE,
+                                                              FC14_CHANNELS);
+}
+
+static gboolean fc14_dec_seek(GstNonstreamAudioDecoder* dec, GstClockTime* new_position) {
+  return fc14_dec_move_to(FC14_DEC(dec), new_position);
+}
+
+static GstClockTime fc14_dec_tell(GstNonstreamAudioDecoder* dec) {
+  return frames_to_time(fc14_dec_frame(FC14_DEC(dec)));
+}
+
+static guint fc14_dec_get_num_subsongs(GstNonstreamAudioDecoder* dec) {
+  (void)dec;
+  return 1;
+}
+
+static guint fc14_dec_get_current_subsong(GstNonstreamAudioDecoder* dec) {
+  (void)dec;
+  return 0;
+}
+
+static GstClockTime fc14_dec_get_subsong_duration(GstNonstreamAudioDecoder* dec, guint subsong) {
+  Fc14Dec* self = FC14_DEC(dec);
+  guint64 ticks = 0;
+  (void)subsong;
+  if (self->module == NULL || fc14_length_ticks(self->module, 1, &ticks) != FC14_OK)
+    return GST_CLOCK_TIME_NONE;
+  return frames_to_time(ticks * FC14_TICK_FRAMES);
+}
+
+static gboolean fc14_dec_set_num_loops(GstNonstreamAudioDecoder* dec, gint num_loops) {
+  Fc14Dec* self = FC14_DEC(dec);
+  self->num_loops = num_loops;
+  fc14_dec_place_end(self);
+  return TRUE;
+}
+
+static gint fc14_dec_get_num_loops(GstNonstreamAudioDecoder* dec) {
+  return FC14_DEC(dec)->num_loops;
+}
+
+static guint fc14_dec_get_supported_output_modes(GstNonstreamAudioDecoder* dec) {
+  (void)dec;
+  return 1u << GST_NONSTREAM_AUDIO_OUTPUT_MODE_STEADY;
+}
+
+static gboolean fc14_dec_decode(GstNonstreamAudioDecoder* dec, GstBuffer** buffer,
+                                guint* num_samples) {
+  Fc14Dec* self = FC14_DEC(dec);
+  const guint64 at = fc14_dec_frame(self);
+  guint frames;
+  GstBuffer* out;
+  GstMapInfo map;
+  fc14_result result;
+
+  if (self->module == NULL || at >= self->end_frame) return FALSE;
+  frames = (guint)MIN(self->end_frame - at, FC14DEC_BUFFER_FRAMES);
+  out = gst_nonstream_audio_decoder_allocate_output_buffer(dec, frames * FC14_FRAME_BYTES);
+  if (out == NULL) return FALSE;
+  if (!gst_buffer_map(out, &map, GST_MAP_WRITE)) {
+    gst_buffer_unref(out);
+    return FALSE;
+  }
+  result = fc14_render(self->module, map.data, frames);
+  gst_buffer_unmap(out, &map);
+  if (result != FC14_OK) {
+    gst_buffer_unref(out);
+    return FALSE;
+  }
+  *buffer = out;
+  *num_samples = frames;
+  return TRUE;
+}
+
+/* The base class pushes the end of the stream with the decoder's mutex held, and a paused sink
+ * holds that push until it is flushed; its seek takes the same mutex before it flushes, so a
+ * flushing seek in a paused pipeline that has reached the end would wait forever. Flushing first
+ * frees the push; the base class's own seek then flushes again and proceeds as usual. */
+static GstPadEventFunction base_src_event;
+
+static gboolean fc14_dec_src_event(GstPad* pad, GstObject* parent, GstEvent* event) {
+  if (GST_EVENT_TYPE(event) == GST_EVENT_SEEK) {
+    GstSeekFlags flags;
+    gst_event_parse_seek(event, NULL, NULL, &flags, NULL, NULL, NULL, NULL);
+    if (flags & GST_SEEK_FLAG_FLUSH) {
+      GstEvent* flush = gst_event_new_flush_start();
+      gst_event_set_seqnum(flush, gst_event_get_seqnum(event));
+      gst_pad_push_event(pad, flush);
+    }
+  }
+  return base_src_event(pad, parent, event);
+}
+
+static void fc14_dec_finalize(GObject* object) {
+  fc14_close(FC14_DEC(object)->module);
+  G_OBJECT_CLASS(fc14_dec_parent_class)->finalize(object);
+}
+
+static void fc14_dec_class_init(Fc14DecClass* klass) {
+  GObjectClass* object_class = G_OBJECT_CLASS(klass);
+  GstElementClass* element_class = GST_ELEMENT_CLASS(klass);
+  GstNonstreamAudioDecoderClass* dec_class = GST_NONSTREAM_AUDIO_DECODER_CLASS(klass);
+
+  GST_DEBUG_CATEGORY_INIT(fc14_dec_debug, "fc14dec", 0, "FC14 module decoder");
+  object_class->finalize = fc14_dec_finalize;
+  gst_element_class_add_static_pad_template(element_class, &sink_template);
+  gst_element_class_add_static_pad_template(element_class, &src_template);
+  gst_element_class_set_static_metadata(
+      element_class, "FC14 module decoder", "Codec/Decoder/Audio",
+      "Plays FC14 tracker modules: one pass of the song, then the end of the stream",
+      "The tunnel intro's developers");
+
+  dec_class->load_from_buffer = GST_DEBUG_FUNCPTR(fc14_dec_load_from_buffer);
+  dec_class->seek = GST_DEBUG_FUNCPTR(fc14_dec_seek);
+  dec_class->tell = GST_DEBUG_FUNCPTR(fc14_dec_tell);
+  dec_class->get_num_subsongs = GST_DEBUG_FUNCPTR(fc14_dec_get_num_subsongs);
+  dec_class->get_current_subsong = GST_DEBUG_FUNCPTR(fc14_dec_get_current_subsong);
+  dec_class->get_subsong_duration = GST_DEBUG_FUNCPTR(fc14_dec_get_subsong_duration);
+  dec_class->set_num_loops = GST_DEBUG_FUNCPTR(fc14_dec_set_num_loops);
+  dec_class->get_num_loops = GST_DEBUG_FUNCPTR(fc14_dec_get_num_loops);
+  dec_class->get_supported_output_modes =
+      GST_DEBUG_FUNCPTR(fc14_dec_get_supported_output_modes);
+  dec_class->decode = GST_DEBUG_FUNCPTR(fc14_dec_decode);
+}
+
+static void fc14_dec_init(Fc14Dec* self) {
+  self->module = NULL;
+  self->num_loops = 0;
+  self->end_frame = G_MAXUINT64;
+  GstPad* src = GST_NONSTREAM_AUDIO_DECODER_SRC_PAD(self);
+  if (base_src_event == NULL) base_src_event = GST_PAD_EVENTFUNC(src);
+  gst_pad_set_event_function(src, GST_DEBUG_FUNCPTR(fc14_dec_src_event));
+}

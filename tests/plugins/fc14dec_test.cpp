@@ -1,0 +1,172 @@
+// The element fc14dec as GStreamer applications meet it, loaded from the build tree into a fresh
+// registry (plugins_main.cpp): the type finder and decodebin picking it, one pass of fcplay's
+// bytes and its length, more passes, seeks, and the loader's reason on the bus for broken modules.
+#include <fc14/fc14.h>
+#include <gst/base/gsttypefindhelper.h>
+
+#include <algorithm>
+
+#include "tests/plugins/gst_runner.h"
+
+namespace fc14dec::test {
+namespace {
+
+std::string write_temp(const std::string& name, const std::string& bytes) {
+  const std::string path = ::testing::TempDir() + "fc14dec_" + name;
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path;
+}
+
+TEST(Fc14Dec, TypeFinderNamesModulesByTheirMagicAndExtension) {
+  const std::string song = slurp(module_path("song.fc14"));
+  GstTypeFindProbability probability = GST_TYPE_FIND_NONE;
+  GstCaps* caps = gst_type_find_helper_for_data(
+      nullptr, reinterpret_cast<const guint8*>(song.data()), song.size(), &probability);
+  ASSERT_NE(caps, nullptr);
+  EXPECT_TRUE(gst_structure_has_name(gst_caps_get_structure(caps, 0), "audio/x-fc14"));
+  EXPECT_EQ(probability, GST_TYPE_FIND_MAXIMUM);
+  gst_caps_unref(caps);
+
+  // The extension is a hint: typefind tries this finder first for files ending in .fc14.
+  GstPluginFeature* finder = gst_registry_lookup_feature(gst_registry_get(), "audio/x-fc14");
+  ASSERT_NE(finder, nullptr);
+  const gchar* const* extensions =
+      gst_type_find_factory_get_extensions(GST_TYPE_FIND_FACTORY(finder));
+  ASSERT_NE(extensions, nullptr);
+  EXPECT_STREQ(extensions[0], "fc14");
+  gst_object_unref(finder);
+
+  std::string other = song;
+  other[3] = '5';  // "FC15": not ours
+  caps = gst_type_find_helper_for_data(nullptr, reinterpret_cast<const guint8*>(other.data()),
+                                       other.size(), nullptr);
+  if (caps != nullptr) {
+    EXPECT_FALSE(gst_structure_has_name(gst_caps_get_structure(caps, 0), "audio/x-fc14"));
+    gst_caps_unref(caps);
+  }
+}
+
+// decodebin finds the element by itself; one pass, byte for byte fcplay's render, then the end.
+TEST(Fc14Dec, DecodebinPlaysOnePassAsFcplayRendersIt) {
+  for (const std::string module : {"song.fc14", "commands.fc14"}) {
+    SCOPED_TRACE(module);
+    Pipeline p(decodebin_pipeline(module_path(module)));
+    bool plugged = false;
+    g_signal_connect(p.element(), "deep-element-added",
+                     G_CALLBACK(+[](GstBin*, GstBin*, GstElement* element, gpointer found) {
+                       GstElementFactory* factory = gst_element_get_factory(element);
+                       if (factory != nullptr &&
+                           g_strcmp0(GST_OBJECT_NAME(factory), "fc14dec") == 0)
+                         *static_cast<bool*>(found) = true;
+                     }),
+                     &plugged);
+    const std::string pcm = p.play();
+    EXPECT_TRUE(plugged);
+    GstCaps* caps = gst_caps_from_string(p.caps.c_str());
+    GstCaps* wanted = gst_caps_from_string(
+        "audio/x-raw, format=S16LE, layout=interleaved, rate=44100, channels=2");
+    EXPECT_TRUE(gst_caps_is_fixed(caps) && gst_caps_is_subset(caps, wanted)) << p.caps;
+    gst_caps_unref(caps);
+    gst_caps_unref(wanted);
+    EXPECT_EQ(p.first_pts, 0u);
+    EXPECT_EQ(pcm.size(), fcplay_pcm(module).size());
+    EXPECT_TRUE(pcm == fcplay_pcm(module)) << "first difference at byte "
+                                           << std::mismatch(pcm.begin(), pcm.end(),
+                                                            fcplay_pcm(module).begin())
+                                                      .first - pcm.begin();
+  }
+}
+
+TEST(Fc14Dec, DurationIsOnePassAsFcplayMeasuresIt) {
+  for (const std::string module : {"song.fc14", "commands.fc14"}) {
+    SCOPED_TRACE(module);
+    Pipeline p(decodebin_pipeline(module_path(module)));
+    ASSERT_TRUE(p.set_state(GST_STATE_PAUSED));
+    const std::uint64_t ticks = fcplay_song_ticks(module);
+    ASSERT_GT(ticks, 0u);
+    EXPECT_EQ(p.duration(), static_cast<std::int64_t>(frames_to_time(ticks * FC14_TICK_FRAMES)));
+  }
+}
+
+TEST(Fc14Dec, NumLoopsAsksForMorePasses) {
+  for (const int loops : {1, 2}) {
+    SCOPED_TRACE(loops);
+    Pipeline p("filesrc location=\"" + module_path("commands.fc14") + "\" ! fc14dec num-loops=" +
+               std::to_string(loops) + " ! appsink name=out sync=false");
+    const std::string pcm = p.play();
+    const std::string& expected =
+        fcplay_pcm("commands.fc14", "--loops " + std::to_string(loops + 1));
+    EXPECT_EQ(pcm.size(), expected.size());
+    EXPECT_TRUE(pcm == expected);
+  }
+}
+
+// Seeks forward, back to an earlier point, and to the end: the output resumes at the frame asked
+// for with exactly the bytes of an uninterrupted render from there. Each seek comes after the
+// element has sent the end of the stream into a paused sink that still holds unread sound, the
+// moment a seek must not wait for the decoder forever.
+TEST(Fc14Dec, SeekLandsWhereAsked) {
+  const std::string& reference = fcplay_pcm("song.fc14");
+  const std::uint64_t total_frames = reference.size() / FC14_FRAME_BYTES;
+  Pipeline p(decodebin_pipeline(module_path("song.fc14")));
+  ASSERT_TRUE(p.set_state(GST_STATE_PAUSED));
+  struct Case {
+    GstClockTime at;
+    std::size_t bytes;
+  };
+  for (const Case c : {Case{61 * GST_SECOND + 300 * GST_MSECOND, 352'800},
+                       Case{5 * GST_SECOND + 1, 200'000}, Case{frames_to_time(total_frames), 0}}) {
+    SCOPED_TRACE(c.at);
+    if (p.first_pts != GST_CLOCK_TIME_NONE) {
+      ASSERT_TRUE(p.wait_for_end_sent("fc14dec"));
+    }
+    ASSERT_TRUE(p.set_state(GST_STATE_PAUSED));
+    ASSERT_TRUE(p.seek(c.at));
+    p.first_pts = GST_CLOCK_TIME_NONE;
+    const std::string pcm = p.play(c.bytes == 0 ? SIZE_MAX : c.bytes);
+    // The frame playing at c.at.
+    const std::uint64_t frame = gst_util_uint64_scale_int(c.at, 44100, GST_SECOND);
+    if (c.bytes == 0) {
+      EXPECT_EQ(pcm.size(), 0u);  // nothing after the end of the pass
+      continue;
+    }
+    ASSERT_EQ(pcm.size(), c.bytes);
+    EXPECT_EQ(p.first_offset, frame);
+    EXPECT_EQ(p.first_pts, frames_to_time(frame));
+    EXPECT_TRUE(pcm == reference.substr(frame * FC14_FRAME_BYTES, c.bytes));
+  }
+}
+
+// A refused module ends on the bus with the loader's own line, whether decodebin found the element
+// (the magic is there) or the element was named. An empty file never reaches the library: the base
+// class refuses it with an error of its own.
+TEST(Fc14Dec, BrokenModulesGiveTheLoadersReasonOnTheBus) {
+  const std::string song = slurp(module_path("song.fc14"));
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool decodebin;
+  };
+  const Case cases[] = {
+      {"short_header.fc14", song.substr(0, 100), true},
+      {"cut_short.fc14", song.substr(0, song.size() / 2), true},
+      {"not_ours.bin", "RIFF" + song.substr(4, 400), false},
+      {"three_bytes.bin", "FC1", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fc14_module* m = nullptr;
+    const fc14_result refused = fc14_open_memory(c.bytes.data(), c.bytes.size(), &m);
+    ASSERT_NE(refused, FC14_OK);
+    const std::string path = write_temp(c.name, c.bytes);
+    Pipeline p(c.decodebin ? decodebin_pipeline(path)
+                           : "filesrc location=\"" + path + "\" ! fc14dec ! appsink name=out");
+    EXPECT_EQ(p.error_when_played(), fc14_error_text(refused));
+  }
+  Pipeline empty("filesrc location=\"" + write_temp("empty.bin", "") +
+                 "\" ! fc14dec ! appsink name=out");
+  EXPECT_NE(empty.error_when_played(), "");
+}
+
+}  // namespace
+}  // namespace fc14dec::test

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# The element from the command line, as people use it: `gst-launch-1.0 filesrc ! decodebin !
+# filesink` writes byte for byte what `fcplay --wav` renders (less its 44-byte header), with the
+# plugin loaded from the build tree into a fresh registry; then `cmake --install` puts the plugin
+# into the prefix's GStreamer plugin folder, from where GStreamer loads it with the installed
+# libfc14 and plays the same bytes.
+# Usage: gst_launch.sh CMAKE BUILD_DIR PLUGIN_DIR FCPLAY MODULE
+set -euo pipefail
+cmake=$1 build=$2 plugin_dir=$3 fcplay=$4 module=$5
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export GST_REGISTRY=$work/registry.bin GST_PLUGIN_PATH=$plugin_dir
+
+gst-launch-1.0 -q filesrc location="$module" ! decodebin ! filesink location="$work/gst.raw"
+"$fcplay" --wav - "$module" | tail -c +45 >"$work/fcplay.raw"
+[ -s "$work/fcplay.raw" ] || { echo "fcplay rendered nothing"; exit 1; }
+cmp "$work/gst.raw" "$work/fcplay.raw"
+echo "gst-launch: $(stat -c %s "$work/gst.raw") bytes, as fcplay renders them"
+
+"$cmake" --install "$build" --prefix "$work/prefix" --component fc14 >/dev/null
+"$cmake" --install "$build" --prefix "$work/prefix" --component gstreamer >/dev/null
+gst_dir=$(pkg-config --variable=pluginsdir gstreamer-1.0)
+installed=$work/prefix/${gst_dir#"$(pkg-config --variable=prefix gstreamer-1.0)"/}/libgstfc14.so
+[ -f "$installed" ] || { echo "plugin not installed at $installed"; exit 1; }
+export GST_REGISTRY=$work/installed_registry.bin GST_PLUGIN_PATH=$(dirname "$installed")
+gst-inspect-1.0 fc14dec | grep -q "Filename *$installed" ||
+  { echo "installed plugin not loaded"; exit 1; }
+gst-launch-1.0 -q filesrc location="$module" ! decodebin ! filesink location="$work/installed.raw"
+cmp "$work/installed.raw" "$work/fcplay.raw"
+echo "installed: $installed plays with its libfc14"

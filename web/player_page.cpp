@@ -1,0 +1,185 @@
+// The player page's program: the entry points exported to its script (site/player-page.js). A
+// module file the page has read is opened by the C library with the loader's checks; it plays
+// live through the stream output (ring, 40 ms refill) on the page's Web Audio device, from a
+// chosen sequence entry with a chosen stereo narrowing; the status reports what is heard; a WAV
+// export renders it offline. Main thread only: the page calls these from its event callbacks, and
+// the output's refill passes run from the page's timer.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <emscripten/emscripten.h>
+
+#include "audio/output.h"
+#include "fc14/fc14.h"
+#include "platform/sound_device.h"
+#include "platform/web/page_sound.h"
+#include "replayer/module_file.h"
+#include "tools/fcplay/status_line.h"
+#include "web/player_source.h"
+#include "web/wav_export.h"
+
+namespace {
+
+std::vector<std::uint8_t> image;  // the module file as the page read it
+fc14_module* module = nullptr;    // the live handle, while a module is open
+fc14_info info{};
+std::uint32_t start_entry = 0;
+int stereo_percent = 100;
+std::uint64_t length_ticks = 0;  // one pass from the start entry
+web::PlayerSource source;
+audio::OutputState output;
+web::WavExport wav;
+std::span<const std::uint8_t> wav_piece;
+
+// What the page reads after player_status: where the song is as heard, and its pass length;
+// `levels` is the first of the four voices' levels.
+enum StatusField { heard_state, entry, entries, row, speed, ticks, length, levels };
+enum HeardState { idle, lead_in, song };
+std::uint32_t status[levels + FC14_VOICES] = {};
+
+// The facts the page shows after player_open, in this order.
+std::uint32_t facts[7] = {};
+
+void stop_playing() {
+  audio::output_stop(output);
+  source.reset(nullptr);
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void player_prepare() { platform::web::prepare_sound(); }
+
+// 0 when a file of `size` bytes may be a module; otherwise why not (the file's own reasons, as
+// when a file is read from disk): empty, or far larger than any module.
+EMSCRIPTEN_KEEPALIVE int player_size_refusal(double size) {
+  if (size <= 0) return FC14_ERROR_EMPTY;
+  if (size > static_cast<double>(replayer::max_module_file_bytes)) return FC14_ERROR_TOO_LARGE;
+  return FC14_OK;
+}
+
+// Room for the page to copy the file's bytes into.
+EMSCRIPTEN_KEEPALIVE std::uint8_t* player_file_buffer(std::uint32_t size) {
+  image.assign(size, 0);
+  return image.data();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* player_error_text(int result) {
+  return fc14_error_text(static_cast<fc14_result>(result));
+}
+
+// Stops what plays and opens the file in the buffer: FC14_OK, or the loader's reason (nothing
+// plays then).
+EMSCRIPTEN_KEEPALIVE int player_open() {
+  stop_playing();
+  fc14_close(module);
+  module = nullptr;
+  const fc14_result r = fc14_open_memory(image.data(), image.size(), &module);
+  if (r != FC14_OK) {
+    image.clear();
+    return r;
+  }
+  fc14_get_info(module, &info);
+  facts[0] = static_cast<std::uint32_t>(info.size_bytes);
+  facts[1] = info.sequence_entries;
+  facts[2] = info.patterns;
+  facts[3] = info.volume_sequences;
+  facts[4] = info.frequency_sequences;
+  facts[5] = info.sample_data_bytes;
+  facts[6] = info.speed;
+  start_entry = 0;
+  return FC14_OK;
+}
+
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* player_facts() { return facts; }
+
+// Plays the open module from sequence entry `entry` (400 ms of silence first, as every live
+// playback begins): 1 when it plays, 0 without a module or a sound device.
+EMSCRIPTEN_KEEPALIVE int player_play_from(std::uint32_t entry) {
+  stop_playing();
+  if (module == nullptr || fc14_start_at(module, entry) != FC14_OK) return 0;
+  start_entry = entry;
+  fc14_set_stereo(module, stereo_percent);
+  fc14_length_ticks(module, 1, &length_ticks);
+  source.reset(module);
+  platform::web::hold_sound(false);
+  if (audio::output_open(output, platform::default_sound_device(), source) != 0) return 0;
+  if (!audio::output_start(output)) return 0;
+  source.start();  // the prefill above was the silence
+  return 1;
+}
+
+// Holds (1) or continues (0) the playback where it is.
+EMSCRIPTEN_KEEPALIVE void player_hold(int on) { platform::web::hold_sound(on != 0); }
+
+// Narrows the stereo of what is rendered from now on, and of the WAV export; 0 to 100.
+EMSCRIPTEN_KEEPALIVE void player_set_stereo(int percent) {
+  stereo_percent = percent;
+  if (module != nullptr) fc14_set_stereo(module, percent);
+}
+
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* player_status() {
+  if (output.output_ok.load() == 0) {
+    status[heard_state] = idle;
+    return status;
+  }
+  const std::uint64_t played = platform::default_sound_device().play_position() / FC14_FRAME_BYTES;
+  const web::HeardStatus heard = source.heard(played);
+  status[heard_state] = heard.lead_in ? lead_in : song;
+  status[entry] = heard.song.entry;
+  status[entries] = info.sequence_entries;
+  status[row] = heard.song.row;
+  status[speed] = heard.song.speed;
+  status[ticks] = static_cast<std::uint32_t>(heard.ticks);
+  status[length] = static_cast<std::uint32_t>(length_ticks);
+  for (int v = 0; v < FC14_VOICES; ++v) status[levels + v] = heard.song.levels[v];
+  return status;
+}
+
+// fcplay's status line for what player_status last reported; empty while nothing plays.
+EMSCRIPTEN_KEEPALIVE const char* player_status_line() {
+  static std::string line;
+  line.clear();
+  if (status[heard_state] == idle) return line.c_str();
+  fcplay::StatusInfo s;
+  s.entry = status[entry];
+  s.entries = status[entries];
+  s.row = status[row];
+  s.speed = status[speed];
+  s.elapsed_ticks = status[ticks];
+  s.length_ticks = status[length];
+  for (int v = 0; v < FC14_VOICES; ++v) s.levels[v] = static_cast<std::uint8_t>(status[levels + v]);
+  line = fcplay::status_line(s);
+  return line.c_str();
+}
+
+// Begins the WAV export of the open module from the start entry with the stereo narrowing:
+// its size in bytes, or -1 when one pass is longer than one WAV file can hold, or -2 without a
+// module.
+EMSCRIPTEN_KEEPALIVE double player_wav_begin() {
+  if (module == nullptr) return -2;
+  switch (wav.begin(image, start_entry, stereo_percent)) {
+    case web::WavExport::Start::ready: return static_cast<double>(wav.total_bytes());
+    case web::WavExport::Start::too_long: return -1;
+    case web::WavExport::Start::refused: break;
+  }
+  return -2;
+}
+
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* player_wav_header() { return wav.header().data(); }
+
+// The next piece of the sound (at most `max_frames` frames); its size is player_wav_piece_bytes.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* player_wav_next(std::uint32_t max_frames) {
+  wav_piece = wav.next(max_frames);
+  return wav_piece.data();
+}
+
+EMSCRIPTEN_KEEPALIVE std::uint32_t player_wav_piece_bytes() {
+  return static_cast<std::uint32_t>(wav_piece.size());
+}
+
+EMSCRIPTEN_KEEPALIVE void player_wav_end() { wav.end(); }
+
+}  // extern "C"

@@ -1,0 +1,143 @@
+// The module player's page: a module file opened from the file chooser or dropped on the page is
+// read whole and handed to the player's program (player_page.cpp), which checks and plays it; a
+// refused file gets its one line ("NAME: reason") and nothing plays. While a module plays the
+// status shows, ten times a second, what is heard as fcplay's status line shows it (sequence entry
+// of the count, row, speed, time heard and the pass length, a meter per voice), with a bar per
+// voice beside it.
+'use strict';
+(function () {
+  const element = (id) => document.getElementById(id);
+  const statusFields = {state: 0, levels: 7};  // of player_status; its line is fcplay's
+  const wavSliceMs = 50;     // the page stays responsive while a file is rendered
+  let player = null;
+  let moduleName = '';
+  let held = false;
+
+  function say(text) {
+    element('message').textContent = text;
+    element('message').hidden = !text;
+  }
+
+  function words(pointer, count) {
+    return Array.from(player.HEAPU32.subarray(pointer >> 2, (pointer >> 2) + count));
+  }
+
+  function showStatus() {
+    if (!player) return;
+    const s = words(player._player_status(), statusFields.levels + 4);
+    if (s[statusFields.state] === 0) {
+      element('status').textContent = 'stopped';
+      return;
+    }
+    element('status').textContent =
+      player.UTF8ToString(player._player_status_line()) + (held ? '\npaused' : '');
+    document.querySelectorAll('#meters meter').forEach((meter, voice) => {
+      meter.value = s[statusFields.levels + voice];
+    });
+  }
+
+  function refuse(name, result) {
+    element('module').hidden = true;
+    say(`${name}: ${player.UTF8ToString(player._player_error_text(result))}`);
+  }
+
+  function play(entry) {
+    held = false;
+    element('pause').textContent = 'Pause';
+    if (!player._player_play_from(entry)) say('This browser gives the page no sound.');
+  }
+
+  async function open(file) {
+    if (!player || !file) return;
+    say('');
+    const refusal = player._player_size_refusal(file.size);
+    if (refusal) {
+      player._player_open();  // stops what plays; an empty buffer is refused
+      refuse(file.name, refusal);
+      return;
+    }
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    player.HEAPU8.set(bytes, player._player_file_buffer(bytes.length));
+    const result = player._player_open();
+    if (result) {
+      refuse(file.name, result);
+      return;
+    }
+    moduleName = file.name;
+    const f = words(player._player_facts(), 7);
+    element('name').textContent = file.name;
+    element('facts').textContent =
+      `${f[0]} bytes, ${f[1]} sequence entries, ${f[2]} patterns, ${f[3]} volume and ` +
+      `${f[4]} frequency sequences, ${f[5]} bytes of samples, speed ${f[6]}`;
+    element('entry').max = f[1] - 1;
+    element('entry').value = 0;
+    element('module').hidden = false;
+    play(0);
+  }
+
+  async function saveWav() {
+    const button = element('save');
+    const total = player._player_wav_begin();
+    if (total < 0) {
+      if (total === -1) say('The render is longer than one WAV file can hold.');
+      return;
+    }
+    button.disabled = true;
+    const parts = [player.HEAPU8.slice(player._player_wav_header(), player._player_wav_header() + 44)];
+    let done = 44;
+    while (done < total) {
+      const until = performance.now() + wavSliceMs;
+      while (done < total && performance.now() < until) {
+        const at = player._player_wav_next(44100);
+        const n = player._player_wav_piece_bytes();
+        parts.push(player.HEAPU8.slice(at, at + n));
+        done += n;
+      }
+      button.textContent = `Saving ${Math.floor(done * 100 / total)}%`;
+      await new Promise((resolve) => setTimeout(resolve, 0));
+    }
+    player._player_wav_end();
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob(parts, {type: 'audio/wav'}));
+    link.download = moduleName.replace(/\.[^.]*$/, '') + '.wav';
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+    button.textContent = 'Save as WAV';
+    button.disabled = false;
+  }
+
+  element('file').addEventListener('change', (event) => open(event.target.files[0]));
+  document.addEventListener('dragover', (event) => {
+    event.preventDefault();
+    document.body.classList.add('dragging');
+  });
+  document.addEventListener('dragleave', () => document.body.classList.remove('dragging'));
+  document.addEventListener('drop', (event) => {
+    event.preventDefault();
+    document.body.classList.remove('dragging');
+    open(event.dataTransfer.files[0]);
+  });
+  element('pause').addEventListener('click', () => {
+    held = !held;
+    player._player_hold(held ? 1 : 0);
+    element('pause').textContent = held ? 'Continue' : 'Pause';
+  });
+  element('from').addEventListener('click', () => {
+    const entry = Math.max(0, Math.min(Number(element('entry').max), Math.floor(element('entry').value)));
+    element('entry').value = entry;
+    play(entry);
+  });
+  element('stereo').addEventListener('input', () => {
+    const percent = Number(element('stereo').value);
+    player._player_set_stereo(percent);
+    element('stereo-value').textContent = `${percent}%`;
+  });
+  element('save').addEventListener('click', saveWav);
+
+  createPlayerModule().then((module) => {
+    player = module;
+    player._player_prepare();
+    element('file').disabled = false;
+    setInterval(showStatus, 100);
+  }, (error) => say('The player could not be loaded: ' + error));
+})();

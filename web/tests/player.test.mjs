@@ -1,0 +1,118 @@
+// The module player in headless Chromium: a module opened from the file chooser plays exactly
+// (400 ms of silence, then fcplay's render), through a pause too, and again from another entry
+// with narrower stereo; "Save as WAV" gives fcplay --wav's file; a broken module gets fcplay's
+// one line and stops what played.
+// Usage: node player.test.mjs SITE_DIR FCPLAY SONG
+import test from 'node:test';
+import assert from 'node:assert/strict';
+import {spawnSync} from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import {openSession, fcplayWav, newPage, recordSound, soundBytes} from './browser.mjs';
+
+const [siteDir, fcplayArg, song] = process.argv.slice(2);
+if (!siteDir || !fcplayArg || !song) {
+  console.error('usage: node player.test.mjs SITE_DIR FCPLAY SONG');
+  process.exit(2);
+}
+if (!fs.existsSync(path.join(siteDir, 'player-module.wasm'))) {
+  console.error(`no player in ${siteDir}: build the site with scripts/build_web.sh`);
+  process.exit(1);
+}
+
+const fcplay = path.resolve(fcplayArg);
+const leadIn = Buffer.alloc(70560);  // the 400 ms of silence every live playback begins with
+const {site, browser, work, close} = await openSession(siteDir, 'player-test-');
+test.after(close);
+const songFile = path.join(work, 'song.fc14');
+fs.copyFileSync(song, songFile);
+
+// fcplay --wav's whole file for these options.
+function fcplayFile(...options) {
+  return fcplayWav(fcplay, songFile, ...options);
+}
+
+function assertSameBytes(actual, expected, what) {
+  assert.equal(actual.length, expected.length, `${what}: length`);
+  const at = actual.findIndex((byte, i) => byte !== expected[i]);
+  assert.equal(at, -1, `${what}: differs from byte ${at} on`);
+}
+
+// The player with `file` opened through its file chooser, as a person would.
+async function openPlayer(file, {sound = false} = {}) {
+  const page = await newPage(browser);
+  if (sound) await recordSound(page);
+  await page.goto(`${site.url}player.html`);
+  await page.locator('#file:enabled').waitFor({state: 'attached'});
+  const chooser = page.waitForEvent('filechooser');
+  await page.locator('label.button').click();
+  await (await chooser).setFiles(file);
+  return page;
+}
+
+async function setStereo(page, percent) {
+  await page.locator('#stereo').fill(String(percent));
+}
+
+test('a module plays exactly, through a pause, and from an entry with narrower stereo', async () => {
+  const page = await openPlayer(songFile, {sound: true});
+  await page.locator('#status', {hasText: /entry +\d+\/18 .* \/ 01:09\.1/}).waitFor();
+  await page.waitForTimeout(1500);
+  await page.locator('#pause').click();
+  await page.locator('#status', {hasText: 'paused'}).waitFor();
+  await page.waitForTimeout(500);
+  await page.locator('#pause', {hasText: 'Continue'}).click();
+  const heard = await soundBytes(page, 4 * 44100);
+  assertSameBytes(heard, Buffer.concat([leadIn, fcplayFile('--seconds', '3.6').subarray(44)]),
+                  'from the start');
+
+  await page.locator('#entry').fill('8');
+  await setStereo(page, 60);
+  await page.locator('#from').click();
+  await page.locator('#status', {hasText: /entry +[89]\/18/}).waitFor();
+  const again = await soundBytes(page, 3 * 44100, 1);
+  const expected = fcplayFile('--seconds', '2.6', '--from', '8', '--stereo', '60').subarray(44);
+  assertSameBytes(again, Buffer.concat([leadIn, expected]), 'from entry 8 at 60% stereo');
+  await page.context().close();
+});
+
+test('Save as WAV gives fcplay --wav\'s file for the same entry and stereo', async () => {
+  const page = await openPlayer(songFile);
+  await page.locator('#entry').fill('12');
+  await setStereo(page, 30);
+  await page.locator('#from').click();
+  const download = page.waitForEvent('download');
+  await page.locator('#save').click();
+  const saved = path.join(work, 'saved.wav');
+  await (await download).saveAs(saved);
+  assert.equal((await download).suggestedFilename(), 'song.wav');
+  assertSameBytes(fs.readFileSync(saved), fcplayFile('--from', '12', '--stereo', '30'), 'the file');
+  await page.context().close();
+});
+
+test('a broken module gets fcplay\'s line and stops what played', async () => {
+  const bytes = fs.readFileSync(song);
+  const broken = {
+    'empty.fc14': Buffer.alloc(0),
+    'text.fc14': Buffer.from('not a module\n'),
+    'header.fc14': bytes.subarray(0, 100),
+    'cut.fc14': bytes.subarray(0, 400),
+  };
+  const page = await openPlayer(songFile, {sound: true});
+  await soundBytes(page, 44100);
+  for (const [name, content] of Object.entries(broken)) {
+    fs.writeFileSync(path.join(work, name), content);
+    const fcplayLine = spawnSync(fcplay, ['--info', name], {cwd: work, encoding: 'utf8'}).stderr;
+    assert.match(fcplayLine, /^fcplay: /);
+    await page.setInputFiles('#file', path.join(work, name));
+    await page.locator('#message').waitFor({state: 'visible'});
+    assert.equal(await page.locator('#message').textContent(),
+                 fcplayLine.trim().replace(/^fcplay: /, ''), name);
+    assert.ok(await page.locator('#module').isHidden(), `${name}: no module shown`);
+  }
+  const chunks = await page.evaluate(() => window.soundRecord.chunks.length);
+  await page.waitForTimeout(300);
+  assert.equal(await page.evaluate(() => window.soundRecord.chunks.length), chunks,
+               'nothing plays after a refused module');
+  await page.context().close();
+});
