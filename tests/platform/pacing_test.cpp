@@ -2,7 +2,7 @@
 // and no burst of catch-up frames after a stall.
 #include <gtest/gtest.h>
 
-#include "platform/pacing.h"
+#include "platform/desktop/pacing.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Absolute-deadline frame pacing on the monotonic clock.
-#include "platform/pacing.h"
+#include "platform/desktop/pacing.h"
 
 #include <cerrno>
 #include <ctime>

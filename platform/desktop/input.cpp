@@ -12,7 +12,7 @@
 #include <array>
 
 #include "platform/input.h"
-#include "platform/window_system.h"
+#include "platform/desktop/window_system.h"
 
 namespace platform {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/pacing.h"
+#include "platform/desktop/pacing.h"
 
 namespace platform::detail {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "platform/window.h"
-#include "platform/window_system.h"
+#include "platform/desktop/window_system.h"
 
 namespace platform {
 namespace {

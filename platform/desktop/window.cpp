@@ -5,7 +5,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
-#include "platform/window_system.h"
+#include "platform/desktop/window_system.h"
 
 namespace platform {
 namespace detail {
