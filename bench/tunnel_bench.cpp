@@ -1,6 +1,6 @@
 // The tunnel's costs next to memsets of the same bytes: the start-up table build against a memset
-// of the depth and angle tables (9.8 MB), and one frame of drawing in each colour mode against a
-// memset of the 38,400 pixels it writes (as 32-bit words) plus the point values.
+// of the packed field (2.5 MB), and one frame of drawing in each colour mode against a memset of
+// the 38,400 pixels it writes (as 32-bit words).
 // The plain double-precision loop is measured too, as the reference the build is held against.
 #include <benchmark/benchmark.h>
 
@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr std::size_t field_bytes = 2u * intro::field_columns * intro::field_stride * 4u;
+constexpr std::size_t field_bytes = std::size_t{intro::field_width} * intro::field_height * 2u;
 
 void BM_MemsetFieldTables(benchmark::State& st) {
   std::vector<std::uint8_t> bytes(field_bytes, 1);
@@ -40,7 +40,7 @@ BENCHMARK(BM_BuildTunnelTables)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The straightforward loop the fast build is bit-identical to.
 void BM_PlainDepthAndAngleLoop(benchmark::State& st) {
-  std::vector<std::int32_t> distance(intro::field_columns * intro::field_stride);
+  std::vector<std::int32_t> distance(1281 * 961);
   std::vector<std::int32_t> angle(distance.size());
   for (auto _ : st) {
     for (int x = 0; x < 1280; ++x)
@@ -56,9 +56,9 @@ void BM_PlainDepthAndAngleLoop(benchmark::State& st) {
 }
 BENCHMARK(BM_PlainDepthAndAngleLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// What one frame writes: 38,400 screen pixels and as many point values.
+// What one frame writes: 38,400 screen pixels.
 void BM_MemsetFrameBytes(benchmark::State& st) {
-  std::vector<std::uint32_t> pixels(intro::drawn_columns * intro::drawn_rows * 2, 1);
+  std::vector<std::uint32_t> pixels(intro::drawn_columns * intro::drawn_rows, 1);
   for (auto _ : st) {
     std::memset(pixels.data(), 0, pixels.size() * 4);
     benchmark::DoNotOptimize(pixels.data());
@@ -71,7 +71,7 @@ BENCHMARK(BM_MemsetFrameBytes)->Unit(benchmark::kMicrosecond);
 intro::TunnelTables& built_tables() {
   static intro::TunnelTables tables;
   static intro::TunnelState built;
-  if (tables.texture.empty()) {
+  if (tables.field.empty()) {
     intro::allocate_tunnel_tables(tables);
     intro::build_tunnel_tables(tables, built);
   }

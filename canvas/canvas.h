@@ -1,9 +1,11 @@
 // Software 2D drawing with no platform dependency: the 640x480 back buffer, numbered images and
 // sprites with key colours and clip rectangles, and the drawing operations on them. A frame is
-// composed here entirely; the window layer only presents `Canvas::screen`. Main thread only.
+// composed here entirely, in the canvas's own memory or in memory the presentation lends it (so
+// the frame needs no copy); the window layer only presents `Canvas::screen`. Main thread only.
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -20,6 +22,17 @@ constexpr Colour rgb(std::uint32_t red, std::uint32_t green, std::uint32_t blue)
 }
 // What a packed colour shows as on the 32-bit screen: the low 24 bits.
 constexpr std::uint32_t shown_colour(Colour c) { return c & 0x00FFFFFFu; }
+
+// How a 32-bit pixel of the screen and the sprites holds a shown colour: red in the low byte, as a
+// packed colour (0x00BBGGRR), or in the third byte (0x00RRGGBB), as many displays want it.
+enum class PixelOrder { red_low, red_high };
+constexpr std::uint32_t swap_red_blue(std::uint32_t p) {
+  return ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+}
+// The pixel that shows packed colour c.
+constexpr std::uint32_t pixel(PixelOrder order, Colour c) {
+  return order == PixelOrder::red_low ? shown_colour(c) : swap_red_blue(c);
+}
 
 struct Image {
   int width = 0;
@@ -39,17 +52,20 @@ struct OpaqueRun {
 struct Sprite {
   int width = 0;
   int height = 0;
-  std::vector<std::uint32_t> pixels;  // shown colours, row by row from the top
+  std::vector<std::uint32_t> pixels;  // pixels in the canvas's order, row by row from the top
   // Bit x % 64 of word y * opaque_stride + x / 64 is set where pixel (x, y) differs from the key
   // colour. Each row has one spare zero word at its end, so 64 bits read from any column of the
   // row stay inside the row.
   std::vector<std::uint64_t> opaque_bits;
   std::size_t opaque_stride = 0;
+  // The rows' opaque bits ORed together: a column whose bit is clear is transparent in every row,
+  // so a clip over such columns alone (a blank glyph cell) draws nothing.
+  std::vector<std::uint64_t> opaque_columns;
   // The same transparency as runs, so drawing skips transparent stretches: row y's runs are
   // runs[row_start[y]] to runs[row_start[y + 1] - 1], ordered by x.
   std::vector<OpaqueRun> runs;
   std::vector<std::uint32_t> row_start;
-  Colour key = 0;  // shown colour; black by default
+  std::uint32_t key = 0;  // as a pixel in the canvas's order; black by default
   int clip_x = 0, clip_y = 0, clip_width = 0, clip_height = 0;  // the whole sprite by default
 };
 
@@ -59,14 +75,35 @@ struct DrawTarget {
   int sprite = -1;
 };
 
+constexpr std::size_t screen_pixels = std::size_t{screen_width} * screen_height;
+
 struct Canvas {
-  std::vector<std::uint32_t> screen =
-      std::vector<std::uint32_t>(screen_width * screen_height);  // shown colours, 0x00BBGGRR
+  Canvas();
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+
+  // The back buffer, screen_width x screen_height pixels row by row: the canvas's own memory
+  // (black at first, and not even faulted in until it is drawn on), or memory lent by the
+  // presentation (lend_screen). Screen and sprite pixels are in `order`.
+  struct Free {
+    void operator()(std::uint32_t* memory) const;
+  };
+  std::unique_ptr<std::uint32_t[], Free> own_screen;
+  std::span<std::uint32_t> screen;
+  PixelOrder order = PixelOrder::red_low;
+  // The screen still holds what was last drawn into it (its own memory always does; lent memory
+  // only when the same memory is lent again and the presentation kept it).
+  bool screen_kept = true;
   std::map<int, Image> images;
   std::map<int, Sprite> sprites;
   DrawTarget current;  // target between begin_drawing and end_drawing
-  std::uint64_t key_derivations = 0;  // pixels whose transparency was re-derived (for tests)
 };
+
+// Draws from now on into `memory` (screen_width x screen_height pixels in `order`, each row right
+// after the one before), or into the canvas's own memory again when it is null. `kept`: the
+// memory, if it is the one lent before, still holds what was drawn into it then. Sprites are
+// converted to a new order.
+void lend_screen(Canvas& canvas, std::uint32_t* memory, PixelOrder order, bool kept);
 
 // Back buffer and pixel drawing.
 void clear_screen(Canvas& canvas, Colour colour);

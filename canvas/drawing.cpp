@@ -1,13 +1,38 @@
-// The back buffer and pixel drawing: clearing, drawing targets and plot.
+// The back buffer and pixel drawing: where the screen lies, clearing, drawing targets and plot.
 #include "canvas/canvas.h"
 #include "canvas/internal.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 
 namespace canvas {
 
+// Large blocks from calloc come straight from the system, zero and untouched.
+Canvas::Canvas()
+    : own_screen(static_cast<std::uint32_t*>(std::calloc(screen_pixels, sizeof(std::uint32_t)))) {
+  if (own_screen == nullptr) throw std::bad_alloc();
+  screen = {own_screen.get(), screen_pixels};
+}
+
+void Canvas::Free::operator()(std::uint32_t* memory) const { std::free(memory); }
+
+void lend_screen(Canvas& canvas, std::uint32_t* memory, PixelOrder order, bool kept) {
+  std::uint32_t* const next = memory != nullptr ? memory : canvas.own_screen.get();
+  canvas.screen_kept = next == canvas.screen.data() && order == canvas.order &&
+                       (memory == nullptr || kept);
+  if (order != canvas.order) {
+    for (auto& [number, sprite] : canvas.sprites) {
+      for (std::uint32_t& p : sprite.pixels) p = swap_red_blue(p);
+      sprite.key = swap_red_blue(sprite.key);  // the same pixels stay transparent
+    }
+    canvas.order = order;
+  }
+  canvas.screen = {next, screen_pixels};
+}
+
 void clear_screen(Canvas& canvas, Colour colour) {
-  std::fill(canvas.screen.begin(), canvas.screen.end(), shown_colour(colour));
+  std::fill(canvas.screen.begin(), canvas.screen.end(), pixel(canvas.order, colour));
 }
 
 DrawTarget screen_output(Canvas&) { return {TargetKind::screen, -1}; }
@@ -28,7 +53,7 @@ int begin_drawing(Canvas& canvas, DrawTarget target) {
 void end_drawing(Canvas& canvas) {
   if (canvas.current.kind == TargetKind::sprite) {
     auto found = canvas.sprites.find(canvas.current.sprite);
-    if (found != canvas.sprites.end()) derive_transparency(canvas, found->second);
+    if (found != canvas.sprites.end()) derive_transparency(found->second);
   }
   canvas.current = {};
 }
@@ -36,13 +61,13 @@ void end_drawing(Canvas& canvas) {
 void plot(Canvas& canvas, int x, int y, Colour colour) {
   if (canvas.current.kind == TargetKind::screen) {
     if (x < 0 || y < 0 || x >= screen_width || y >= screen_height) return;
-    canvas.screen[y * screen_width + x] = shown_colour(colour);
+    canvas.screen[y * screen_width + x] = pixel(canvas.order, colour);
   } else if (canvas.current.kind == TargetKind::sprite) {
     auto found = canvas.sprites.find(canvas.current.sprite);
     if (found == canvas.sprites.end()) return;
     Sprite& s = found->second;
     if (x < 0 || y < 0 || x >= s.width || y >= s.height) return;
-    s.pixels[y * s.width + x] = shown_colour(colour);
+    s.pixels[y * s.width + x] = pixel(canvas.order, colour);
   }
 }
 

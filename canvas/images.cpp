@@ -49,7 +49,7 @@ void draw_image(Canvas& canvas, int image, int x, int y) {
   for (long long row = top; row < bottom; ++row) {
     const std::uint32_t* from = source.pixels.data() + (row - y) * source.width + (left - x);
     std::uint32_t* to = target + row * target_width + left;
-    for (long long col = left; col < right; ++col) *to++ = shown_colour(*from++);
+    for (long long col = left; col < right; ++col) *to++ = pixel(canvas.order, *from++);
   }
 }
 

@@ -16,6 +16,6 @@ bool decode_png(std::span<const std::uint8_t> file, Image& out);
 bool decode_picture(std::span<const std::uint8_t> file, Image& out);
 
 // Re-derives a sprite's transparency from its pixels and its key (opaque mask and runs).
-void derive_transparency(Canvas& canvas, Sprite& sprite);
+void derive_transparency(Sprite& sprite);
 
 }  // namespace canvas

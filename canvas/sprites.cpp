@@ -28,17 +28,19 @@ Sprite* find_sprite(Canvas& canvas, int sprite) {
   return found == canvas.sprites.end() ? nullptr : &found->second;
 }
 
+// `colours` are packed colours; the sprite keeps them as pixels in the canvas's order.
 Sprite& install(Canvas& canvas, int number, int width, int height,
-                std::vector<std::uint32_t> pixels) {
+                std::vector<std::uint32_t> colours) {
   Sprite& s = canvas.sprites[number];
   s = Sprite{};
   s.width = width;
   s.height = height;
-  s.pixels = std::move(pixels);
+  s.pixels = std::move(colours);
+  for (std::uint32_t& p : s.pixels) p = pixel(canvas.order, p);
   s.key = 0;  // black
   s.clip_width = width;
   s.clip_height = height;
-  derive_transparency(canvas, s);
+  derive_transparency(s);
   return s;
 }
 
@@ -46,9 +48,10 @@ Sprite& install(Canvas& canvas, int number, int width, int height,
 
 // The bits are gathered a word at a time; the runs are then read off the bits, so stretches of
 // one kind cost a word test per 64 pixels.
-void derive_transparency(Canvas& canvas, Sprite& s) {
+void derive_transparency(Sprite& s) {
   s.opaque_stride = std::size_t(s.width + 63) / 64 + 1;
   s.opaque_bits.assign(s.opaque_stride * std::size_t(s.height), 0);
+  s.opaque_columns.assign(s.opaque_stride, 0);
   s.runs.clear();
   s.row_start.assign(std::size_t(s.height) + 1, 0);
   const std::uint32_t key = s.key;
@@ -61,6 +64,7 @@ void derive_transparency(Canvas& canvas, Sprite& s) {
       std::uint64_t word = 0;
       for (int i = 0; i < count; ++i) word |= std::uint64_t{row[from + i] != key} << i;
       bits[from / 64] = word;
+      s.opaque_columns[from / 64] |= word;
     }
     for (int x = next_bit(bits, 0, s.width, true); x < s.width;) {
       const int end = next_bit(bits, x, s.width, false);
@@ -69,7 +73,6 @@ void derive_transparency(Canvas& canvas, Sprite& s) {
     }
   }
   s.row_start[s.height] = std::uint32_t(s.runs.size());
-  canvas.key_derivations += s.pixels.size();
 }
 
 bool load_sprite(Canvas& canvas, int sprite, std::span<const std::uint8_t> file) {
@@ -93,9 +96,9 @@ bool create_sprite(Canvas& canvas, int sprite, int width, int height) {
 
 void set_key_colour(Canvas& canvas, int sprite, Colour key) {
   Sprite* s = find_sprite(canvas, sprite);
-  if (!s || s->key == shown_colour(key)) return;  // the current key: nothing to re-derive
-  s->key = shown_colour(key);
-  derive_transparency(canvas, *s);
+  if (!s || s->key == pixel(canvas.order, key)) return;  // the current key: nothing to re-derive
+  s->key = pixel(canvas.order, key);
+  derive_transparency(*s);
 }
 
 // All four at -1 select the whole sprite; otherwise negative values become 0 and the rectangle
@@ -139,12 +142,15 @@ void display_sprite(Canvas& canvas, int sprite, int x, int y) {
     const int shift = col_from % 64;
     const std::uint64_t keep =
         columns == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << columns) - 1;
-    for (int row = row_from; row < row_to; ++row) {
-      const std::uint64_t* bits =
-          s->opaque_bits.data() + std::size_t(row) * s->opaque_stride + word;
+    const auto bits_from = [&](const std::uint64_t* bits) {
       std::uint64_t mask = bits[0] >> shift;
       if (shift != 0) mask |= bits[1] << (64 - shift);
-      mask &= keep;
+      return mask & keep;
+    };
+    if (bits_from(s->opaque_columns.data() + word) == 0) return;  // transparent columns only
+    for (int row = row_from; row < row_to; ++row) {
+      std::uint64_t mask =
+          bits_from(s->opaque_bits.data() + std::size_t(row) * s->opaque_stride + word);
       if (mask == 0) continue;
       const std::uint32_t* from = pixels + std::size_t(row) * s->width + col_from;
       std::uint32_t* to = canvas.screen.data() + (row + dy) * screen_width + (col_from + dx);

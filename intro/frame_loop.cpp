@@ -1,10 +1,28 @@
 // The start-up and the frame, step by step in their fixed order; the work inside the steps
-// belongs to the tunnel, the presentation (logo, pages) and the music. Main thread only.
+// belongs to the tunnel, the presentation (logo, pages) and the music. Main thread only, but for
+// the tunnel's tables, made on a thread of their own during the start-up.
 #include "intro/frame_loop.h"
+
+#include <system_error>
+#include <thread>
 
 namespace intro {
 
 void start_up(Host& host, IntroState& state, MusicStart start_music) {
+  // The tunnel's tables need nothing from the steps before theirs and take longest to make, so
+  // they are allocated and built on a thread of their own while the window opens, and the
+  // start-up waits for them at their step. Meanwhile nothing else touches the tables or
+  // colour_mode, the one member of the tunnel's state that the build sets.
+  const auto make_tables = [&state] {
+    allocate_tunnel_tables(state.tables);
+    build_tunnel_tables(state.tables, state.tunnel);
+  };
+  std::thread table_maker;
+  try {
+    table_maker = std::thread(make_tables);
+  } catch (const std::system_error&) {
+    // no thread to spare: the tables are made at their step
+  }
   state.key_latch.fill(0);
   host.init_sprites();
   host.init_keyboard();
@@ -15,9 +33,9 @@ void start_up(Host& host, IntroState& state, MusicStart start_music) {
   start_pager(state.pager);
   state.tunnel.colour_countdown = colour_mode_frames;
   build_page_text(state.pager);
-  allocate_tunnel_tables(state.tables);
   if (start_music != nullptr) start_music();
-  build_tunnel_tables(state.tables, state.tunnel);
+  if (table_maker.joinable()) table_maker.join();
+  else make_tables();
   make_logo_sprite(state.canvas);
   state.tunnel.speed_x = 2.0;
   state.tunnel.speed_y = 2.0;
@@ -44,7 +62,11 @@ bool exit_requested(Host& host, std::int32_t mouse_ok) {
 
 bool run_frame(Host& host, IntroState& state) {
   canvas::Canvas& canvas = state.canvas;
-  canvas::clear_screen(canvas, 0);
+  host.lend_back_buffer(canvas);  // where the screen lends its memory, the frame is drawn in place
+  // The tunnel rewrites every point of its raster and the logo is the same in every frame, so a
+  // screen that still holds the last frame only needs clearing when that frame showed another page.
+  const std::int32_t page = state.pager.page_offset;
+  if (!canvas.screen_kept || page != state.shown_page) canvas::clear_screen(canvas, 0);
   animate_tunnel(state.tunnel);
   if (canvas::begin_drawing(canvas, canvas::screen_output(canvas)) != 0) {
     draw_tunnel(state.tables, state.tunnel, canvas);
@@ -52,6 +74,7 @@ bool run_frame(Host& host, IntroState& state) {
   }
   show_logo(canvas);
   show_page(canvas, state.pager);  // draws the page, then counts down to the next one
+  state.shown_page = page;
   step_colour_mode(state.tunnel);
   state.mouse_ok = host.examine_mouse();
   host.examine_keyboard();

@@ -23,6 +23,7 @@ struct IntroState {
   KeyLatch key_latch{};
   std::int32_t maximised = 0;  // 0 normal window, 1 maximised
   std::int32_t mouse_ok = 0;   // this frame's examine_mouse result
+  std::int32_t shown_page = -1;  // the page offset drawn by the last frame; -1 before the first
 };
 
 // Starts the music; the capture tool passes none.

@@ -1,6 +1,7 @@
 // The intro's host with no window and no input, for drawing frames that nobody watches live
-// (captured frames, movies, the page's still pictures): every examination reads nothing, so no
-// frame ends the loop, and presenting a frame only leaves it in the back buffer. Main thread only.
+// (captured frames, movies, the page's still pictures, the frame benchmark): every examination
+// reads nothing, so no frame ends the loop, and presenting a frame only leaves it in the back
+// buffer. Main thread only.
 #pragma once
 #include "intro/host.h"
 

@@ -37,6 +37,9 @@ class Host {
   virtual int key_down(int scan_code) = 0;
   // show_normal or show_maximised; called every frame, so it must be cheap when the state holds.
   virtual void show_window(int command) = 0;
+  // Called before each frame is drawn: may lend the canvas the memory the frame is presented
+  // from, so it is drawn in place (canvas::lend_screen). By default the canvas draws into its own.
+  virtual void lend_back_buffer(canvas::Canvas&) {}
   // Shows the back buffer and waits for the next display refresh.
   virtual void present_frame(const canvas::Canvas& canvas) = 0;
   // Nonzero when Escape is down now or was pressed since the previous query, whatever window

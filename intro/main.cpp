@@ -1,6 +1,10 @@
 // The intro's entry point: the start-up, the frame loop until Escape or the left button, then the
 // shutdown, which releases the window and ends the process with exit code 0 while the music
-// still plays. The host here maps the intro's needs onto the platform layer.
+// still plays; with no display to open the window on, one line on stderr and exit code 1. The
+// host here maps the intro's needs onto the platform layer.
+#include <cstdio>
+#include <cstdlib>
+
 #include "assets/embedded.h"
 #include "intro/frame_loop.h"
 #include "intro/music.h"
@@ -16,8 +20,16 @@ class LiveHost final : public intro::Host {
  public:
   void init_sprites() override {}  // the canvas needs no preparation
   void init_keyboard() override { platform::init_keyboard(); }
+  // With no display at all the intro could show nothing and never see its own keys, so it ends
+  // at once with a failure; any other missing device leaves it running without that device.
   void open_window() override {
-    platform::open_window(canvas::screen_width, canvas::screen_height);
+    if (platform::open_window(canvas::screen_width, canvas::screen_height) ==
+        platform::WindowOpen::no_display) {
+      const char* display = std::getenv("DISPLAY");
+      std::fprintf(stderr, "intro: no display: cannot reach an X server (DISPLAY is %s)\n",
+                   display != nullptr && *display != '\0' ? display : "not set");
+      platform::end_process(1);
+    }
   }
   void open_windowed_screen() override {
     platform::open_windowed_screen(canvas::screen_width, canvas::screen_height);
@@ -30,6 +42,12 @@ class LiveHost final : public intro::Host {
   void show_window(int command) override {
     platform::show_window(command == intro::show_maximised ? platform::WindowShow::maximised
                                                            : platform::WindowShow::normal);
+  }
+  void lend_back_buffer(canvas::Canvas& canvas) override {
+    const platform::BackBuffer lent = platform::lend_back_buffer();
+    canvas::lend_screen(canvas, lent.pixels,
+                        lent.red_high ? canvas::PixelOrder::red_high : canvas::PixelOrder::red_low,
+                        lent.kept);
   }
   void present_frame(const canvas::Canvas& canvas) override {
     platform::present_frame(canvas.screen.data());

@@ -33,41 +33,28 @@ inline canvas::Colour mode_colour(std::int32_t mode, std::int32_t c, double phi)
   }
 }
 
-// Blocks of four drawn columns (16 screen pixels, one cache line of a screen row), rows inside,
-// the four columns innermost: each column reads a run of the x-major packed field table with a
-// stride of two entries, and each row of a block writes one cache line of the screen. Any
-// visiting order gives the same pixels. Drawing on the screen has begun, and every drawn point
-// lies on the screen, so the pixel is written as plot would write it, without plot's checks.
+// Row by row: first the texture values of the row's 160 points, then their colours in a pass of
+// their own, which the compiler turns into vector code (colour mode 1's divisions above all).
+// Drawing on the screen has begun and every drawn point lies on the screen, so the pixel is
+// written as plot would write it, without plot's checks.
 template <int Mode>
-void draw_points(TunnelTables& tables, const TunnelState& state, canvas::Canvas& canvas) {
-  constexpr int block = 4;
-  const std::int32_t shift_x = state.shift_x;
-  const std::int32_t shift_y = state.shift_y;
-  const std::int32_t* texture = tables.texture.data();
-  std::uint32_t* screen = canvas.screen.data();
-  for (int first = 0; first < drawn_columns; first += block) {
-    const std::uint16_t* field[block];
-    std::int32_t* values[block];
-    const float* phi[block];
-    for (int k = 0; k < block; ++k) {
-      const int x = (first + k) * 4;
-      const int offset = (x + state.look_x) * field_stride + state.look_y;
-      field[k] = tables.field_uv.data() + offset;
-      values[k] = tables.point_values.data() + x * points_stride;
-      phi[k] = tables.point_phi.data() + (first + k) * drawn_rows;
+void draw_points(const TunnelTables& tables, const TunnelState& state, canvas::Canvas& canvas) {
+  const canvas::PixelOrder order = canvas.order;
+  for (int j = 0; j < drawn_rows; ++j) {
+    const int y = 2 * j;
+    // Field points [4 * i + look_x][y + look_y] for i = 0..159, side by side.
+    const std::uint16_t* field = tables.field.data() + field_index(state.look_x, y + state.look_y);
+    std::int32_t values[drawn_columns];
+    for (int i = 0; i < drawn_columns; ++i) {
+      const std::int32_t uv = field[i];  // depth + 256 * angle
+      const std::int32_t u = ((uv & 255) + state.shift_x) & 255;
+      const std::int32_t v = ((uv >> 8) + state.shift_y) & 255;
+      values[i] = texture_value(u, v);
     }
-    for (int j = 0; j < drawn_rows; ++j) {
-      const int y = j * 2;
-      std::uint32_t* row = screen + y * screen_width + first * 4;
-      for (int k = 0; k < block; ++k) {
-        const std::int32_t uv = field[k][y];  // distance + 256 * angle
-        const std::int32_t u = ((uv & 255) + shift_x) & 255;
-        const std::int32_t v = ((uv >> 8) + shift_y) & 255;
-        const std::int32_t c = texture[u * texture_stride + v];
-        values[k][y] = c;
-        row[k * 4] = canvas::shown_colour(mode_colour(Mode, c, phi[k][j]));
-      }
-    }
+    const float* phi = tables.point_phi.data() + j * drawn_columns;
+    std::uint32_t* row = canvas.screen.data() + y * screen_width;
+    for (int i = 0; i < drawn_columns; ++i)
+      row[4 * i] = canvas::pixel(order, mode_colour(Mode, values[i], phi[i]));
   }
 }
 
@@ -87,7 +74,8 @@ void animate_tunnel(TunnelState& state) {
                                          screen_height / 2.0 * std::sin(state.anim_time * look_frequency_y));
 }
 
-void draw_tunnel(TunnelTables& tables, const TunnelState& state, canvas::Canvas& canvas) {
+[[gnu::target_clones("arch=x86-64-v3", "default")]]
+void draw_tunnel(const TunnelTables& tables, const TunnelState& state, canvas::Canvas& canvas) {
   switch (state.colour_mode) {
     case 1: draw_points<1>(tables, state, canvas); break;
     case 2: draw_points<2>(tables, state, canvas); break;

@@ -1,8 +1,9 @@
-// The tunnel background: its precomputed tables (texture, depth and angle of every field point),
-// its per-frame animation state, and the four operations the frame loop calls on them.
-// Every result is bit-exact: double precision, truncation toward zero, AND 255 on two's
+// The tunnel background: its XOR texture, its precomputed tables (depth and angle of every field
+// point, the angles of the drawn points), its per-frame animation state, and the four operations
+// the frame loop calls on them. Every result is bit-exact: double precision, truncation toward zero, AND 255 on two's
 // complement, single-precision arc tangent for colour mode 1. Main thread only.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -17,37 +18,46 @@ constexpr int screen_height = 480;
 constexpr double distance_ratio = 25.0;
 constexpr double angle_ratio = 2.2;
 
-// Second-index sizes of the tables (each has one row and one column more than it fills).
-constexpr int texture_stride = texture_size + 1;       // 257
-constexpr int field_stride = 2 * screen_height + 1;    // 961
-constexpr int field_columns = 2 * screen_width + 1;    // 1,281
-constexpr int points_stride = screen_height + 1;       // 481
-constexpr int points_columns = screen_width + 1;       // 641
+// The field: twice the screen's size each way, its point [640][480] on the tube's axis.
+constexpr int field_width = 2 * screen_width;    // 1,280 columns p
+constexpr int field_height = 2 * screen_height;  // 960 rows q
 
 // The drawn grid: every fourth column of every second row.
 constexpr int drawn_columns = screen_width / 4;  // 160
 constexpr int drawn_rows = screen_height / 2;    // 240
 
-// Four tables of signed 32-bit entries, [i][j] at i * stride + j, all 0 when allocated, plus the
-// drawing's two helper tables. All live in one zeroed block (see allocate_tunnel_tables).
+// Where field point [p][q] lies in TunnelTables::field: grouped by column phase p % 4, then row
+// by row. A frame reads the columns p = x + look_x with x a multiple of 4, all of one phase, so
+// each drawn row is one run of 160 neighbouring entries and the rows follow at a fixed step.
+constexpr std::size_t field_index(int p, int q) {
+  return (std::size_t(p % 4) * field_height + std::size_t(q)) * (field_width / 4) +
+         std::size_t(p / 4);
+}
+
+// Gives the tables' block back to the system.
+struct TableBlockFree {
+  std::size_t size = 0;
+  void operator()(void* block) const;
+};
+
+// The value of texture point [u][v] (u, v in 0..255), 0..511: the XOR texture. Two products and
+// shifts per point cost less than reading a table of it in every frame.
+constexpr std::int32_t texture_value(std::int32_t u, std::int32_t v) {
+  return (u * 56 / 256) ^ (v * 505 / 256);
+}
+
+// What a frame reads, kept small because the rest of the frame (the picture, the presentation)
+// pushes it out of the cache every frame: 2.5 MB of field, of which a frame reads 77 KB.
 struct TunnelTables {
-  std::span<std::int32_t> texture;       // [u][v], 0..511
-  std::span<std::int32_t> distance;      // [x][y] over the field, 0..255
-  std::span<std::int32_t> angle;         // [x][y] over the field, 0..255
-  std::span<std::int32_t> point_values;  // [x][y] of the screen, written at drawn points
-  // The drawing's compact copy of distance and angle: distance + 256 * angle of field point
-  // [x][y], same layout. A frame reads a quarter of the bytes, which matters because the rest of
-  // the frame (picture, upload) pushes the tables out of the cache every frame.
-  std::span<std::uint16_t> field_uv;
-  // Colour mode 1's single-precision angle atan2f(y, x) of each drawn screen point,
-  // [x / 4][y / 2] at (x / 4) * drawn_rows + y / 2. Filled with the other tables so a frame
-  // computes no arc tangent.
+  // The depth and angle coordinates (0..255 each) of field point [p][q], packed as
+  // depth + 256 * angle at field_index(p, q).
+  std::span<std::uint16_t> field;
+  // Colour mode 1's single-precision angle atan2f(y, x) of each drawn screen point, row by row:
+  // [y / 2][x / 4] at (y / 2) * drawn_columns + x / 4. Filled with the field, so a frame computes
+  // no arc tangent.
   std::span<float> point_phi;
 
-  struct BlockFree {
-    void operator()(void* block) const;
-  };
-  std::unique_ptr<void, BlockFree> block;
+  std::unique_ptr<void, TableBlockFree> block;  // field and point_phi
 };
 
 struct TunnelState {
@@ -64,18 +74,18 @@ struct TunnelState {
 
 constexpr int colour_mode_frames = 480;
 
-// Sizes every table and fills it with 0: one block of about 24 MB, asked for in huge pages where
-// the system offers them, since faulting it in by 4 KB pages costs more than building it.
+// Sizes every table, all entries 0: one block of 4 MB, in huge pages where the system offers them.
 void allocate_tunnel_tables(TunnelTables& tables);
 
-// Fills texture, distance, angle, field_uv and point_phi, and sets colour_mode to 1. Uses two threads.
+// Fills the texture, the field and point_phi, and sets colour_mode to 1 (and touches no other
+// member of the state). Uses two threads.
 void build_tunnel_tables(TunnelTables& tables, TunnelState& state);
 
 // Advances anim_time by 0.009 and computes this frame's shifts and look offsets.
 void animate_tunnel(TunnelState& state);
 
 // Plots the 38,400 drawn points into the screen (drawing on the screen must have begun).
-void draw_tunnel(TunnelTables& tables, const TunnelState& state, canvas::Canvas& canvas);
+void draw_tunnel(const TunnelTables& tables, const TunnelState& state, canvas::Canvas& canvas);
 
 // One frame off colour_countdown; at 0 the next colour mode 1 -> 2 -> 3 -> 1.
 void step_colour_mode(TunnelState& state);

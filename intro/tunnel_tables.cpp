@@ -6,10 +6,11 @@
 // truncation to be certain, so every entry equals the plain double-precision formula.
 // Two threads share the columns. Called once, on the main thread, before the first frame.
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 #include <numbers>
 #include <system_error>
@@ -124,49 +125,80 @@ void fill_column_pair(TunnelTables& tables, int a) {
   constexpr double scale = angle_scale / pi;
   const double turn = angle_scale;  // scale * pi
   const auto fill_side = [&](int dx, double sign) {
-    const int x = screen_width + dx;
-    std::int32_t* depth = tables.distance.data() + x * field_stride;
-    std::copy(depth_above, depth_above + half, depth);
-    std::copy(depth_below, depth_below + half, depth + half);
     // Right (sign -1): 256 - scale * theta_q below, 256 - turn + scale * theta_q above.
     // Left (sign +1): 256 + scale * theta_q below, 256 + turn - scale * theta_q above.
-    std::int32_t* out = tables.angle.data() + x * field_stride;
+    std::int32_t angle[2 * half];
     const double above_offset = 256.0 + sign * turn;
-    if (emit_angles(out, above, above_offset, -sign * scale))
-      settle_angles(out, above, above_offset, -sign * scale, dx, 0);
-    if (emit_angles(out + half, below, 256.0, sign * scale))
-      settle_angles(out + half, below, 256.0, sign * scale, dx, half);
-    std::uint16_t* packed = tables.field_uv.data() + x * field_stride;
-    for (int y = 0; y < 2 * half; ++y)
-      packed[y] = static_cast<std::uint16_t>(depth[y] | (out[y] << 8));
+    if (emit_angles(angle, above, above_offset, -sign * scale))
+      settle_angles(angle, above, above_offset, -sign * scale, dx, 0);
+    if (emit_angles(angle + half, below, 256.0, sign * scale))
+      settle_angles(angle + half, below, 256.0, sign * scale, dx, half);
+    // Rows 0..479 lie above the axis, 480..959 below it; a column's rows lie a row step apart.
+    const int x = screen_width + dx;
+    std::uint16_t* column = tables.field.data() + field_index(x, 0);
+    constexpr std::size_t row_step = field_index(0, 1) - field_index(0, 0);
+    for (int y = 0; y < half; ++y)
+      column[y * row_step] = static_cast<std::uint16_t>(depth_above[y] | (angle[y] << 8));
+    for (int y = half; y < 2 * half; ++y)
+      column[y * row_step] = static_cast<std::uint16_t>(depth_below[y - half] | (angle[y] << 8));
   };
   if (a <= screen_width - 1) fill_side(a, -1.0);
   if (a >= 1) fill_side(-a, 1.0);
 }
 
-// Takes column pairs from a shared counter until none are left, so two threads stay balanced
-// however the system schedules them.
-void fill_columns(TunnelTables& tables, std::atomic<int>& next) {
-  for (int a = next.fetch_add(1); a <= screen_width; a = next.fetch_add(1))
-    fill_column_pair(tables, a);
-}
+// One flag per column pair, set by the thread that takes the pair.
+using PairsTaken = std::array<std::atomic<bool>, screen_width + 1>;
 
-void fill_texture(TunnelTables& tables) {
-  for (int u = 0; u < texture_size; ++u)
-    for (int v = 0; v < texture_size; ++v)
-      tables.texture[u * texture_stride + v] = (u * 56 / 256) ^ (v * 505 / 256);
+// Takes the column pairs of one parity of a from the lowest up, then those of the other parity
+// from the highest down, each pair only if no other thread has taken it. The pairs of even a fill
+// columns of phases 0 and 2 (x % 4) only, those of odd a phases 1 and 3, so two threads that
+// start on different parities never write the same cache line of the field, and either thread
+// finishes the work alone if the other is left waiting for a core.
+void fill_columns(TunnelTables& tables, PairsTaken& taken, int parity) {
+  for (int a = parity; a <= screen_width; a += 2)
+    if (!taken[a].exchange(true)) fill_column_pair(tables, a);
+  const int other = 1 - parity;
+  for (int a = screen_width - (screen_width - other) % 2; a >= 0; a -= 2)
+    if (!taken[a].exchange(true)) fill_column_pair(tables, a);
 }
 
 void fill_point_phi(TunnelTables& tables) {
-  for (int i = 0; i < drawn_columns; ++i)
-    for (int j = 0; j < drawn_rows; ++j)
-      tables.point_phi[i * drawn_rows + j] =
+  for (int j = 0; j < drawn_rows; ++j)
+    for (int i = 0; i < drawn_columns; ++i)
+      tables.point_phi[j * drawn_columns + i] =
           std::atan2(static_cast<float>(j * 2), static_cast<float>(i * 4));
 }
 
 }  // namespace
 
-void TunnelTables::BlockFree::operator()(void* block) const { std::free(block); }
+#if defined(__linux__)
+void TableBlockFree::operator()(void* block) const { munmap(block, size); }
+
+// Fresh pages from the system are zero, so the block is not written here: each page is faulted
+// in when the build first writes it, as a 2 MB page where the system offers them (the block
+// starts on a 2 MB boundary), since faulting it in by 4 KB pages costs more than building it.
+[[maybe_unused]] static void* zeroed_block(std::size_t size) {
+  constexpr std::size_t huge_page = std::size_t{2} << 20;
+  void* mapped = mmap(nullptr, size + huge_page, PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) throw std::bad_alloc();
+  const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+  const std::uintptr_t aligned = (start + huge_page - 1) & ~std::uintptr_t{huge_page - 1};
+  if (aligned > start) munmap(mapped, aligned - start);
+  if (const std::size_t tail = start + huge_page - aligned; tail > 0)
+    munmap(reinterpret_cast<void*>(aligned + size), tail);
+  madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);  // a hint only
+  return reinterpret_cast<void*>(aligned);
+}
+#else
+void TableBlockFree::operator()(void* block) const { std::free(block); }
+
+[[maybe_unused]] static void* zeroed_block(std::size_t size) {
+  void* block = std::calloc(size, 1);
+  if (block == nullptr) throw std::bad_alloc();
+  return block;
+}
+#endif
 
 void allocate_tunnel_tables(TunnelTables& tables) {
   constexpr std::size_t huge_page = std::size_t{2} << 20;
@@ -176,46 +208,28 @@ void allocate_tunnel_tables(TunnelTables& tables) {
     total = (total + count * item + 63) & ~std::size_t{63};
     return offset;
   };
-  const std::size_t texture_at = reserve(texture_stride * texture_stride, 4);
-  const std::size_t distance_at = reserve(field_columns * field_stride, 4);
-  const std::size_t angle_at = reserve(field_columns * field_stride, 4);
-  const std::size_t values_at = reserve(points_columns * points_stride, 4);
-  const std::size_t field_at = reserve(field_columns * field_stride, 2);
+  const std::size_t field_at = reserve(std::size_t{field_width} * field_height, 2);
   const std::size_t phi_at = reserve(drawn_columns * drawn_rows, 4);
   total = (total + huge_page - 1) & ~(huge_page - 1);
 
-  void* block = std::aligned_alloc(huge_page, total);
-  if (block == nullptr) throw std::bad_alloc();
-#if defined(MADV_HUGEPAGE)
-  madvise(block, total, MADV_HUGEPAGE);  // a hint; without it the block is simply 4 KB pages
-#endif
-  std::memset(block, 0, total);
-  tables.block.reset(block);
+  void* block = zeroed_block(total);
+  tables.block = std::unique_ptr<void, TableBlockFree>(block, {total});
   auto* bytes = static_cast<std::byte*>(block);
-  tables.texture = {reinterpret_cast<std::int32_t*>(bytes + texture_at),
-                    std::size_t{texture_stride * texture_stride}};
-  tables.distance = {reinterpret_cast<std::int32_t*>(bytes + distance_at),
-                     std::size_t{field_columns * field_stride}};
-  tables.angle = {reinterpret_cast<std::int32_t*>(bytes + angle_at),
-                  std::size_t{field_columns * field_stride}};
-  tables.point_values = {reinterpret_cast<std::int32_t*>(bytes + values_at),
-                         std::size_t{points_columns * points_stride}};
-  tables.field_uv = {reinterpret_cast<std::uint16_t*>(bytes + field_at),
-                     std::size_t{field_columns * field_stride}};
+  tables.field = {reinterpret_cast<std::uint16_t*>(bytes + field_at),
+                  std::size_t{field_width} * field_height};
   tables.point_phi = {reinterpret_cast<float*>(bytes + phi_at),
                       std::size_t{drawn_columns * drawn_rows}};
 }
 
 void build_tunnel_tables(TunnelTables& tables, TunnelState& state) {
-  fill_texture(tables);
   state.colour_mode = 1;
   // Work is claimed, never assigned: if the system leaves the helper waiting for a core, the
   // main thread does the angles of the drawn points and the columns itself.
-  std::atomic<int> next{0};
+  PairsTaken taken{};
   std::atomic<bool> phi_claimed{false};
-  const auto work = [&tables, &next, &phi_claimed] {
+  const auto work = [&tables, &taken, &phi_claimed] {
     if (!phi_claimed.exchange(true)) fill_point_phi(tables);
-    fill_columns(tables, next);
+    fill_columns(tables, taken, 1);
   };
   std::thread helper;
   try {
@@ -223,7 +237,7 @@ void build_tunnel_tables(TunnelTables& tables, TunnelState& state) {
   } catch (const std::system_error&) {
     // no second thread: the main thread does everything
   }
-  fill_columns(tables, next);
+  fill_columns(tables, taken, 0);
   if (!phi_claimed.exchange(true)) fill_point_phi(tables);
   if (helper.joinable()) helper.join();
 }

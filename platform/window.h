@@ -6,10 +6,16 @@
 
 namespace platform {
 
+enum class WindowOpen {
+  opened,
+  no_window,   // the display is there but gives no window
+  no_display,  // no display can be reached at all (no X server)
+};
+
 // Opens a borderless window of the given inner size (clamped to the primary screen) with an
-// empty title, centred on the primary screen and shown at once. False when no window can be had;
-// everything below then does nothing (presentation still keeps the frame rate).
-bool open_window(int width, int height);
+// empty title, centred on the primary screen and shown at once. When no window can be had,
+// everything below does nothing (presentation still keeps the frame rate).
+WindowOpen open_window(int width, int height);
 
 // A streaming back buffer of the given size presented stretched, aspect ratio not kept.
 bool open_windowed_screen(int width, int height);
@@ -20,12 +26,23 @@ enum class WindowShow { normal, maximised };
 // frame). Back to normal puts the window at its centred place with its opened size.
 void show_window(WindowShow show);
 
-// Shows a buffer of 32-bit pixels 0x00BBGGRR (red in the low byte) of the screen's size and
-// waits for the display's next refresh.
-void present_frame(const std::uint32_t* pixels);
+// The memory of the next frame, where the screen can lend it: the presented texture itself,
+// locked until present_frame, so the frame is drawn in place and needs no copy. Null pixels when
+// it cannot (no screen, a lock that fails, rows that are not exactly one buffer row apart).
+struct BackBuffer {
+  std::uint32_t* pixels = nullptr;
+  bool red_high = false;  // pixels 0x00RRGGBB; otherwise 0x00BBGGRR
+  // The same memory, lent again, still holds the last frame drawn into it: true where the
+  // texture is the renderer's own picture in memory (the software renderer), which nothing else
+  // writes; other renderers promise nothing.
+  bool kept = false;
+};
+BackBuffer lend_back_buffer();
 
-// The window's current inner size (for tests and tools).
-void window_size(int& width, int& height);
+// Shows the frame and waits for the display's next refresh. `pixels` is the memory that
+// lend_back_buffer lent, shown as it is, or a buffer of the screen's size of 32-bit pixels
+// 0x00BBGGRR (red in the low byte), copied into the texture.
+void present_frame(const std::uint32_t* pixels);
 
 // Destroys the screen and the window.
 void release_window();

@@ -1,11 +1,9 @@
-// The presented screen: a streaming texture of the back buffer's size, copied stretched to the
+// The presented screen: a streaming texture of the back buffer's size, which the frame is drawn
+// into in place where it can be lent (else a buffer is copied into it), copied stretched to the
 // whole window, then a wait for the display's next refresh. Where the presentation does not wait
 // for a real retrace (software rendering, a virtual display reporting 0 Hz, a driver that returns
 // at once) the pacer keeps the frame rate at the display's rate. Main thread only.
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <ctime>
 
 #include "platform/window.h"
 #include "platform/desktop/window_system.h"
@@ -43,17 +41,6 @@ void upload(const std::uint32_t* pixels, void* target, int pitch, Uint32 format,
   }
 }
 
-void note_first_frame() {
-  // Measurement hook for the start-up benchmark: the wall-clock time of the first presentation.
-  static bool done = false;
-  if (done) return;
-  done = true;
-  if (std::getenv("PLATFORM_FIRST_FRAME_STAMP") == nullptr) return;
-  timespec ts{};
-  clock_gettime(CLOCK_REALTIME, &ts);
-  std::fprintf(stderr, "first-frame %lld%09ld\n", static_cast<long long>(ts.tv_sec), ts.tv_nsec);
-}
-
 }  // namespace
 
 bool open_windowed_screen(int width, int height) {
@@ -78,6 +65,9 @@ bool open_windowed_screen(int width, int height) {
     ws.renderer = SDL_CreateRenderer(ws.window, -1, SDL_RENDERER_SOFTWARE);
   }
   if (ws.renderer == nullptr) return false;
+  SDL_RendererInfo info{};
+  ws.texture_kept = SDL_GetRendererInfo(ws.renderer, &info) == 0 &&
+                    (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   const Uint32 window_format = SDL_GetWindowPixelFormat(ws.window);
   ws.texture_format = (window_format == SDL_PIXELFORMAT_XBGR8888 ||
                        window_format == SDL_PIXELFORMAT_ABGR8888)
@@ -88,18 +78,36 @@ bool open_windowed_screen(int width, int height) {
   return ws.texture != nullptr;
 }
 
+BackBuffer lend_back_buffer() {
+  detail::WindowSystem& ws = detail::window_system();
+  if (ws.texture == nullptr) return {};
+  if (ws.lent == nullptr) {
+    void* target = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(ws.texture, nullptr, &target, &pitch) != 0) return {};
+    if (pitch != ws.buffer_width * 4) {
+      SDL_UnlockTexture(ws.texture);
+      return {};
+    }
+    ws.lent = static_cast<std::uint32_t*>(target);
+  }
+  return {ws.lent, ws.texture_format == SDL_PIXELFORMAT_XRGB8888, ws.texture_kept};
+}
+
 void present_frame(const std::uint32_t* pixels) {
   detail::WindowSystem& ws = detail::window_system();
   if (ws.renderer != nullptr && ws.texture != nullptr) {
+    const bool drawn_in_place = ws.lent != nullptr && pixels == ws.lent;
+    if (ws.lent != nullptr) SDL_UnlockTexture(ws.texture);
+    ws.lent = nullptr;
     void* target = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(ws.texture, nullptr, &target, &pitch) == 0) {
+    if (!drawn_in_place && SDL_LockTexture(ws.texture, nullptr, &target, &pitch) == 0) {
       upload(pixels, target, pitch, ws.texture_format, ws.buffer_width, ws.buffer_height);
       SDL_UnlockTexture(ws.texture);
     }
     SDL_RenderCopy(ws.renderer, ws.texture, nullptr, nullptr);  // stretched to the window
     SDL_RenderPresent(ws.renderer);
-    note_first_frame();
   }
   if (!ws.trust_vsync) {
     ws.pacer.wait();

@@ -21,6 +21,9 @@ bool ensure_video() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // The window is an X window (its mapping and the global Escape go through X), so no other
+  // video system is tried when no X server answers; SDL_VIDEODRIVER still overrides this.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   ws.video_ready = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   return ws.video_ready;
 }
@@ -48,10 +51,10 @@ void request_map(SDL_Window* window) {
 }
 }  // namespace
 
-bool open_window(int width, int height) {
+WindowOpen open_window(int width, int height) {
   detail::WindowSystem& ws = detail::window_system();
-  if (ws.window != nullptr) return true;
-  if (!detail::ensure_video()) return false;
+  if (ws.window != nullptr) return WindowOpen::opened;
+  if (!detail::ensure_video()) return WindowOpen::no_display;
   SDL_Rect screen{0, 0, width, height};
   if (SDL_GetDisplayBounds(0, &screen) != 0) screen = {0, 0, width, height};
   ws.normal_width = width < screen.w ? width : screen.w;
@@ -61,10 +64,10 @@ bool open_window(int width, int height) {
   // Resizable (still borderless) because window managers refuse to maximise a fixed-size window.
   ws.window = SDL_CreateWindow("", ws.normal_x, ws.normal_y, ws.normal_width, ws.normal_height,
                                SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
-  if (ws.window == nullptr) return false;
+  if (ws.window == nullptr) return WindowOpen::no_window;
   request_map(ws.window);
   ws.map_requested_frames = 1;  // the next request, if needed, some frames from now
-  return true;
+  return WindowOpen::opened;
 }
 
 void show_window(WindowShow show) {
@@ -97,14 +100,10 @@ void show_window(WindowShow show) {
   ws.settle_frames = settle_frame_count;
 }
 
-void window_size(int& width, int& height) {
-  width = height = 0;
-  detail::WindowSystem& ws = detail::window_system();
-  if (ws.window != nullptr) SDL_GetWindowSize(ws.window, &width, &height);
-}
-
 void release_window() {
   detail::WindowSystem& ws = detail::window_system();
+  if (ws.lent != nullptr) SDL_UnlockTexture(ws.texture);
+  ws.lent = nullptr;
   if (ws.texture != nullptr) SDL_DestroyTexture(ws.texture);
   if (ws.renderer != nullptr) SDL_DestroyRenderer(ws.renderer);
   if (ws.window != nullptr) {

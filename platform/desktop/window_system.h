@@ -4,6 +4,8 @@
 #pragma once
 #include <SDL.h>
 
+#include <cstdint>
+
 #include "platform/desktop/pacing.h"
 
 namespace platform::detail {
@@ -20,6 +22,8 @@ struct WindowSystem {
   SDL_Texture* texture = nullptr;
   Uint32 texture_format = 0;
   int buffer_width = 0, buffer_height = 0;
+  std::uint32_t* lent = nullptr;  // the texture's memory while locked for a frame drawn in place
+  bool texture_kept = false;      // the texture's memory keeps what was drawn into it (software)
   FramePacer pacer;         // used when the presentation does not wait for a real retrace
   bool trust_vsync = false;  // the renderer's presentation blocks for a real retrace (so far)
   int measured_frames = 0;

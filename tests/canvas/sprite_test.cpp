@@ -18,6 +18,7 @@ constexpr Colour ink = rgb(0xCC, 0xCC, 0xAA);
 constexpr Colour marker = rgb(1, 200, 3);
 
 std::uint32_t at(const Canvas& c, int x, int y) { return c.screen[y * screen_width + x]; }
+std::vector<std::uint32_t> shown_pixels(const Canvas& c) { return {c.screen.begin(), c.screen.end()}; }
 
 // A sprite loaded from a picture of the given pixels.
 void load(Canvas& c, int number, int width, int height, const std::vector<Colour>& pixels) {
@@ -44,21 +45,19 @@ TEST(KeyColour, SettingTheCurrentKeyTouchesNothing) {
   EXPECT_EQ(at(c, 0, 0), background) << "no font pixel is black, so it starts opaque";
 
   set_key_colour(c, 0, background);
-  const auto derived = c.key_derivations;
+  // Pixel 1 takes the key's colour behind the canvas's back: only a new derivation would see it.
+  c.sprites.at(0).pixels[1] = pixel(c.order, background);
   for (int i = 0; i < 1000; ++i) set_key_colour(c, 0, background);
-  EXPECT_EQ(c.key_derivations, derived);
-
   clear_screen(c, marker);
   display_sprite(c, 0, 0, 0);
   EXPECT_EQ(at(c, 0, 0), marker);
-  EXPECT_EQ(at(c, 1, 0), ink);
+  EXPECT_EQ(at(c, 1, 0), background) << "setting the current key derived the transparency";
 
-  set_key_colour(c, 0, ink);  // a different key re-derives every pixel
-  EXPECT_EQ(c.key_derivations, derived + 2);
+  set_key_colour(c, 0, ink);  // a different key derives it from the pixels as they are
   clear_screen(c, marker);
   display_sprite(c, 0, 0, 0);
   EXPECT_EQ(at(c, 0, 0), background);
-  EXPECT_EQ(at(c, 1, 0), marker);
+  EXPECT_EQ(at(c, 1, 0), background);
 }
 
 TEST(KeyColour, EndDrawingRederivesFromTheDrawnPixels) {
@@ -117,7 +116,7 @@ TEST(Sprites, MissingSpritesAndFailedDrawingDoNothing) {
   clip_sprite(c, 100, 0, 0, 8, 16);
   display_sprite(c, 100, 0, 0);
   EXPECT_TRUE(c.sprites.empty());
-  EXPECT_EQ(c.screen, std::vector<std::uint32_t>(c.screen.size(), marker));
+  EXPECT_EQ(shown_pixels(c), std::vector<std::uint32_t>(c.screen.size(), marker));
 }
 
 TEST(ClipSprite, ClampsToTheSprite) {
@@ -176,6 +175,6 @@ TEST(DisplaySprite, MatchesThePerPixelModel) {
         if (colour != key && px >= 0 && py >= 0 && px < screen_width && py < screen_height)
           model[py * screen_width + px] = colour;
       }
-    ASSERT_EQ(c.screen, model) << "round " << round;
+    ASSERT_EQ(shown_pixels(c), model) << "round " << round;
   }
 }

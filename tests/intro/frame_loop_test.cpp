@@ -1,7 +1,8 @@
-// The start-up and frame order, the Space latch and the exit test, run against a recording fake
-// of the system the intro runs on.
+// The start-up and frame order, the Space latch, the exit test and frames drawn in place in lent
+// memory, run against a recording fake of the system the intro runs on.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -98,7 +99,7 @@ TEST_F(FrameLoopTest, StartUpOrder) {
                                              "open_window",  "open_windowed_screen",
                                              "music",        "init_mouse"};
   EXPECT_EQ(start_log, expected);
-  EXPECT_EQ(state->tables.texture[100 * 257 + 200], 415);  // tables built before the loop
+  EXPECT_EQ(state->tables.field[intro::field_index(740, 480)], 64 + 256 * 231);  // tables built first
   EXPECT_EQ(state->tunnel.colour_mode, 1);
   EXPECT_EQ(state->tunnel.colour_countdown, 480);
   EXPECT_EQ(state->tunnel.speed_x, 2.0);
@@ -161,6 +162,103 @@ TEST(ExitTest, Cases) {
     EXPECT_EQ(intro::exit_requested(host, c.input.mouse_read), c.ends) << c.name;
     EXPECT_EQ(host.log.front(), "escape_state") << c.name;  // queried first, every frame
   }
+}
+
+// A display that lends its own memory, red in the high byte and full of stale pixels, on every
+// other frame: each frame must show exactly what the canvas's own memory shows.
+class LendingHost : public FakeHost {
+ public:
+  std::vector<std::uint32_t> memory = std::vector<std::uint32_t>(640 * 480);
+  int frame = 0;
+  void lend_back_buffer(canvas::Canvas& canvas) override {
+    const bool lend = ++frame % 2 == 1;
+    std::fill(memory.begin(), memory.end(), 0x00C0FFEEu + frame);
+    canvas::lend_screen(canvas, lend ? memory.data() : nullptr,
+                        lend ? canvas::PixelOrder::red_high : canvas::PixelOrder::red_low, false);
+  }
+};
+
+TEST(FramesInPlace, ShowWhatTheCanvasOwnMemoryShows) {
+  auto own = std::make_unique<intro::IntroState>();
+  auto lent = std::make_unique<intro::IntroState>();
+  FakeHost plain;
+  LendingHost lending;
+  intro::start_up(plain, *own, nullptr);
+  intro::start_up(lending, *lent, nullptr);
+  int compared = 0;
+  for (int frame = 1; frame <= 962; ++frame) {  // all three colour modes and a page turn
+    intro::run_frame(plain, *own);
+    intro::run_frame(lending, *lent);
+    if (frame % 120 != 1 && frame != 962) continue;
+    const canvas::Canvas& c = lent->canvas;
+    std::vector<std::uint32_t> shown(c.screen.begin(), c.screen.end());
+    if (c.order == canvas::PixelOrder::red_high)
+      for (std::uint32_t& p : shown) p = canvas::swap_red_blue(p);
+    ASSERT_EQ(c.screen.data() == lending.memory.data(), frame % 2 == 1) << "frame " << frame;
+    ASSERT_EQ(shown, std::vector<std::uint32_t>(own->canvas.screen.begin(), own->canvas.screen.end()))
+        << "frame " << frame;
+    ++compared;
+  }
+  EXPECT_EQ(compared, 10);
+}
+
+// A display that lends the same memory every frame and keeps it (red in the high byte), against
+// one that lends memory full of stale pixels every frame: every frame the same picture, across
+// the colour modes and two page turns. The kept memory is cleared only when the page turns: a
+// pixel that no frame draws keeps a mark until then.
+class KeepingHost : public FakeHost {
+ public:
+  std::vector<std::uint32_t> memory = std::vector<std::uint32_t>(640 * 480, 0x00C0FFEEu);
+  void lend_back_buffer(canvas::Canvas& canvas) override {
+    canvas::lend_screen(canvas, memory.data(), canvas::PixelOrder::red_high, true);
+  }
+};
+class StaleHost : public FakeHost {
+ public:
+  std::vector<std::uint32_t> memory = std::vector<std::uint32_t>(640 * 480);
+  int frame = 0;
+  void lend_back_buffer(canvas::Canvas& canvas) override {
+    std::fill(memory.begin(), memory.end(), 0x00C0FFEEu + ++frame);
+    canvas::lend_screen(canvas, memory.data(), canvas::PixelOrder::red_low, false);
+  }
+};
+
+TEST(FramesInPlace, AKeptScreenIsClearedOnlyWhenThePageTurns) {
+  auto kept = std::make_unique<intro::IntroState>();
+  auto stale = std::make_unique<intro::IntroState>();
+  KeepingHost keeping;
+  StaleHost fresh;
+  intro::start_up(keeping, *kept, nullptr);
+  intro::start_up(fresh, *stale, nullptr);
+  constexpr std::uint32_t mark = 0x00123456u;
+  constexpr std::size_t marked = 1 * 640 + 1;  // between the tunnel's points, above the logo
+  int differing = 0, marks_kept = 0, marks_cleared = 0;
+  for (int frame = 1; frame <= 1000; ++frame) {
+    const bool page_turns = frame == 361 || frame == 721;  // the first frame of a new page
+    intro::run_frame(keeping, *kept);
+    intro::run_frame(fresh, *stale);
+    std::uint32_t* screen = kept->canvas.screen.data();
+    if (frame > 1 && screen[marked] == mark) {
+      ++marks_kept;
+      screen[marked] = 0;
+    } else if (frame > 1) {
+      ++marks_cleared;
+      EXPECT_TRUE(page_turns) << "cleared at frame " << frame;
+    }
+    ASSERT_EQ(stale->canvas.screen[marked], 0u) << "a pixel no frame draws";
+    if (frame % 25 == 1 || page_turns || frame == 362 || frame == 722) {
+      std::vector<std::uint32_t> shown(kept->canvas.screen.begin(), kept->canvas.screen.end());
+      for (std::uint32_t& p : shown) p = canvas::swap_red_blue(p);
+      const canvas::Canvas& expected = stale->canvas;
+      if (shown != std::vector<std::uint32_t>(expected.screen.begin(), expected.screen.end()) &&
+          ++differing <= 3)
+        ADD_FAILURE() << "frame " << frame;
+    }
+    screen[marked] = mark;
+  }
+  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(marks_cleared, 2);
+  EXPECT_EQ(marks_kept, 997);
 }
 
 }  // namespace

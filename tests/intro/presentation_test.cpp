@@ -71,5 +71,6 @@ TEST(Presentation, WithoutPicturesTheShowRunsWithoutThem) {
   canvas::clear_screen(c, tunnel);
   show_logo(c);
   show_page(c, pager);  // no font sprite: nothing drawn
-  EXPECT_EQ(c.screen, std::vector<std::uint32_t>(c.screen.size(), tunnel));
+  EXPECT_EQ(std::vector<std::uint32_t>(c.screen.begin(), c.screen.end()),
+            std::vector<std::uint32_t>(c.screen.size(), tunnel));
 }

@@ -33,6 +33,7 @@ void make_test_font(Canvas& c) {
 }
 
 std::uint32_t at(const Canvas& c, int x, int y) { return c.screen[y * canvas::screen_width + x]; }
+std::vector<std::uint32_t> shown_pixels(const Canvas& c) { return {c.screen.begin(), c.screen.end()}; }
 
 // The offset drawn in each of `frames` frames.
 std::vector<std::int32_t> schedule(std::size_t text_length, int frames) {
@@ -77,7 +78,7 @@ TEST(DrawTextLine, UnknownCodesLeaveAnEmptyCellAndKeepTheirPlace) {
   for (const char odd : {'\t', char(126), char(200)}) {
     canvas::clear_screen(c, tunnel);
     draw_text_line(c, font_sprite, 10, 20, 8, 16, std::string("A") + odd + "B B B");
-    EXPECT_EQ(c.screen, reference.screen) << "code " << int(static_cast<unsigned char>(odd));
+    EXPECT_EQ(shown_pixels(c), shown_pixels(reference)) << "code " << int(static_cast<unsigned char>(odd));
   }
   EXPECT_EQ(at(reference, 10, 20), upper_ink);
   EXPECT_EQ(at(reference, 18, 20), tunnel) << "the space cell's background is transparent";
@@ -116,9 +117,14 @@ TEST(DrawPage, OnlyTheFirstKeySettingDerivesTransparency) {
   PagerState pager;
   pager.page_text = std::string(2907, 'A');
   show_page(c, pager);
-  const auto after_first_frame = c.key_derivations;
-  for (int f = 0; f < 10; ++f) show_page(c, pager);
-  EXPECT_EQ(c.key_derivations, after_first_frame);
+  // The first pixel of cell 'A' takes the key's colour behind the canvas's back: a later key
+  // setting that derived the transparency again would make it transparent.
+  c.sprites.at(font_sprite).pixels[('A' - 32) * 8] = canvas::pixel(c.order, text_key_colour);
+  for (int f = 0; f < 10; ++f) {
+    canvas::clear_screen(c, tunnel);
+    show_page(c, pager);
+  }
+  EXPECT_EQ(at(c, text_x, text_y), canvas::pixel(c.order, text_key_colour));
 }
 
 TEST(DrawPage, WithoutAFontNothingIsDrawn) {
@@ -127,7 +133,7 @@ TEST(DrawPage, WithoutAFontNothingIsDrawn) {
   PagerState pager;
   pager.page_text = std::string(2907, 'A');
   show_page(c, pager);
-  EXPECT_EQ(c.screen, std::vector<std::uint32_t>(c.screen.size(), tunnel));
+  EXPECT_EQ(shown_pixels(c), std::vector<std::uint32_t>(c.screen.size(), tunnel));
   EXPECT_EQ(pager.page_countdown, 359);
 }
 

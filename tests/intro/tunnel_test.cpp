@@ -1,6 +1,6 @@
 // The tunnel against its worked numbers: table entries, bit-exactness of the fast table build
 // against the plain double-precision loop, the first frames' animation, the colour modes with
-// their carries, the colour-mode schedule and the drawn raster.
+// their carries, the colour-mode schedule and whole drawn frames in each mode.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,9 +25,9 @@ class TunnelTablesTest : public ::testing::Test {
   }
   static void TearDownTestSuite() { delete tables; }
 
-  static int texture(int u, int v) { return tables->texture[u * 257 + v]; }
-  static int distance(int x, int y) { return tables->distance[x * 961 + y]; }
-  static int angle(int x, int y) { return tables->angle[x * 961 + y]; }
+  static int texture(int u, int v) { return intro::texture_value(u, v); }
+  static int distance(int x, int y) { return tables->field[intro::field_index(x, y)] & 255; }
+  static int angle(int x, int y) { return tables->field[intro::field_index(x, y)] >> 8; }
 
   static TunnelTables* tables;
   static int colour_mode_after_build;
@@ -44,10 +44,6 @@ TEST_F(TunnelTablesTest, TextureEntries) {
   for (int u = 0; u < 256; ++u)
     for (int v = 0; v < 256; ++v) largest = std::max(largest, texture(u, v));
   EXPECT_EQ(largest, 511);
-  for (int k = 0; k < 257; ++k) {  // the extra row and column stay 0
-    EXPECT_EQ(texture(256, k), 0);
-    EXPECT_EQ(texture(k, 256), 0);
-  }
   EXPECT_EQ(colour_mode_after_build, 1);
 }
 
@@ -69,8 +65,6 @@ TEST_F(TunnelTablesTest, DepthAndAngleEntries) {
       EXPECT_EQ(angle(c.x, c.y), c.angle) << c.x << "," << c.y;
     }
   }
-  for (int k = 0; k < 961; ++k) EXPECT_EQ(distance(1280, k), 0);
-  for (int k = 0; k < 1281; ++k) EXPECT_EQ(angle(k, 960), 0);
 }
 
 // The fast build must equal the straightforward formula at every field point.
@@ -86,7 +80,6 @@ TEST_F(TunnelTablesTest, DepthAndAngleMatchThePlainLoopEverywhere) {
       const int t = static_cast<int>(256.0 - a) & 255;
       distance_faults += distance(x, y) != d;
       angle_faults += angle(x, y) != t;
-      distance_faults += tables->field_uv[x * 961 + y] != d + 256 * t;  // the drawing's copy
       if (angle(x, y) != t && angle_faults < 5) ADD_FAILURE() << "angle at " << x << "," << y;
     }
   }
@@ -180,34 +173,44 @@ TEST(TunnelColour, ScheduleOf480FramesPerMode) {
   for (const auto& f : frames) EXPECT_EQ(mode_of_frame(f[0]), f[1]) << "frame " << f[0];
 }
 
-TEST_F(TunnelTablesTest, DrawnRasterAndPointValues) {
-  canvas::Canvas canvas;
-  TunnelState state;
-  state.colour_mode = 3;
-  for (int frame = 0; frame < 3; ++frame) intro::animate_tunnel(state);
-  canvas::clear_screen(canvas, 0);
-  ASSERT_NE(canvas::begin_drawing(canvas, canvas::screen_output(canvas)), 0);
-  intro::draw_tunnel(*tables, state, canvas);
-  canvas::end_drawing(canvas);
+// One frame in each colour mode as draw_tunnel draws it from its packed tables, against the plain
+// formula on the tables above: only the raster is lit, every point with its exact colour.
+TEST_F(TunnelTablesTest, DrawnFramesMatchThePlainFormula) {
+  struct Case { int mode, frame; };
+  const Case cases[] = {{1, 3}, {2, 500}, {3, 1000}};
+  for (const Case& k : cases) {
+    canvas::Canvas canvas;
+    TunnelState state;
+    state.colour_mode = k.mode;
+    for (int frame = 0; frame < k.frame; ++frame) intro::animate_tunnel(state);
+    canvas::clear_screen(canvas, 0);
+    ASSERT_NE(canvas::begin_drawing(canvas, canvas::screen_output(canvas)), 0);
+    intro::draw_tunnel(*tables, state, canvas);
+    canvas::end_drawing(canvas);
 
-  int lit = 0, stray = 0;
-  for (int y = 0; y < 480; ++y)
-    for (int x = 0; x < 640; ++x) {
-      const std::uint32_t p = canvas.screen[y * 640 + x];
-      if (x % 4 == 0 && y % 2 == 0) {
-        const int p_x = x + state.look_x, q = y + state.look_y;
-        const int u = (distance(p_x, q) + state.shift_x) % 256;
-        const int v = (angle(p_x, q) + state.shift_y) % 256;
-        const int c = texture(u, v);
-        ASSERT_EQ(tables->point_values[x * 481 + y], c) << x << "," << y;
-        ASSERT_EQ(p, canvas::shown_colour(canvas::rgb(0, c, 0))) << x << "," << y;
-        lit += p != 0;
-      } else {
-        stray += p != 0;
+    int lit = 0, faults = 0;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) {
+        std::uint32_t expected = 0;
+        if (x % 4 == 0 && y % 2 == 0) {
+          const int p = x + state.look_x, q = y + state.look_y;
+          const int u = (distance(p, q) + state.shift_x) % 256;
+          const int v = (angle(p, q) + state.shift_y) % 256;
+          const auto c = static_cast<std::uint32_t>((u * 56 / 256) ^ (v * 505 / 256));
+          const double phi = std::atan2(static_cast<float>(y), static_cast<float>(x));
+          const auto red = static_cast<std::uint32_t>(std::nearbyint(c * phi / std::numbers::pi));
+          const canvas::Colour colours[] = {canvas::rgb(red, 0, c), canvas::rgb(0, 0, c),
+                                            canvas::rgb(0, c, 0)};
+          expected = canvas::shown_colour(colours[k.mode - 1]);
+        }
+        const std::uint32_t drawn = canvas.screen[y * 640 + x];
+        lit += drawn != 0;
+        if (drawn != expected && ++faults <= 5)
+          ADD_FAILURE() << "mode " << k.mode << " at " << x << "," << y << ": " << drawn;
       }
-    }
-  EXPECT_EQ(stray, 0);
-  EXPECT_GT(lit, 30000);
+    EXPECT_EQ(faults, 0) << "mode " << k.mode;
+    EXPECT_GT(lit, 30000) << "mode " << k.mode;
+  }
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "logo_png.h"
+#include "tools/png_file/png_file.h"
 
 namespace {
 
@@ -277,8 +277,11 @@ int main(int argc, char** argv) {
     draw_word(lettering, picture);
     draw_glint(picture, 214, top + 6, 9);
     draw_glint(picture, 468, top + 30, 6);
-    if (!write_rgb_png(argv[2], width, height, to_rgb(picture))) {
-      std::cerr << "make_logo: cannot write " << argv[2] << "\n";
+    // The smallest file, with the tool's name in it.
+    const png_file::Options options{.smallest = true, .software = "make_logo"};
+    std::string error;
+    if (!png_file::write_rgb(argv[2], width, height, to_rgb(picture), options, error)) {
+      std::cerr << "make_logo: " << error << "\n";
       return 1;
     }
   } catch (const Failure& failure) {
