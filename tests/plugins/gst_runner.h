@@ -17,7 +17,7 @@ namespace fc14dec::test {
 
 inline std::string module_path(const std::string& name) {
   return name == "song.fc14" ? SOURCE_DIR "/assets/song.fc14"
-                             : SOURCE_DIR "/fuzz/corpus/module_fuzz/" + name;
+                             : SOURCE_DIR "/fuzz/corpus/module/" + name;
 }
 
 inline std::string slurp(const std::string& path) {
