@@ -12,7 +12,7 @@ trap 'rm -rf "$work"' EXIT
 
 lib=$(find "$work/prefix" -name libfc14.so.1)
 [ -n "$lib" ] || { echo "no libfc14.so.1 installed"; exit 1; }
-readelf -d "$lib" | grep -q 'Library soname: \[libfc14.so.1\]' || { echo "wrong soname"; exit 1; }
+grep -q 'Library soname: \[libfc14.so.1\]' <<<"$(readelf -d "$lib")" || { echo "wrong soname"; exit 1; }
 others=$(nm -D --defined-only "$lib" | awk '{print $3}' | sed 's/@.*//' | grep -v -e '^fc14_' -e '^FC14_1$' || true)
 [ -z "$others" ] || { echo "exported besides fc14_*:"; echo "$others"; exit 1; }
 

@@ -23,8 +23,10 @@ gst_dir=$(pkg-config --variable=pluginsdir gstreamer-1.0)
 installed=$work/prefix/${gst_dir#"$(pkg-config --variable=prefix gstreamer-1.0)"/}/libgstfc14.so
 [ -f "$installed" ] || { echo "plugin not installed at $installed"; exit 1; }
 export GST_REGISTRY=$work/installed_registry.bin GST_PLUGIN_PATH=$(dirname "$installed")
-gst-inspect-1.0 fc14dec | grep -q "Filename *$installed" ||
-  { echo "installed plugin not loaded"; exit 1; }
+# Read whole before matching: grep -q leaving early would end gst-inspect by a broken pipe.
+inspected=$(gst-inspect-1.0 fc14dec 2>&1) || true
+grep -q "Filename *$installed" <<<"$inspected" ||
+  { echo "installed plugin not loaded: $inspected" | head -5; exit 1; }
 gst-launch-1.0 -q filesrc location="$module" ! decodebin ! filesink location="$work/installed.raw"
 cmp "$work/installed.raw" "$work/fcplay.raw"
 echo "installed: $installed plays with its libfc14"
