@@ -62,23 +62,49 @@ void BM_ClearLogoAndPage(benchmark::State& st) {
 }
 BENCHMARK(BM_ClearLogoAndPage)->Unit(benchmark::kMicrosecond);
 
+// The logo and the page drawn whole (after a page turn) and on the tunnel's raster alone (every
+// other frame of a screen that keeps its pixels).
+canvas::Lattice lattice_arg(const benchmark::State& st) {
+  return st.range(0) != 0 ? intro::tunnel_raster : canvas::every_pixel;
+}
+
 void BM_LogoSprite(benchmark::State& st) {
   Show show;
   for (auto _ : st) {
-    intro::show_logo(show.c);
+    intro::show_logo(show.c, lattice_arg(st));
     benchmark::DoNotOptimize(show.c.screen.data());
   }
 }
-BENCHMARK(BM_LogoSprite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LogoSprite)->Arg(0)->Arg(1)->ArgName("raster")->Unit(benchmark::kMicrosecond);
 
 void BM_Page(benchmark::State& st) {
   Show show;
   for (auto _ : st) {
-    intro::draw_page(show.c, 0, show.pager.page_text);
+    intro::draw_page(show.c, 0, show.pager.page_text, lattice_arg(st));
     benchmark::DoNotOptimize(show.c.screen.data());
   }
 }
-BENCHMARK(BM_Page)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Page)->Arg(0)->Arg(1)->ArgName("raster")->Unit(benchmark::kMicrosecond);
+
+// The start-up's picture steps, made on the start-up's second thread while the window opens.
+void BM_LoadPictures(benchmark::State& st) {
+  for (auto _ : st) {
+    canvas::Canvas c;
+    intro::load_pictures(c);
+    benchmark::DoNotOptimize(c.images.size());
+  }
+}
+BENCHMARK(BM_LoadPictures)->Unit(benchmark::kMillisecond);
+
+void BM_MakeLogoSprite(benchmark::State& st) {
+  canvas::Canvas c;
+  intro::load_pictures(c);
+  for (auto _ : st) {
+    intro::make_logo_sprite(c);
+    benchmark::DoNotOptimize(c.sprites.size());
+  }
+}
+BENCHMARK(BM_MakeLogoSprite)->Unit(benchmark::kMillisecond);
 
 // The font sprite's 12,032 pixels are derived once when the key first changes; every later
 // setting with the same key must cost next to nothing.

@@ -123,6 +123,15 @@ bool create_sprite(Canvas& canvas, int sprite, int width, int height);
 void draw_image(Canvas& canvas, int image, int x, int y);
 void set_key_colour(Canvas& canvas, int sprite, Colour key);
 void clip_sprite(Canvas& canvas, int sprite, int x, int y, int width, int height);
-void display_sprite(Canvas& canvas, int sprite, int x, int y);
+// The screen pixels a drawing may change: those whose column is a multiple of step_x and whose
+// row is a multiple of step_y, each step from 1 to 64. every_pixel leaves none out.
+struct Lattice {
+  int step_x = 1;
+  int step_y = 1;
+};
+constexpr Lattice every_pixel{};
+// Draws the clip rectangle's opaque pixels with the rectangle's top-left at (x, y), on the
+// pixels of `only` alone.
+void display_sprite(Canvas& canvas, int sprite, int x, int y, Lattice only = every_pixel);
 
 }  // namespace canvas

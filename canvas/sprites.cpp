@@ -23,6 +23,21 @@ int next_bit(const std::uint64_t* bits, int from, int width, bool set) {
   return width;
 }
 
+// The first of n, n + step, n + 2 * step, ... that lies on the lattice once moved by `offset`
+// (n + offset >= 0).
+int first_on_lattice(int n, long long offset, int step) {
+  const int phase = int((n + offset) % step);
+  return phase == 0 ? n : n + step - phase;
+}
+
+// Bit i set where screen column `column` + i lies on the lattice (column >= 0).
+std::uint64_t lattice_columns(int column, int step) {
+  if (step == 1) return ~std::uint64_t{0};
+  std::uint64_t multiples = 1;  // bits 0, step, 2 * step, ...: doubled until the word is full
+  for (int span = step; span < 64; span *= 2) multiples |= multiples << span;
+  return multiples << ((step - column % step) % step);
+}
+
 Sprite* find_sprite(Canvas& canvas, int sprite) {
   auto found = canvas.sprites.find(sprite);
   return found == canvas.sprites.end() ? nullptr : &found->second;
@@ -121,15 +136,17 @@ void clip_sprite(Canvas& canvas, int sprite, int x, int y, int width, int height
 }
 
 // Walks each row's opaque runs that meet the clip rectangle; transparent stretches cost nothing.
-void display_sprite(Canvas& canvas, int sprite, int x, int y) {
+// On a lattice, rows off it are skipped and only the lattice's columns of each run are copied.
+void display_sprite(Canvas& canvas, int sprite, int x, int y, Lattice only) {
   const Sprite* s = find_sprite(canvas, sprite);
   if (!s || s->clip_width <= 0 || s->clip_height <= 0) return;
+  const int step_x = std::clamp(only.step_x, 1, 64), step_y = std::clamp(only.step_y, 1, 64);
 
   // Sprite columns [col_from, col_to) and rows [row_from, row_to) that land on the screen.
   const long long dx = 0LL + x - s->clip_x, dy = 0LL + y - s->clip_y;
   const int col_from = int(std::max<long long>(s->clip_x, -dx));
   const int col_to = int(std::min<long long>(s->clip_x + s->clip_width, screen_width - dx));
-  const int row_from = int(std::max<long long>(s->clip_y, -dy));
+  const int row_from = first_on_lattice(int(std::max<long long>(s->clip_y, -dy)), dy, step_y);
   const int row_to = int(std::min<long long>(s->clip_y + s->clip_height, screen_height - dy));
   if (col_from >= col_to || row_from >= row_to) return;
 
@@ -141,14 +158,15 @@ void display_sprite(Canvas& canvas, int sprite, int x, int y) {
     const std::size_t word = std::size_t(col_from) / 64;
     const int shift = col_from % 64;
     const std::uint64_t keep =
-        columns == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << columns) - 1;
+        (columns == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << columns) - 1) &
+        lattice_columns(int(col_from + dx), step_x);
     const auto bits_from = [&](const std::uint64_t* bits) {
       std::uint64_t mask = bits[0] >> shift;
       if (shift != 0) mask |= bits[1] << (64 - shift);
       return mask & keep;
     };
     if (bits_from(s->opaque_columns.data() + word) == 0) return;  // transparent columns only
-    for (int row = row_from; row < row_to; ++row) {
+    for (int row = row_from; row < row_to; row += step_y) {
       std::uint64_t mask =
           bits_from(s->opaque_bits.data() + std::size_t(row) * s->opaque_stride + word);
       if (mask == 0) continue;
@@ -162,7 +180,7 @@ void display_sprite(Canvas& canvas, int sprite, int x, int y) {
     }
     return;
   }
-  for (int row = row_from; row < row_to; ++row) {
+  for (int row = row_from; row < row_to; row += step_y) {
     const OpaqueRun* first = s->runs.data() + s->row_start[row];
     const OpaqueRun* last = s->runs.data() + s->row_start[row + 1];
     // The first run that ends after col_from.
@@ -173,7 +191,11 @@ void display_sprite(Canvas& canvas, int sprite, int x, int y) {
     for (; first != last && first->x < col_to; ++first) {
       const int a = std::max(first->x, col_from);
       const int b = std::min(first->x + first->length, col_to);
-      std::copy(from + a, from + b, to + (a + dx));
+      if (step_x == 1) {
+        std::copy(from + a, from + b, to + (a + dx));
+        continue;
+      }
+      for (int c = first_on_lattice(a, dx, step_x); c < b; c += step_x) to[c + dx] = from[c];
     }
   }
 }

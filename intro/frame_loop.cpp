@@ -1,6 +1,6 @@
 // The start-up and the frame, step by step in their fixed order; the work inside the steps
 // belongs to the tunnel, the presentation (logo, pages) and the music. Main thread only, but for
-// the tunnel's tables, made on a thread of their own during the start-up.
+// the pictures and the tunnel's tables, made on a thread of their own during the start-up.
 #include "intro/frame_loop.h"
 
 #include <system_error>
@@ -9,34 +9,35 @@
 namespace intro {
 
 void start_up(Host& host, IntroState& state, MusicStart start_music) {
-  // The tunnel's tables need nothing from the steps before theirs and take longest to make, so
-  // they are allocated and built on a thread of their own while the window opens, and the
-  // start-up waits for them at their step. Meanwhile nothing else touches the tables or
-  // colour_mode, the one member of the tunnel's state that the build sets.
-  const auto make_tables = [&state] {
+  host.init_sprites();
+  // The pictures, the logo sprite and the tunnel's tables need nothing from the window or the
+  // sound, and take longest to make, so they are made on a thread of their own while the window
+  // opens and the music starts; the start-up waits for them at the logo sprite's step. Meanwhile
+  // nothing else touches the canvas, the tables or colour_mode, the one member of the tunnel's
+  // state that the table build sets.
+  const auto prepare = [&state] {
+    load_pictures(state.canvas);
+    make_logo_sprite(state.canvas);
     allocate_tunnel_tables(state.tables);
     build_tunnel_tables(state.tables, state.tunnel);
   };
-  std::thread table_maker;
+  std::thread preparer;
   try {
-    table_maker = std::thread(make_tables);
+    preparer = std::thread(prepare);
   } catch (const std::system_error&) {
-    // no thread to spare: the tables are made at their step
+    // no thread to spare: everything is made at its step
   }
   state.key_latch.fill(0);
-  host.init_sprites();
   host.init_keyboard();
   host.open_window();
   host.open_windowed_screen();
   // The tunnel's sizes are fixed constants (tunnel.h); the picture decoders need no registering.
-  load_pictures(state.canvas);
   start_pager(state.pager);
   state.tunnel.colour_countdown = colour_mode_frames;
   build_page_text(state.pager);
   if (start_music != nullptr) start_music();
-  if (table_maker.joinable()) table_maker.join();
-  else make_tables();
-  make_logo_sprite(state.canvas);
+  if (preparer.joinable()) preparer.join();
+  else prepare();
   state.tunnel.speed_x = 2.0;
   state.tunnel.speed_y = 2.0;
   host.init_mouse();
@@ -63,17 +64,21 @@ bool exit_requested(Host& host, std::int32_t mouse_ok) {
 bool run_frame(Host& host, IntroState& state) {
   canvas::Canvas& canvas = state.canvas;
   host.lend_back_buffer(canvas);  // where the screen lends its memory, the frame is drawn in place
-  // The tunnel rewrites every point of its raster and the logo is the same in every frame, so a
-  // screen that still holds the last frame only needs clearing when that frame showed another page.
+  // The tunnel rewrites every point of its raster, and the logo and the page are the same in
+  // every frame until the page turns. So a screen that still holds the last frame is cleared and
+  // drawn whole only when that frame showed another page; otherwise the logo and the page are
+  // drawn again only on the tunnel's raster, the one part of the screen the tunnel has changed.
   const std::int32_t page = state.pager.page_offset;
-  if (!canvas.screen_kept || page != state.shown_page) canvas::clear_screen(canvas, 0);
+  const bool whole = !canvas.screen_kept || page != state.shown_page;
+  if (whole) canvas::clear_screen(canvas, 0);
   animate_tunnel(state.tunnel);
   if (canvas::begin_drawing(canvas, canvas::screen_output(canvas)) != 0) {
     draw_tunnel(state.tables, state.tunnel, canvas);
     canvas::end_drawing(canvas);
   }
-  show_logo(canvas);
-  show_page(canvas, state.pager);  // draws the page, then counts down to the next one
+  const canvas::Lattice redrawn = whole ? canvas::every_pixel : tunnel_raster;
+  show_logo(canvas, redrawn);
+  show_page(canvas, state.pager, redrawn);  // draws the page, then counts down to the next one
   state.shown_page = page;
   step_colour_mode(state.tunnel);
   state.mouse_ok = host.examine_mouse();

@@ -32,10 +32,12 @@ void make_logo_sprite(canvas::Canvas& canvas) {
   }
 }
 
-void show_logo(canvas::Canvas& canvas) { canvas::display_sprite(canvas, logo_sprite, 0, 0); }
+void show_logo(canvas::Canvas& canvas, canvas::Lattice only) {
+  canvas::display_sprite(canvas, logo_sprite, 0, 0, only);
+}
 
-void show_page(canvas::Canvas& canvas, PagerState& pager) {
-  draw_page(canvas, pager.page_offset, pager.page_text);
+void show_page(canvas::Canvas& canvas, PagerState& pager, canvas::Lattice only) {
+  draw_page(canvas, pager.page_offset, pager.page_text, only);
   turn_page(pager.page_offset, pager.page_countdown, pager.page_text.size());
 }
 

@@ -24,7 +24,10 @@ void load_pictures(canvas::Canvas& canvas);                 // logo as image 1, 
 void start_pager(PagerState& pager);                        // offset 0, countdown 360
 void build_page_text(PagerState& pager);                    // the embedded page text
 void make_logo_sprite(canvas::Canvas& canvas);              // sprite 100 holding the logo
-void show_logo(canvas::Canvas& canvas);                     // sprite 100 over the tunnel
-void show_page(canvas::Canvas& canvas, PagerState& pager);  // draw_page, then the page turning
+// Sprite 100 over the tunnel, and draw_page followed by the page turning; each drawn only on
+// the pixels of `only`.
+void show_logo(canvas::Canvas& canvas, canvas::Lattice only = canvas::every_pixel);
+void show_page(canvas::Canvas& canvas, PagerState& pager,
+               canvas::Lattice only = canvas::every_pixel);
 
 }  // namespace intro

@@ -14,7 +14,7 @@ std::string page_text_from_file(std::span<const std::uint8_t> file) {
 // Each character costs a clip, a key setting and a draw. The key setting changes something only
 // the first time; after that the sprite already has the key and the call is free.
 void draw_text_line(canvas::Canvas& canvas, int sprite, int x, int y, int cell_width,
-                    int cell_height, std::string_view line) {
+                    int cell_height, std::string_view line, canvas::Lattice only) {
   for (std::size_t k = 0; k < line.size(); ++k) {
     const int code = static_cast<unsigned char>(line[k]);
     // A code below 32 clips at a negative x, which becomes the blank space cell; one of 126 or
@@ -22,18 +22,19 @@ void draw_text_line(canvas::Canvas& canvas, int sprite, int x, int y, int cell_w
     canvas::clip_sprite(canvas, sprite, cell_width * (code - first_glyph_code), 0, cell_width,
                         cell_height);
     canvas::set_key_colour(canvas, sprite, text_key_colour);
-    canvas::display_sprite(canvas, sprite, x + cell_width * int(k), y);
+    canvas::display_sprite(canvas, sprite, x + cell_width * int(k), y, only);
   }
 }
 
-void draw_page(canvas::Canvas& canvas, std::int32_t offset, std::string_view text) {
+void draw_page(canvas::Canvas& canvas, std::int32_t offset, std::string_view text,
+               canvas::Lattice only) {
   for (int i = 0; i < lines_per_page; ++i) {
     const long long start = 0LL + offset + 1LL * chars_per_line * i;
     std::string_view line;
     if (start >= 0 && start < static_cast<long long>(text.size()))
       line = text.substr(std::size_t(start), chars_per_line);
     draw_text_line(canvas, font_sprite, text_x, text_y + line_spacing * i, glyph_width,
-                   glyph_height, line);
+                   glyph_height, line, only);
   }
 }
 

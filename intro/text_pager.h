@@ -30,12 +30,15 @@ std::string page_text_from_file(std::span<const std::uint8_t> file);
 
 // Draws `line` with the glyph cells of `sprite`, its first cell's top-left at (x, y). Codes
 // outside the font show as empty cells and still take their place.
+// Only the pixels of `only` are drawn.
 void draw_text_line(canvas::Canvas& canvas, int sprite, int x, int y, int cell_width,
-                    int cell_height, std::string_view line);
+                    int cell_height, std::string_view line,
+                    canvas::Lattice only = canvas::every_pixel);
 
 // Draws the 17 lines of the page that starts at character `offset` of `text`, with sprite 0;
 // lines past the text's end draw nothing and a last partial line only what it has.
-void draw_page(canvas::Canvas& canvas, std::int32_t offset, std::string_view text);
+void draw_page(canvas::Canvas& canvas, std::int32_t offset, std::string_view text,
+               canvas::Lattice only = canvas::every_pixel);
 
 // Once per frame after draw_page: counts the frame and, every 360 frames, moves to the next page,
 // back to the first after the last.

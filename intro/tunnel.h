@@ -22,9 +22,10 @@ constexpr double angle_ratio = 2.2;
 constexpr int field_width = 2 * screen_width;    // 1,280 columns p
 constexpr int field_height = 2 * screen_height;  // 960 rows q
 
-// The drawn grid: every fourth column of every second row.
+// The drawn grid: every fourth column of every second row, the tunnel's raster on the screen.
 constexpr int drawn_columns = screen_width / 4;  // 160
 constexpr int drawn_rows = screen_height / 2;    // 240
+constexpr canvas::Lattice tunnel_raster{4, 2};
 
 // Where field point [p][q] lies in TunnelTables::field: grouped by column phase p % 4, then row
 // by row. A frame reads the columns p = x + look_x with x a multiple of 4, all of one phase, so

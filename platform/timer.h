@@ -1,11 +1,10 @@
-// A periodic timer that pulses an Event at a fixed interval on its own thread, keeping to
-// absolute deadlines so that the pulses do not drift. The audio output starts it at open with
-// 40 ms; a pulse with no thread waiting is lost, as a pulse is.
+// A periodic timer that pulses an Event at a fixed interval, keeping to absolute deadlines so that
+// the pulses do not drift. The audio output starts it at open with 40 ms; a pulse with no thread
+// waiting is lost, as a pulse is. On the desktop the event's waiter wakes by itself at each
+// deadline (Event::pulse_every), so the timer has no thread of its own; in the page, the page's
+// interval timer pulses the event.
 #pragma once
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
-#include <thread>
 
 #include "platform/event.h"
 
@@ -18,15 +17,12 @@ class PeriodicTimer {
   PeriodicTimer& operator=(const PeriodicTimer&) = delete;
   ~PeriodicTimer() { stop(); }
 
-  // Pulses `event` every period_ms from now on; false if no thread could be had.
+  // Pulses `event` every period_ms from now on; false if the timer could not be had.
   bool start(std::uint32_t period_ms, Event& event);
-  void stop();  // returns once the timer thread has ended; no pulse follows
+  void stop();  // no pulse follows once it returns
 
  private:
-  std::thread thread_;
-  std::mutex mutex_;
-  std::condition_variable stopping_;
-  bool stop_ = false;
+  Event* event_ = nullptr;  // the event pulsed; null while stopped
 };
 
 }  // namespace platform

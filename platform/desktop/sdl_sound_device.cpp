@@ -13,10 +13,14 @@ namespace platform {
 
 namespace {
 
-constexpr int device_buffer_frames = 1'024;  // 23 ms per callback
+// 93 ms per callback: the ring's halves last 200 ms and are refilled within 40 ms of the play
+// position entering the other half, so the callback may take the ring in big pieces and wake
+// seldom (a wake-up costs more than the copy).
+constexpr int device_buffer_frames = 4'096;
 // The probe's buffer: closing a device waits for its thread, which sleeps about a buffer's length
-// (two with SDL's null drivers), so a small one makes the probe cost ~3 ms instead of ~47 ms.
-constexpr int probe_buffer_frames = 64;
+// (two with SDL's null drivers, in whole milliseconds), so a tiny one makes the probe cost under
+// a millisecond instead of ~3 ms with 64 frames or ~47 ms with 1,024.
+constexpr int probe_buffer_frames = 16;
 
 // The ring's format; the device thread of a probe only ever plays silence.
 SDL_AudioSpec wanted_spec(int frames, SDL_AudioCallback callback, void* userdata) {

@@ -12,14 +12,14 @@ namespace platform {
 bool PeriodicTimer::start(std::uint32_t period_ms, Event& event) {
   stop();
   web_timer_start(this, period_ms, &event);
-  stop_ = false;
+  event_ = &event;
   return true;
 }
 
 void PeriodicTimer::stop() {
-  if (stop_) return;
+  if (event_ == nullptr) return;
   web_timer_stop(this);
-  stop_ = true;
+  event_ = nullptr;
 }
 
 }  // namespace platform

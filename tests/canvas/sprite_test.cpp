@@ -2,6 +2,7 @@
 // sprite onto the screen, checked against a plain per-pixel model of what must appear.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <random>
 
@@ -147,8 +148,8 @@ TEST(ClipSprite, ClampsToTheSprite) {
   }
 }
 
-// Random sprites, keys, clip rectangles and positions (many partly or wholly off the screen)
-// against a per-pixel model of rules 1 and 5.
+// Random sprites, keys, clip rectangles, positions (many partly or wholly off the screen) and
+// lattices against a per-pixel model of rules 1 and 5.
 TEST(DisplaySprite, MatchesThePerPixelModel) {
   std::mt19937 random(1234);
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
@@ -163,8 +164,12 @@ TEST(DisplaySprite, MatchesThePerPixelModel) {
     const int cx = pick(-2, w + 2), cy = pick(-2, h + 2), cw = pick(-2, w + 2), ch = pick(-2, h + 2);
     clip_sprite(c, 3, cx, cy, cw, ch);
     const int x = pick(-50, screen_width + 5), y = pick(-30, screen_height + 5);
+    constexpr std::array lattices{Lattice{}, Lattice{4, 2}, Lattice{3, 5}, Lattice{64, 1},
+                                  Lattice{1, 7}, Lattice{0, -3}};  // the last one: every pixel
+    const Lattice only = lattices[round % lattices.size()];
+    const int step_x = std::max(only.step_x, 1), step_y = std::max(only.step_y, 1);
     clear_screen(c, marker);
-    display_sprite(c, 3, x, y);
+    display_sprite(c, 3, x, y, only);
 
     std::vector<std::uint32_t> model(screen_width * screen_height, marker);
     const Sprite& s = c.sprites.at(3);
@@ -172,7 +177,8 @@ TEST(DisplaySprite, MatchesThePerPixelModel) {
       for (int sx = s.clip_x; sx < s.clip_x + s.clip_width; ++sx) {
         const int px = x + sx - s.clip_x, py = y + sy - s.clip_y;
         const Colour colour = pixels[sy * w + sx];
-        if (colour != key && px >= 0 && py >= 0 && px < screen_width && py < screen_height)
+        if (colour != key && px >= 0 && py >= 0 && px < screen_width && py < screen_height &&
+            px % step_x == 0 && py % step_y == 0)
           model[py * screen_width + px] = colour;
       }
     ASSERT_EQ(shown_pixels(c), model) << "round " << round;
