@@ -37,13 +37,26 @@ inline canvas::Colour mode_colour(std::int32_t mode, std::int32_t c, double phi)
 // their own, which the compiler turns into vector code (colour mode 1's divisions above all).
 // Drawing on the screen has begun and every drawn point lies on the screen, so the pixel is
 // written as plot would write it, without plot's checks.
+// The field's drawn rows lie 1,280 bytes apart, too far for the hardware to see the next one
+// coming, so each row's 320 bytes are asked for this many drawn rows before they are needed.
+constexpr int prefetch_rows_ahead = 8;
+
+// Inlined into each of draw_tunnel's versions, so that it is compiled for that version's
+// instruction set.
 template <int Mode>
-void draw_points(const TunnelTables& tables, const TunnelState& state, canvas::Canvas& canvas) {
+[[gnu::always_inline]] inline void draw_points(const TunnelTables& tables, const TunnelState& state, canvas::Canvas& canvas) {
   const canvas::PixelOrder order = canvas.order;
   for (int j = 0; j < drawn_rows; ++j) {
     const int y = 2 * j;
     // Field points [4 * i + look_x][y + look_y] for i = 0..159, side by side.
     const std::uint16_t* field = tables.field.data() + field_index(state.look_x, y + state.look_y);
+    if (j + prefetch_rows_ahead < drawn_rows) {
+      const std::uint16_t* ahead =
+          tables.field.data() +
+          field_index(state.look_x, y + 2 * prefetch_rows_ahead + state.look_y);
+      for (int i = 0; i < drawn_columns; i += 32) __builtin_prefetch(ahead + i);
+      __builtin_prefetch(ahead + drawn_columns - 1);
+    }
     std::int32_t values[drawn_columns];
     for (int i = 0; i < drawn_columns; ++i) {
       const std::int32_t uv = field[i];  // depth + 256 * angle
