@@ -64,21 +64,30 @@ bool exit_requested(Host& host, std::int32_t mouse_ok) {
 bool run_frame(Host& host, IntroState& state) {
   canvas::Canvas& canvas = state.canvas;
   host.lend_back_buffer(canvas);  // where the screen lends its memory, the frame is drawn in place
-  // The tunnel rewrites every point of its raster, and the logo and the page are the same in
-  // every frame until the page turns. So a screen that still holds the last frame is cleared and
-  // drawn whole only when that frame showed another page; otherwise the logo and the page are
-  // drawn again only on the tunnel's raster, the one part of the screen the tunnel has changed.
+  // The logo and the page are the same in every frame until the page turns, and the tunnel draws
+  // only its raster. So a screen that still holds the last frame is cleared and drawn whole only
+  // when that frame showed another page; otherwise the tunnel is drawn where the logo and the page
+  // do not hide it, and all else stays as it is.
   const std::int32_t page = state.pager.page_offset;
   const bool whole = !canvas.screen_kept || page != state.shown_page;
-  if (whole) canvas::clear_screen(canvas, 0);
+  if (whole) {
+    if (state.hidden_page != page) {  // once per page: what the frames that keep this one skip
+      find_hidden_points(canvas, state.pager, state.hidden);
+      state.hidden_page = page;
+    }
+    canvas::clear_screen(canvas, 0);
+  }
   animate_tunnel(state.tunnel);
   if (canvas::begin_drawing(canvas, canvas::screen_output(canvas)) != 0) {
-    draw_tunnel(state.tables, state.tunnel, canvas);
+    draw_tunnel(state.tables, state.tunnel, canvas, whole ? nullptr : &state.hidden);
     canvas::end_drawing(canvas);
   }
-  const canvas::Lattice redrawn = whole ? canvas::every_pixel : tunnel_raster;
-  show_logo(canvas, redrawn);
-  show_page(canvas, state.pager, redrawn);  // draws the page, then counts down to the next one
+  if (whole) {
+    show_logo(canvas);
+    show_page(canvas, state.pager);  // draws the page, then counts down to the next one
+  } else {
+    count_page_frame(state.pager);
+  }
   state.shown_page = page;
   step_colour_mode(state.tunnel);
   state.mouse_ok = host.examine_mouse();

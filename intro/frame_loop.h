@@ -24,6 +24,8 @@ struct IntroState {
   std::int32_t maximised = 0;  // 0 normal window, 1 maximised
   std::int32_t mouse_ok = 0;   // this frame's examine_mouse result
   std::int32_t shown_page = -1;  // the page offset drawn by the last frame; -1 before the first
+  HiddenPoints hidden;  // the raster points under the logo and page `hidden_page`
+  std::int32_t hidden_page = -1;  // -1 before they are first found (in the first frame)
 };
 
 // Starts the music; the capture tool passes none.

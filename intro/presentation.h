@@ -7,6 +7,7 @@
 
 #include "canvas/canvas.h"
 #include "intro/text_pager.h"
+#include "intro/tunnel.h"
 
 namespace intro {
 
@@ -24,10 +25,13 @@ void load_pictures(canvas::Canvas& canvas);                 // logo as image 1, 
 void start_pager(PagerState& pager);                        // offset 0, countdown 360
 void build_page_text(PagerState& pager);                    // the embedded page text
 void make_logo_sprite(canvas::Canvas& canvas);              // sprite 100 holding the logo
-// Sprite 100 over the tunnel, and draw_page followed by the page turning; each drawn only on
-// the pixels of `only`.
+// Sprite 100 over the tunnel, drawn only on the pixels of `only`.
 void show_logo(canvas::Canvas& canvas, canvas::Lattice only = canvas::every_pixel);
-void show_page(canvas::Canvas& canvas, PagerState& pager,
-               canvas::Lattice only = canvas::every_pixel);
+void show_page(canvas::Canvas& canvas, PagerState& pager);  // draw_page, then count_page_frame
+void count_page_frame(PagerState& pager);  // the page turning alone, for a page left as drawn
+// Marks in `hidden` the tunnel's raster points that the logo or the current page covers with an
+// opaque pixel. It draws both on the raster over a screen filled with a value no picture's pixel
+// has, so the screen must be drawn whole afterwards.
+void find_hidden_points(canvas::Canvas& canvas, const PagerState& pager, HiddenPoints& hidden);
 
 }  // namespace intro

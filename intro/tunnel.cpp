@@ -33,18 +33,19 @@ inline canvas::Colour mode_colour(std::int32_t mode, std::int32_t c, double phi)
   }
 }
 
-// Row by row: first the texture values of the row's 160 points, then their colours in a pass of
-// their own, which the compiler turns into vector code (colour mode 1's divisions above all).
-// Drawing on the screen has begun and every drawn point lies on the screen, so the pixel is
-// written as plot would write it, without plot's checks.
 // The field's drawn rows lie 1,280 bytes apart, too far for the hardware to see the next one
 // coming, so each row's 320 bytes are asked for this many drawn rows before they are needed.
 constexpr int prefetch_rows_ahead = 8;
 
-// Inlined into each of draw_tunnel's versions, so that it is compiled for that version's
-// instruction set.
+// Row by row: first the texture values of the row's 160 points, then their pixels in a pass of
+// their own, which the compiler turns into vector code (colour mode 1's divisions above all), then
+// the pixels are written, all of them or those not hidden. Drawing on the screen has begun and
+// every drawn point lies on the screen, so a pixel is written as plot would write it, without
+// plot's checks. Inlined into each of draw_tunnel's versions, so that it is compiled for that
+// version's instruction set.
 template <int Mode>
-[[gnu::always_inline]] inline void draw_points(const TunnelTables& tables, const TunnelState& state, canvas::Canvas& canvas) {
+[[gnu::always_inline]] inline void draw_points(const TunnelTables& tables, const TunnelState& state,
+                                               canvas::Canvas& canvas, const HiddenPoints* hidden) {
   const canvas::PixelOrder order = canvas.order;
   for (int j = 0; j < drawn_rows; ++j) {
     const int y = 2 * j;
@@ -65,9 +66,17 @@ template <int Mode>
       values[i] = texture_value(u, v);
     }
     const float* phi = tables.point_phi.data() + j * drawn_columns;
-    std::uint32_t* row = canvas.screen.data() + y * screen_width;
+    std::uint32_t pixels[drawn_columns];
     for (int i = 0; i < drawn_columns; ++i)
-      row[4 * i] = canvas::pixel(order, mode_colour(Mode, values[i], phi[i]));
+      pixels[i] = canvas::pixel(order, mode_colour(Mode, values[i], phi[i]));
+    std::uint32_t* row = canvas.screen.data() + y * screen_width;
+    if (hidden == nullptr || !hidden->in_row[j]) {
+      for (int i = 0; i < drawn_columns; ++i) row[4 * i] = pixels[i];
+      continue;
+    }
+    const std::uint64_t* bits = hidden->bits.data() + j * HiddenPoints::row_words;
+    for (int i = 0; i < drawn_columns; ++i)
+      if (((bits[i / 64] >> (i % 64)) & 1) == 0) row[4 * i] = pixels[i];
   }
 }
 
@@ -88,11 +97,12 @@ void animate_tunnel(TunnelState& state) {
 }
 
 [[gnu::target_clones("arch=x86-64-v3", "default")]]
-void draw_tunnel(const TunnelTables& tables, const TunnelState& state, canvas::Canvas& canvas) {
+void draw_tunnel(const TunnelTables& tables, const TunnelState& state, canvas::Canvas& canvas,
+                 const HiddenPoints* hidden) {
   switch (state.colour_mode) {
-    case 1: draw_points<1>(tables, state, canvas); break;
-    case 2: draw_points<2>(tables, state, canvas); break;
-    default: draw_points<3>(tables, state, canvas); break;
+    case 1: draw_points<1>(tables, state, canvas, hidden); break;
+    case 2: draw_points<2>(tables, state, canvas, hidden); break;
+    default: draw_points<3>(tables, state, canvas, hidden); break;
   }
 }
 

@@ -3,6 +3,7 @@
 // the frame loop calls on them. Every result is bit-exact: double precision, truncation toward zero, AND 255 on two's
 // complement, single-precision arc tangent for colour mode 1. Main thread only.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -85,8 +86,18 @@ void build_tunnel_tables(TunnelTables& tables, TunnelState& state);
 // Advances anim_time by 0.009 and computes this frame's shifts and look offsets.
 void animate_tunnel(TunnelState& state);
 
-// Plots the 38,400 drawn points into the screen (drawing on the screen must have begun).
-void draw_tunnel(const TunnelTables& tables, const TunnelState& state, canvas::Canvas& canvas);
+// Raster points that something drawn over the tunnel hides: point (4 * i, 2 * j) when bit i % 64
+// of bits[j * row_words + i / 64] is set; in_row[j] when row j has any.
+struct HiddenPoints {
+  static constexpr int row_words = (drawn_columns + 63) / 64;
+  std::array<std::uint64_t, std::size_t{drawn_rows} * row_words> bits{};
+  std::array<bool, drawn_rows> in_row{};
+};
+
+// Plots the 38,400 drawn points into the screen (drawing on the screen must have begun), or
+// those of them not `hidden`.
+void draw_tunnel(const TunnelTables& tables, const TunnelState& state, canvas::Canvas& canvas,
+                 const HiddenPoints* hidden = nullptr);
 
 // One frame off colour_countdown; at 0 the next colour mode 1 -> 2 -> 3 -> 1.
 void step_colour_mode(TunnelState& state);
