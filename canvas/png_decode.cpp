@@ -56,12 +56,27 @@ bool read_png(png_structp png, png_infop info, MemoryReader& reader, Image& out)
       png_get_rowbytes(png, info) != std::size_t(width) * 3)
     return false;
 
-  // The RGB rows are read into the tail of the pixel buffer and widened in place afterwards.
   out.width = int(width);
   out.height = int(height);
+  const std::size_t rowbytes = std::size_t(width) * 3;
+  if (passes == 1) {
+    // Row by row through a buffer on the stack, each row widened as it comes: the picture's own
+    // memory, fresh from the system, is written once and never cleared first.
+    png_byte row[std::size_t{max_picture_side} * 3];
+    out.pixels.clear();
+    out.pixels.reserve(std::size_t(width) * height);
+    for (png_uint_32 y = 0; y < height; ++y) {
+      png_read_row(png, row, nullptr);
+      for (std::size_t x = 0; x < rowbytes; x += 3)
+        out.pixels.push_back(rgb(row[x], row[x + 1], row[x + 2]));
+    }
+    png_read_end(png, nullptr);
+    return true;
+  }
+  // Interlaced: the passes fill the rows in turn, so the RGB rows are read into the tail of the
+  // pixel buffer and widened in place afterwards.
   out.pixels.assign(std::size_t(width) * height, 0);
   auto* bytes = reinterpret_cast<png_bytep>(out.pixels.data());
-  const std::size_t rowbytes = std::size_t(width) * 3;
   const std::size_t tail = out.pixels.size() * 4 - rowbytes * height;
   for (int pass = 0; pass < passes; ++pass)
     for (png_uint_32 y = 0; y < height; ++y) png_read_row(png, bytes + tail + rowbytes * y, nullptr);
