@@ -52,6 +52,21 @@ TEST(PeriodicTimer, PulsesEvery40Milliseconds) {
   EXPECT_FALSE(event.wait_for(100));  // stopped: no more pulses
 }
 
+// The timer's deadlines are pulses too: one that passes while nobody waits is not kept for a
+// later wait, and the next one still comes on the timer's own beat.
+TEST(PeriodicTimer, ADeadlineWithNobodyWaitingIsLost) {
+  Event event;
+  PeriodicTimer timer;
+  const auto begin = Clock::now();
+  ASSERT_TRUE(timer.start(300, event));
+  std::this_thread::sleep_for(350ms);  // the deadline at 300 ms passes unwaited
+  EXPECT_FALSE(event.wait_for(100));
+  EXPECT_TRUE(event.wait_for(1'000));
+  const auto woken = Clock::now() - begin;
+  EXPECT_GE(woken, 595ms);  // the deadline at 600 ms
+  EXPECT_LT(woken, 900ms);
+}
+
 TEST(Thread, RunsPassesOnlyOnceResumedUntilOneEndsAndJoinGivesUpAfterItsTime) {
   static std::atomic<int> stage{0};
   static std::atomic<int> passes{0};
