@@ -62,8 +62,8 @@ void BM_ClearLogoAndPage(benchmark::State& st) {
 }
 BENCHMARK(BM_ClearLogoAndPage)->Unit(benchmark::kMicrosecond);
 
-// The logo and the page drawn whole (after a page turn) and on the tunnel's raster alone (every
-// other frame of a screen that keeps its pixels).
+// The logo and the page drawn whole (after a page turn) and on the tunnel's raster alone (once
+// per page, to find the raster points they hide).
 canvas::Lattice lattice_arg(const benchmark::State& st) {
   return st.range(0) != 0 ? intro::tunnel_raster : canvas::every_pixel;
 }

@@ -28,9 +28,8 @@ constexpr canvas::Colour text_key_colour = canvas::rgb(0x33, 0x33, 0x55);
 // else is checked, so a malformed file still shows whatever it holds.
 std::string page_text_from_file(std::span<const std::uint8_t> file);
 
-// Draws `line` with the glyph cells of `sprite`, its first cell's top-left at (x, y). Codes
-// outside the font show as empty cells and still take their place.
-// Only the pixels of `only` are drawn.
+// Draws `line` with the glyph cells of `sprite`, its first cell's top-left at (x, y), on the
+// pixels of `only`. Codes outside the font show as empty cells and still take their place.
 void draw_text_line(canvas::Canvas& canvas, int sprite, int x, int y, int cell_width,
                     int cell_height, std::string_view line,
                     canvas::Lattice only = canvas::every_pixel);
