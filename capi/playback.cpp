@@ -46,10 +46,10 @@ fc14_result fc14_start_at(fc14_module* module, std::uint32_t entry) {
 fc14_result fc14_seek(fc14_module* module, std::uint64_t frame) {
   if (module == nullptr || frame > max_seek_frames) return FC14_ERROR_ARGUMENT;
   if (frame < module->frames) fc14::restart(*module, module->start_entry);
-  alignas(8) std::uint8_t scratch[audio::bytes_per_frame];
+  alignas(8) std::uint8_t scratch[audio::tick_bytes];
   while (module->frames < frame) {
     const auto n = static_cast<std::size_t>(
-        std::min<std::uint64_t>(frame - module->frames, audio::frame_samples));
+        std::min<std::uint64_t>(frame - module->frames, audio::tick_frames));
     module->song.render(std::span(scratch, n * FC14_FRAME_BYTES));
     module->frames += n;
   }

@@ -18,7 +18,7 @@
 namespace {
 
 constexpr int ticks = 10;  // 200 ms
-constexpr std::size_t frames = ticks * audio::frame_samples;
+constexpr std::size_t frames = ticks * audio::tick_frames;
 constexpr std::size_t library_request = 700;  // frames
 
 void fail(const char* what) {

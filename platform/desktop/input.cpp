@@ -11,10 +11,11 @@
 
 #include <array>
 
-#include "platform/input.h"
+#include "platform/desktop/input.h"
+#include "platform/desktop/input_keys.h"
 #include "platform/desktop/window_system.h"
 
-namespace platform {
+namespace platform::desktop {
 namespace {
 
 struct InputState {
@@ -137,10 +138,7 @@ int examine_keyboard() {
   return 1;
 }
 
-int key_down(int scan_code) {
-  if (scan_code < 0 || scan_code > 255) return 0;
-  return input().keys[static_cast<std::size_t>(scan_code)];
-}
+bool key_down(Key key) { return input().keys[static_cast<std::size_t>(key)] != 0; }
 
 void init_mouse() {
   InputState& in = input();
@@ -168,12 +166,11 @@ int examine_mouse() {
   return 1;
 }
 
-int mouse_button(int button) {
-  if (button < 1 || button > 3) return 0;
-  return input().buttons[static_cast<std::size_t>(button)];
+bool mouse_button(MouseButton button) {
+  return input().buttons[static_cast<std::size_t>(button)] != 0;
 }
 
-int escape_state() {
+bool escape_state() {
   InputState& in = input();
   bool down = in.escape_pressed_since;
   in.escape_pressed_since = false;
@@ -186,7 +183,7 @@ int escape_state() {
     const Uint8* state = SDL_GetKeyboardState(nullptr);
     down = down || state[SDL_SCANCODE_ESCAPE] != 0;
   }
-  return down ? 1 : 0;
+  return down;
 }
 
 void release_input() {
@@ -196,4 +193,4 @@ void release_input() {
   in.xinput_opcode = -1;
 }
 
-}  // namespace platform
+}  // namespace platform::desktop

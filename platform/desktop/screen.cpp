@@ -5,10 +5,10 @@
 // at once) the pacer keeps the frame rate at the display's rate. Main thread only.
 #include <algorithm>
 
-#include "platform/window.h"
+#include "platform/desktop/window.h"
 #include "platform/desktop/window_system.h"
 
-namespace platform {
+namespace platform::desktop {
 namespace {
 
 // Frames over which a renderer that claims vsync is checked for really waiting.
@@ -20,25 +20,17 @@ int display_refresh_hz(SDL_Window* window) {
   return mode.refresh_rate;
 }
 
-// Converts 0x00BBGGRR pixels to the texture's 32-bit layout while copying.
-void upload(const std::uint32_t* pixels, void* target, int pitch, Uint32 format, int width,
-            int height) {
+PixelOrder order_of(Uint32 texture_format) {
+  return texture_format == SDL_PIXELFORMAT_XRGB8888 ? PixelOrder::red_high : PixelOrder::red_low;
+}
+
+// Copies a frame into the texture, converting it to the texture's order on the way.
+void upload(const std::uint32_t* pixels, PixelOrder order, void* target, int pitch,
+            Uint32 texture_format, int width, int height) {
   auto* out = static_cast<std::uint8_t*>(target);
-  if (format == SDL_PIXELFORMAT_XBGR8888 || format == SDL_PIXELFORMAT_ABGR8888) {
-    for (int y = 0; y < height; ++y)
-      std::copy(pixels + y * width, pixels + (y + 1) * width,
-                reinterpret_cast<std::uint32_t*>(out + y * pitch));
-    return;
-  }
-  // XRGB/ARGB: red and blue change places.
-  for (int y = 0; y < height; ++y) {
-    const std::uint32_t* in = pixels + y * width;
-    auto* row = reinterpret_cast<std::uint32_t*>(out + y * pitch);
-    for (int x = 0; x < width; ++x) {
-      const std::uint32_t p = in[x];
-      row[x] = ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
-    }
-  }
+  for (int y = 0; y < height; ++y)
+    convert_pixels(pixels + y * width, order, reinterpret_cast<std::uint32_t*>(out + y * pitch),
+                   order_of(texture_format), static_cast<std::size_t>(width));
 }
 
 }  // namespace
@@ -91,10 +83,10 @@ BackBuffer lend_back_buffer() {
     }
     ws.lent = static_cast<std::uint32_t*>(target);
   }
-  return {ws.lent, ws.texture_format == SDL_PIXELFORMAT_XRGB8888, ws.texture_kept};
+  return {ws.lent, order_of(ws.texture_format), ws.texture_kept};
 }
 
-void present_frame(const std::uint32_t* pixels) {
+void present_frame(const std::uint32_t* pixels, PixelOrder order) {
   detail::WindowSystem& ws = detail::window_system();
   if (ws.renderer != nullptr && ws.texture != nullptr) {
     const bool drawn_in_place = ws.lent != nullptr && pixels == ws.lent;
@@ -103,7 +95,7 @@ void present_frame(const std::uint32_t* pixels) {
     void* target = nullptr;
     int pitch = 0;
     if (!drawn_in_place && SDL_LockTexture(ws.texture, nullptr, &target, &pitch) == 0) {
-      upload(pixels, target, pitch, ws.texture_format, ws.buffer_width, ws.buffer_height);
+      upload(pixels, order, target, pitch, ws.texture_format, ws.buffer_width, ws.buffer_height);
       SDL_UnlockTexture(ws.texture);
     }
     SDL_RenderCopy(ws.renderer, ws.texture, nullptr, nullptr);  // stretched to the window
@@ -127,4 +119,4 @@ void present_frame(const std::uint32_t* pixels) {
   }
 }
 
-}  // namespace platform
+}  // namespace platform::desktop

@@ -1,13 +1,13 @@
 // The window: SDL's video start, the borderless centred window, and the normal/maximised state
 // that the frame loop asks for every frame. Main thread only.
-#include "platform/window.h"
+#include "platform/desktop/window.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
 #include "platform/desktop/window_system.h"
 
-namespace platform {
+namespace platform::desktop {
 namespace detail {
 
 WindowSystem& window_system() {
@@ -70,7 +70,7 @@ WindowOpen open_window(int width, int height) {
   return WindowOpen::opened;
 }
 
-void show_window(WindowShow show) {
+void show_window(WindowState show) {
   detail::WindowSystem& ws = detail::window_system();
   if (ws.window == nullptr) return;
   if (ws.settle_frames > 0) --ws.settle_frames;
@@ -84,7 +84,7 @@ void show_window(WindowShow show) {
     return;
   }
   ws.map_requested_frames = 0;
-  if (show == WindowShow::maximised) {
+  if (show == WindowState::maximised) {
     if (maximised) return;
     SDL_MaximizeWindow(ws.window);
     ws.settle_frames = settle_frame_count;
@@ -115,4 +115,4 @@ void release_window() {
   ws.window = nullptr;
 }
 
-}  // namespace platform
+}  // namespace platform::desktop

@@ -8,7 +8,7 @@
 
 #include "platform/desktop/pacing.h"
 
-namespace platform::detail {
+namespace platform::desktop::detail {
 
 struct WindowSystem {
   bool video_ready = false;
@@ -36,4 +36,4 @@ WindowSystem& window_system();
 // end the process rather than becoming a quit request nobody acts on).
 bool ensure_video();
 
-}  // namespace platform::detail
+}  // namespace platform::desktop::detail

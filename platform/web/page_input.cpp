@@ -14,8 +14,6 @@
 namespace platform::web {
 namespace {
 
-constexpr int scan_escape = 1;
-
 struct InputState {
   bool listening = false;
   bool keyboard_ready = false;
@@ -60,7 +58,7 @@ int examine_keyboard() {
   return examine(input.keyboard_ready, input.keys, input.held, input.pressed_since);
 }
 
-int key_down(int scan_code) { return input.keys[std::size_t(scan_code & 255)]; }
+bool key_down(Key key) { return input.keys[static_cast<std::size_t>(key)] != 0; }
 
 void init_mouse() {
   input.mouse_ready = true;
@@ -71,14 +69,15 @@ int examine_mouse() {
   return examine(input.mouse_ready, input.buttons, input.buttons_held, input.button_pressed_since);
 }
 
-int mouse_button(int button) {
-  return button >= 1 && button <= 3 ? input.buttons[std::size_t(button)] : 0;
+bool mouse_button(MouseButton button) {
+  return input.buttons[static_cast<std::size_t>(button)] != 0;
 }
 
-int escape_state() {
-  const bool state = input.held[scan_escape] != 0 || input.escape_pressed_since;
+bool escape_state() {
+  const bool state = input.held[static_cast<std::size_t>(Key::escape)] != 0 ||
+                     input.escape_pressed_since;
   input.escape_pressed_since = false;
-  return state ? 1 : 0;
+  return state;
 }
 
 void release_input() {
@@ -96,7 +95,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void web_input_key(int scan_code, int down) {
   input.held[k] = down != 0 ? 1 : 0;
   if (down == 0) return;
   input.pressed_since[k] = 1;
-  if (k == platform::web::scan_escape) input.escape_pressed_since = true;
+  if (k == static_cast<std::size_t>(platform::Key::escape)) input.escape_pressed_since = true;
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void web_input_button(int button, int down) {

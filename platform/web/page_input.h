@@ -5,17 +5,19 @@
 // Main thread only.
 #pragma once
 
+#include "platform/host.h"
+
 namespace platform::web {
 
 void init_keyboard();
 int examine_keyboard();  // 1 when read; 0 without the focus (every key then reads as up)
-int key_down(int scan_code);
+bool key_down(Key key);
 
 void init_mouse();
 int examine_mouse();  // 1 when read; 0 without the focus (every button then up)
-int mouse_button(int button);
+bool mouse_button(MouseButton button);
 
-int escape_state();
+bool escape_state();
 
 // Stops the listeners; later events are not recorded.
 void release_input();

@@ -1,6 +1,6 @@
-// A small checked writer of 44,100 Hz 16-bit stereo WAV files, to a named file or to standard
-// output. The data size is declared up front so that the header is right on a pipe too; the
-// writer reports the first failed write and any shortfall against the declared size.
+// A small checked writer of WAV files of the library's sound (44,100 Hz 16-bit stereo), to a named
+// file or to standard output. The data size is declared up front so that the header is right on a
+// pipe too; the writer reports the first failed write and any shortfall against the declared size.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -8,12 +8,14 @@
 #include <span>
 #include <string>
 
+#include "fc14/fc14.h"
+
 namespace fcplay {
 
-constexpr std::uint32_t wav_rate = 44'100;
-constexpr std::uint16_t wav_channels = 2;
-constexpr std::uint16_t wav_bits = 16;
-constexpr std::uint32_t wav_frame_bytes = wav_channels * wav_bits / 8;  // one stereo sample
+constexpr std::uint32_t wav_rate = FC14_SAMPLE_RATE;
+constexpr std::uint16_t wav_channels = FC14_CHANNELS;
+constexpr std::uint32_t wav_frame_bytes = FC14_FRAME_BYTES;  // one frame: a stereo sample
+constexpr std::uint16_t wav_bits = wav_frame_bytes / wav_channels * 8;
 constexpr std::uint32_t wav_header_bytes = 44;
 // Largest data part a RIFF size field can describe.
 constexpr std::uint32_t wav_max_data_bytes = 0xFFFF'FFFFu - (wav_header_bytes - 8);
