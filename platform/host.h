@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/cpu_level.h"
 #include "platform/memory_block.h"
 #include "platform/pixels.h"
 #include "platform/sound_device.h"
@@ -26,8 +27,6 @@ enum class WindowOpen {
   no_window,   // the display is there but gives no window
   no_display,  // no display can be reached at all (the host has said why on standard error)
 };
-// The instruction sets a build carries a version of its hottest loops for.
-enum class CpuLevel { baseline, x86_64_v3 };
 
 // The memory of the next frame where the screen can lend it, so that the frame is drawn in place:
 // `width` x `height` pixels in `order`, each row right after the one before. Null pixels when it
@@ -40,7 +39,7 @@ struct BackBuffer {
 
 class SoundHost {
  public:
-  using Step = void (*)(void* arg);
+  using Step = TimerStep;
 
   virtual ~SoundHost() = default;
 

@@ -36,6 +36,9 @@ class Thread {
   virtual bool join_for(std::uint32_t timeout_ms) = 0;
 };
 
+// What a periodic timer calls on a host without threads (SoundHost::call_every).
+using TimerStep = void (*)(void* arg);
+
 // A periodic timer, running from its start until it is destroyed.
 class Timer {
  public:

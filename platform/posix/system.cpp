@@ -71,7 +71,7 @@ Threads* system_threads() {
   return &threads;
 }
 
-std::unique_ptr<Timer> system_call_every(std::uint32_t, SoundHost::Step, void*) { return nullptr; }
+std::unique_ptr<Timer> system_call_every(std::uint32_t, TimerStep, void*) { return nullptr; }
 
 MemoryBlock system_zeroed_block(std::size_t bytes) {
 #if defined(__linux__)

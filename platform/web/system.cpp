@@ -14,7 +14,7 @@ namespace {
 
 class PageTimer final : public Timer {
  public:
-  PageTimer(std::uint32_t period_ms, SoundHost::Step step, void* arg) {
+  PageTimer(std::uint32_t period_ms, TimerStep step, void* arg) {
     web_timer_start(this, period_ms, step, arg);
   }
   ~PageTimer() override { web_timer_stop(this); }
@@ -24,7 +24,7 @@ class PageTimer final : public Timer {
 
 Threads* system_threads() { return nullptr; }
 
-std::unique_ptr<Timer> system_call_every(std::uint32_t period_ms, SoundHost::Step step, void* arg) {
+std::unique_ptr<Timer> system_call_every(std::uint32_t period_ms, TimerStep step, void* arg) {
   return std::make_unique<PageTimer>(period_ms, step, arg);
 }
 
@@ -36,6 +36,6 @@ MemoryBlock system_zeroed_block(std::size_t bytes) {
 
 }  // namespace platform
 
-extern "C" EMSCRIPTEN_KEEPALIVE void web_timer_fire(platform::SoundHost::Step step, void* arg) {
+extern "C" EMSCRIPTEN_KEEPALIVE void web_timer_fire(platform::TimerStep step, void* arg) {
   step(arg);
 }
