@@ -1,8 +1,8 @@
 // One frame of the intro composed into the back buffer, as the frame loop draws it (run_frame on
-// the null host, which reads no input and presents nothing): warm, frame after frame, and "live", with the
-// caches emptied between frames as the presentation and the rest of the system empty them in the
-// running intro (the emptying is not timed). Also the pictures' parts on their own, and the key
-// setting with the sprite's current key, which must cost next to nothing.
+// the null host, which reads no input and presents nothing): warm, frame after frame, and "live",
+// with the caches emptied between frames as the presentation and the rest of the system empty them
+// in the running intro (the emptying is not timed). Also the pictures' parts on their own, and the
+// key setting with the sprite's current key, which must cost next to nothing.
 #include <benchmark/benchmark.h>
 
 #include <cstring>

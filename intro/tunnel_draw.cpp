@@ -16,8 +16,9 @@ constexpr int prefetch_rows_ahead = 8;
 // every drawn point lies on the screen, so a pixel is written as plot would write it, without
 // plot's checks.
 template <int Mode>
-[[gnu::always_inline]] inline void draw_points(const TunnelTables& tables, const TunnelState& state, canvas::Canvas& canvas,
-                 const HiddenPoints* hidden) {
+[[gnu::always_inline]] inline void draw_points(const TunnelTables& tables,
+                                               const TunnelState& state, canvas::Canvas& canvas,
+                                               const HiddenPoints* hidden) {
   const canvas::PixelOrder order = canvas.order;
   for (int j = 0; j < drawn_rows; ++j) {
     const int y = 2 * j;

@@ -57,7 +57,9 @@ EMSCRIPTEN_KEEPALIVE void web_start_line() {
   fault_in_start_up_heap();
 }
 
-EMSCRIPTEN_KEEPALIVE void web_intro_start() { intro::start_up(page_host, state, intro::start_music); }
+EMSCRIPTEN_KEEPALIVE void web_intro_start() {
+  intro::start_up(page_host, state, intro::start_music);
+}
 
 // One frame, presented; 1 when the exit test ended the intro. The shutdown then releases the
 // page's objects and ends the page as the process would end: the music stops with it. The page

@@ -74,9 +74,10 @@ void StdThread::resume() {
 bool StdThread::join_for(std::uint32_t timeout_ms) {
   if (!thread_.joinable()) return true;
   std::unique_lock lock(mutex_);
+  const auto ended = [this] { return ended_; };
   if (timeout_ms == wait_forever)
-    changed_.wait(lock, [this] { return ended_; });
-  else if (!changed_.wait_for(lock, std::chrono::milliseconds(timeout_ms), [this] { return ended_; }))
+    changed_.wait(lock, ended);
+  else if (!changed_.wait_for(lock, std::chrono::milliseconds(timeout_ms), ended))
     return false;
   lock.unlock();
   thread_.join();

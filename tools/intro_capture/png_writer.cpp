@@ -14,7 +14,8 @@ bool write_png(const std::string& path, const std::uint32_t* pixels, platform::P
   std::vector<std::uint8_t> rgb(count * 3);
   for (std::size_t i = 0; i < count; ++i) {
     // Red in the low byte: bytes red, green, blue from the bottom up.
-    const std::uint32_t p = platform::convert_pixel(pixels[i], order, platform::PixelOrder::red_low);
+    const std::uint32_t p =
+        platform::convert_pixel(pixels[i], order, platform::PixelOrder::red_low);
     rgb[i * 3 + 0] = static_cast<std::uint8_t>(p & 0xFF);
     rgb[i * 3 + 1] = static_cast<std::uint8_t>((p >> 8) & 0xFF);
     rgb[i * 3 + 2] = static_cast<std::uint8_t>((p >> 16) & 0xFF);
