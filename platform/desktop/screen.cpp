@@ -1,15 +1,18 @@
-// The presented screen: a streaming texture of the back buffer's size, which the frame is drawn
-// into in place where it can be lent (else a buffer is copied into it), copied stretched to the
-// whole window, then a wait for the display's next refresh. Where the presentation does not wait
-// for a real retrace (software rendering, a virtual display reporting 0 Hz, a driver that returns
-// at once) the pacer keeps the frame rate at the display's rate. Main thread only.
-#include <algorithm>
-
-#include "platform/desktop/window.h"
+// The desktop host's presented screen: a streaming texture of the back buffer's size, which the
+// frame is drawn into in place where it can be lent (the texture itself, locked until presented;
+// else a buffer is copied into it, converted to the texture's order), copied stretched to the whole
+// window, then a wait for the display's next refresh. Where the presentation does not wait for a
+// real retrace (software rendering, a virtual display reporting 0 Hz, a driver that returns at
+// once) the pacer keeps the frame rate at the display's rate. Main thread only.
+#include "platform/desktop/desktop_host.h"
 #include "platform/desktop/window_system.h"
 
-namespace platform::desktop {
+namespace platform {
+namespace detail = desktop::detail;
 namespace {
+
+using desktop::frame_period_ns;
+using desktop::monotonic_ns;
 
 // Frames over which a renderer that claims vsync is checked for really waiting.
 constexpr int vsync_check_frames = 30;
@@ -35,13 +38,13 @@ void upload(const std::uint32_t* pixels, PixelOrder order, void* target, int pit
 
 }  // namespace
 
-bool open_windowed_screen(int width, int height) {
+void DesktopHost::open_windowed_screen(int width, int height) {
   detail::WindowSystem& ws = detail::window_system();
   ws.buffer_width = width;
   ws.buffer_height = height;
   const int refresh = ws.window != nullptr ? display_refresh_hz(ws.window) : 0;
   ws.pacer.start(refresh);
-  if (ws.window == nullptr) return false;
+  if (ws.window == nullptr) return;
   // A display that reports no refresh rate is virtual (no retrace to wait for): the software
   // renderer then starts fastest and costs least. Otherwise the accelerated one with vsync.
   if (refresh > 0) {
@@ -56,7 +59,7 @@ bool open_windowed_screen(int width, int height) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     ws.renderer = SDL_CreateRenderer(ws.window, -1, SDL_RENDERER_SOFTWARE);
   }
-  if (ws.renderer == nullptr) return false;
+  if (ws.renderer == nullptr) return;
   SDL_RendererInfo info{};
   ws.texture_kept = SDL_GetRendererInfo(ws.renderer, &info) == 0 &&
                     (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -67,10 +70,9 @@ bool open_windowed_screen(int width, int height) {
                           : SDL_PIXELFORMAT_XRGB8888;
   ws.texture = SDL_CreateTexture(ws.renderer, ws.texture_format, SDL_TEXTUREACCESS_STREAMING,
                                  width, height);
-  return ws.texture != nullptr;
 }
 
-BackBuffer lend_back_buffer() {
+BackBuffer DesktopHost::lend_back_buffer() {
   detail::WindowSystem& ws = detail::window_system();
   if (ws.texture == nullptr) return {};
   if (ws.lent == nullptr) {
@@ -86,7 +88,7 @@ BackBuffer lend_back_buffer() {
   return {ws.lent, order_of(ws.texture_format), ws.texture_kept};
 }
 
-void present_frame(const std::uint32_t* pixels, PixelOrder order) {
+void DesktopHost::present_frame(const std::uint32_t* pixels, PixelOrder order) {
   detail::WindowSystem& ws = detail::window_system();
   if (ws.renderer != nullptr && ws.texture != nullptr) {
     const bool drawn_in_place = ws.lent != nullptr && pixels == ws.lent;
@@ -119,4 +121,4 @@ void present_frame(const std::uint32_t* pixels, PixelOrder order) {
   }
 }
 
-}  // namespace platform::desktop
+}  // namespace platform

@@ -1,14 +1,19 @@
-// The window: SDL's video start, the borderless centred window, and the normal/maximised state
-// that the frame loop asks for every frame. Main thread only.
-#include "platform/desktop/window.h"
-
+// The desktop host's window: SDL's video start, the borderless centred window (or the one line
+// saying why there is no display), and the normal/maximised state asked for every frame.
+// Main thread only.
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/desktop/desktop_host.h"
 #include "platform/desktop/window_system.h"
 
-namespace platform::desktop {
-namespace detail {
+namespace platform {
+namespace detail = desktop::detail;
+
+namespace desktop::detail {
 
 WindowSystem& window_system() {
   static WindowSystem system;
@@ -28,7 +33,7 @@ bool ensure_video() {
   return ws.video_ready;
 }
 
-}  // namespace detail
+}  // namespace desktop::detail
 
 namespace {
 // A window-manager change we asked for (maximise, restore) takes a few frames to show in the
@@ -51,10 +56,15 @@ void request_map(SDL_Window* window) {
 }
 }  // namespace
 
-WindowOpen open_window(int width, int height) {
+WindowOpen DesktopHost::open_window(int width, int height) {
   detail::WindowSystem& ws = detail::window_system();
   if (ws.window != nullptr) return WindowOpen::opened;
-  if (!detail::ensure_video()) return WindowOpen::no_display;
+  if (!detail::ensure_video()) {
+    const char* display = std::getenv("DISPLAY");
+    std::fprintf(stderr, "%s: no display: cannot reach an X server (DISPLAY is %s)\n", program_,
+                 display != nullptr && *display != '\0' ? display : "not set");
+    return WindowOpen::no_display;
+  }
   SDL_Rect screen{0, 0, width, height};
   if (SDL_GetDisplayBounds(0, &screen) != 0) screen = {0, 0, width, height};
   ws.normal_width = width < screen.w ? width : screen.w;
@@ -70,7 +80,7 @@ WindowOpen open_window(int width, int height) {
   return WindowOpen::opened;
 }
 
-void show_window(WindowState show) {
+void DesktopHost::show_window(WindowState show) {
   detail::WindowSystem& ws = detail::window_system();
   if (ws.window == nullptr) return;
   if (ws.settle_frames > 0) --ws.settle_frames;
@@ -100,7 +110,7 @@ void show_window(WindowState show) {
   ws.settle_frames = settle_frame_count;
 }
 
-void release_window() {
+void detail::release_window() {
   detail::WindowSystem& ws = detail::window_system();
   if (ws.lent != nullptr) SDL_UnlockTexture(ws.texture);
   ws.lent = nullptr;
@@ -115,4 +125,4 @@ void release_window() {
   ws.window = nullptr;
 }
 
-}  // namespace platform::desktop
+}  // namespace platform

@@ -1,6 +1,6 @@
-// Internal to the window layer: the one SDL window, its renderer and streaming texture, shared by
-// the window, screen and input files. Includes SDL; nothing outside platform/ includes this.
-// Main thread only.
+// Internal to the desktop host: the one SDL window, its renderer and streaming texture, shared by
+// the window, screen and input files, which define the host's calls of their concern. Includes
+// SDL; nothing outside platform/desktop includes this. Main thread only.
 #pragma once
 #include <SDL.h>
 
@@ -35,5 +35,10 @@ WindowSystem& window_system();
 // SDL's video subsystem, started once; signals keep their default meaning (SIGINT and SIGTERM
 // end the process rather than becoming a quit request nobody acts on).
 bool ensure_video();
+
+// Destroys the screen and the window.
+void release_window();
+// Closes the connection used for the global key state.
+void release_input();
 
 }  // namespace platform::desktop::detail
