@@ -1,11 +1,8 @@
-// The stream output's operations, in the order of the steps of a sound ring with a refill thread:
-// device and ring, event, thread, priority and timer at open; prefill, resume, timer resolution
-// and looping playback at start; stop, timer resolution, quit and the wait for the thread at stop.
-// A step that means nothing on a host is still named where it stands. open/start/stop are called
-// by the front end's thread; the lead-in, the source and write_half by whichever thread renders
-// (the caller for the prefill, then the refill thread or the host's timer). No locks: `half` is
-// handed from the caller to the thread by resuming it after the prefill; `quit`, `output_ok` and
-// `started` are single atomic flags.
+// The stream output's operations, step by step in their order (a step that means nothing on a host
+// is still named where it stands). open/start/stop run on the front end's thread; the lead-in, the
+// source and write_half on whichever renders (the caller for the prefill, then the refill thread or
+// the host's timer). No locks: `half` is handed to the thread by resuming it after the prefill;
+// `quit`, `output_ok` and `started` are single atomic flags.
 #include "audio/output.h"
 
 #include <algorithm>

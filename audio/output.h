@@ -1,11 +1,8 @@
 // The stream output, the one owner of live playback: a looping 70,560-byte device ring of two
-// halves, refilled as the device moves on. Every live playback begins with its lead-in, the ring's
-// two halves filled with silence before the device starts; after it the output pulls every byte
-// from one source, knowing nothing of what the source is. The device, the window it binds to and
-// what runs the refills come from the host: on a host with threads a refill thread that a periodic
-// 40 ms timer wakes through an auto-reset event, on one without the host's own 40 ms timer calling
-// output_refill. open/start/stop run on the front end's thread; the source renders on the refill
-// thread only (or on the host's timer).
+// halves, its lead-in (both halves silent before the device starts), then every byte pulled from
+// one source it knows nothing of. Device, window and what runs the refills come from the host: a
+// refill thread woken every 40 ms through an event, or the host's own 40 ms timer calling
+// output_refill. open/start/stop run on the front end's thread, the source on the refilling one.
 #pragma once
 #include <atomic>
 #include <cstdint>
