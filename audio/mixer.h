@@ -18,4 +18,10 @@ void render_frame(MixerState& mixer);
 void mix_channel(MixerState& mixer, MixChannel& channel);
 void convert_frame(MixerState& mixer);
 
+// One frame gone by without its sound: the frame hook runs and every channel ends exactly where
+// render_frame would leave it (position, region, switch-off), each in a few operations instead
+// of 882 samples. For seeking; only between frames (no part of a frame left to hand out).
+void skip_frame(MixerState& mixer);
+void skip_channel(MixChannel& channel);
+
 }  // namespace audio
