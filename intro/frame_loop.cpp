@@ -3,6 +3,7 @@
 // the pictures and the tunnel's tables, made on a thread of their own during the start-up.
 #include "intro/frame_loop.h"
 
+#include <exception>
 #include <system_error>
 #include <thread>
 
@@ -21,12 +22,27 @@ void start_up(Host& host, IntroState& state, MusicStart start_music) {
     allocate_tunnel_tables(state.tables);
     build_tunnel_tables(state.tables, state.tunnel);
   };
+  // What the thread throws (running out of memory) is thrown again here once it has ended; the
+  // thread is joined however the start-up leaves.
+  std::exception_ptr thrown;
   std::thread preparer;
   try {
-    preparer = std::thread(prepare);
+    preparer = std::thread([&] {
+      try {
+        prepare();
+      } catch (...) {
+        thrown = std::current_exception();
+      }
+    });
   } catch (const std::system_error&) {
     // no thread to spare: everything is made at its step
   }
+  struct Joined {
+    std::thread& thread;
+    ~Joined() {
+      if (thread.joinable()) thread.join();
+    }
+  } joined{preparer};
   state.key_latch.fill(0);
   host.init_keyboard();
   host.open_window();
@@ -38,6 +54,7 @@ void start_up(Host& host, IntroState& state, MusicStart start_music) {
   if (start_music != nullptr) start_music();
   if (preparer.joinable()) preparer.join();
   else prepare();
+  if (thrown) std::rethrow_exception(thrown);
   state.tunnel.speed_x = 2.0;
   state.tunnel.speed_y = 2.0;
   host.init_mouse();

@@ -1,9 +1,10 @@
 // The intro's entry point: the start-up, the frame loop until Escape or the left button, then the
 // shutdown, which releases the window and ends the process with exit code 0 while the music
-// still plays; with no display to open the window on, one line on stderr and exit code 1. The
-// host here maps the intro's needs onto the platform layer.
+// still plays; with no display to open the window on, or too little memory for the start-up, one
+// line on stderr and exit code 1. The host here maps the intro's needs onto the platform layer.
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 #include "assets/embedded.h"
 #include "intro/frame_loop.h"
@@ -23,11 +24,17 @@ class LiveHost final : public intro::Host {
   // With no display at all the intro could show nothing and never see its own keys, so it ends
   // at once with a failure; any other missing device leaves it running without that device.
   void open_window() override {
-    if (platform::open_window(canvas::screen_width, canvas::screen_height) ==
-        platform::WindowOpen::no_display) {
+    const platform::WindowOpen opened =
+        platform::open_window(canvas::screen_width, canvas::screen_height);
+    if (opened == platform::WindowOpen::no_display) {
       const char* display = std::getenv("DISPLAY");
       std::fprintf(stderr, "intro: no display: cannot reach an X server (DISPLAY is %s)\n",
                    display != nullptr && *display != '\0' ? display : "not set");
+      platform::end_process(1);
+    }
+    if (opened == platform::WindowOpen::no_descriptors) {
+      std::fprintf(stderr, "intro: no display: too few file descriptors to reach the X server "
+                           "(see ulimit -n)\n");
       platform::end_process(1);
     }
   }
@@ -68,12 +75,18 @@ void start_music() { intro::start_music(platform::default_sound_device(), assets
 
 int main() {
   LiveHost host;
-  intro::start_up(host, state, start_music);
-  intro::RunStats stats;
-  do {
-    stats.frame_presented();
-  } while (!intro::run_frame(host, state));
-  stats.write(intro::music_late_refills());
+  try {
+    intro::start_up(host, state, start_music);
+    intro::RunStats stats;
+    do {
+      stats.frame_presented();
+    } while (!intro::run_frame(host, state));
+    stats.write(intro::music_late_refills());
+  } catch (const std::bad_alloc&) {
+    // Only the start-up allocates; with too little memory for its tables there is no show.
+    std::fputs("intro: out of memory\n", stderr);
+    platform::end_process(1);
+  }
   host.release_all();
   platform::end_process(0);
 }

@@ -8,8 +8,9 @@ namespace platform {
 
 enum class WindowOpen {
   opened,
-  no_window,   // the display is there but gives no window
-  no_display,  // no display can be reached at all (no X server)
+  no_window,       // the display is there but gives no window
+  no_display,      // no display can be reached at all (no X server)
+  no_descriptors,  // the process is out of file descriptors, so no display could be reached
 };
 
 // Opens a borderless window of the given inner size (clamped to the primary screen) with an

@@ -36,4 +36,8 @@ WindowSystem& window_system();
 // end the process rather than becoming a quit request nobody acts on).
 bool ensure_video();
 
+// From now on a broken connection to the X server ends the process at once with one line and
+// exit code 1 (process.cpp).
+void end_process_when_display_lost();
+
 }  // namespace platform::detail
