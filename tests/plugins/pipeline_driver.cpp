@@ -3,7 +3,7 @@
 // seeks the element must refuse and expects playback to go on as it was; seeks far into an
 // endless song; opens a stream larger than any module and an empty one; and cycles the states.
 // One line per case ("ok NAME (N ms)" or "FAIL NAME: why"); exit code 0 when every case held.
-//   pipeline_driver SONG WORK_DIR [--repeat N]
+//   pipeline_driver SONG WORK_DIR [--repeat N] [--only CASE]
 // ctest runs it once; scripts/gst_hostile_runs.sh runs it many times, each run a fresh process.
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
@@ -67,7 +67,10 @@ class Pipeline {
   Pipeline(const Pipeline&) = delete;
   Pipeline& operator=(const Pipeline&) = delete;
   ~Pipeline() {
-    if (sink_ != nullptr) gst_object_unref(sink_);
+    if (sink_ != nullptr) {
+      let_sink_drop();
+      gst_object_unref(sink_);
+    }
     if (element_ != nullptr) {
       gst_element_set_state(element_, GST_STATE_NULL);
       gst_object_unref(element_);
@@ -127,6 +130,14 @@ class Pipeline {
   }
 
   GstElement* element() const { return element_; }
+
+  // An appsink whose queue is full holds the streaming thread, and GStreamer 1.22 can then wait
+  // forever in a change from PLAYING to PAUSED (its unlock races with the wait; GStreamer's own
+  // audiotestsrc does it too, about once in 10,000 changes): before a state change, let the sink
+  // drop old buffers instead of holding.
+  void let_sink_drop() {
+    if (sink_ != nullptr) gst_app_sink_set_drop(GST_APP_SINK(sink_), TRUE);
+  }
 
  private:
   GstElement* element_ = nullptr;
@@ -276,6 +287,7 @@ void empty_stream_says_so(const Files& f, Verdict& v) {
 void state_cycles_complete(const Files& f, Verdict& v) {
   Pipeline p(endless(f.song));
   if (!p.ok(v)) return;
+  p.let_sink_drop();
   for (int cycle = 0; cycle < 20 && v.why.empty(); ++cycle) {
     for (const GstState s : {GST_STATE_PLAYING, GST_STATE_PAUSED, GST_STATE_PLAYING}) {
       gst_element_set_state(p.element(), s);
@@ -306,11 +318,16 @@ constexpr Case cases[] = {
 
 int main(int argc, char** argv) {
   gst_init(&argc, &argv);
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: pipeline_driver SONG WORK_DIR [--repeat N]\n");
+  if (argc < 3 || argc % 2 == 0) {
+    std::fprintf(stderr, "usage: pipeline_driver SONG WORK_DIR [--repeat N] [--only CASE]\n");
     return 2;
   }
-  const int repeat = argc >= 5 && std::string(argv[3]) == "--repeat" ? std::atoi(argv[4]) : 1;
+  int repeat = 1;
+  std::string only;
+  for (int a = 3; a + 1 < argc; a += 2) {
+    if (std::string(argv[a]) == "--repeat") repeat = std::atoi(argv[a + 1]);
+    if (std::string(argv[a]) == "--only") only = argv[a + 1];
+  }
   Files f{argv[1], std::string(argv[2]) + "/oversized.fc14", std::string(argv[2]) + "/empty.fc14"};
   {
     // A sparse copy: the song, then a hole up to a gigabyte, no room taken on the disk.
@@ -326,6 +343,7 @@ int main(int argc, char** argv) {
   int failures = 0;
   for (int r = 0; r < repeat; ++r) {
     for (const Case& c : cases) {
+      if (!only.empty() && only != c.name) continue;
       Verdict v;
       const auto started = Clock::now();
       c.run(f, v);
