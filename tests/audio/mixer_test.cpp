@@ -307,7 +307,8 @@ TEST_F(Mixer, SpansOfAnyLengthGiveTheSameStream) {
 // registers' region, a step longer than the new region (several wraps a sample), a start already
 // past the end, a switch-off on a one-word region at the first wrap, a silent or stopped channel.
 TEST_F(Mixer, SkippingAFrameLeavesTheChannelWhereMixingWould) {
-  std::int8_t a[4'000] = {}, b[64] = {};
+  // Room past every region: the mixer reads the byte after a region's last one.
+  std::int8_t a[8'000] = {}, b[256] = {};
   struct Case {
     const char* what;
     std::uint32_t play_bytes, register_bytes, volume, rate;

@@ -57,7 +57,8 @@ at_start "no X server at $free_display" display "" DISPLAY="$free_display"
 at_start "DISPLAY not set" display "" -u DISPLAY -u WAYLAND_DISPLAY
 start_x_session
 at_start "descriptor limit 5" "file descriptors" "-n 5"
-if ldd "$intro" | grep -q libasan; then
+linked=$(ldd "$intro")  # whole, then matched: grep -q leaving early would break ldd's pipe
+if [[ $linked == *libasan* ]]; then
   echo "skipped [address space 40 MB]: the address sanitizer's shadow memory needs far more"
 else
   at_start "address space 40 MB" memory "-v 40000"
@@ -72,7 +73,8 @@ for try in 1 2 3; do
   sleep 1
   kill -KILL "$xvfb_pid"
   killed=$(date +%s%N)
-  code=$(wait_for_exit "$intro_pid" 5)
+  wait_for_exit "$intro_pid" 5
+  code=$exit_code
   [ "$code" = hung ] && { kill -KILL "$intro_pid"; code=124; }
   verdict "X server killed, try $try" "$code" $((($(date +%s%N) - killed) / 1000000)) "X server" 2000
   kill "$wm_pid" 2>/dev/null

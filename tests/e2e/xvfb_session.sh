@@ -97,19 +97,20 @@ wait_for_window() {
   return 1
 }
 
-# Waits up to `seconds` for `pid` (a child of this shell) to end; prints its exit code or "hung".
+# Waits up to `seconds` for `pid` (a child of this shell) to end; sets exit_code to its exit code
+# or "hung". Called directly, never inside $(...): a subshell cannot wait for this shell's
+# children and would report an exit code it never saw.
 wait_for_exit() {
   local pid=$1 seconds=$2
+  exit_code=hung
   for _ in $(seq $((seconds * 10))); do
     if ! kill -0 "$pid" 2>/dev/null; then
-      local code=0
-      wait "$pid" || code=$?
-      echo "$code"
+      exit_code=0
+      wait "$pid" || exit_code=$?
       return 0
     fi
     sleep 0.1
   done
-  echo hung
 }
 
 # Escape held as a person holds it (a bare tap can fall between two polls of the key map while

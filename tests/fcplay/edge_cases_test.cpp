@@ -120,7 +120,10 @@ TEST(FcplayEdges, AFullDeviceGivesTheSystemsReason) {
   for (const std::string args :
        {"--wav /dev/full", "--out full.wav", "--out full.flac", "--out full.ogg", "--out full.opus"}) {
     SCOPED_TRACE(args);
-    const Result r = fcplay(args + " --seconds 1 " + module, "cd " + dir + " &&");
+    // libsndfile leaves the Vorbis encoder's memory behind when finishing the file fails: its
+    // own leak, which the leak checker of a sanitizer build would report as fcplay's.
+    const Result r = fcplay(args + " --seconds 1 " + module,
+                            "cd " + dir + " && ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0");
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(one_line(r.err)) << r.err;
     EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
