@@ -197,11 +197,12 @@ static gboolean fc14_dec_decode(GstNonstreamAudioDecoder* dec, GstBuffer** buffe
   return TRUE;
 }
 
-/* A seek the base class or the library would refuse, refused here before anything is flushed: the
- * base class flushes before it looks at the segment (a start after the stop) and its subclass's
- * answer, and a refusal then leaves the pipeline without data for good. Negative rates and other
- * formats it refuses before flushing, but the early flush below comes first. The frame asked for
- * may lie past the library's farthest seek only where the output ends before it. */
+/* A seek the base class or the library would refuse, refused here before anything is flushed. The
+ * base class refuses a negative rate or another format than time before it flushes, but the early
+ * flush below would come first and nothing would end it; a start after the stop fails an assertion
+ * in the segment code; and a frame past the library's farthest seek was refused after the base
+ * class's flush, which left the pipeline without data until the next seek. Such a frame is let
+ * through only where the output ends before it (the seek then lands at the end). */
 static gboolean fc14_dec_seek_is_possible(Fc14Dec* self, GstEvent* event) {
   gdouble rate;
   GstFormat format;
