@@ -2,10 +2,10 @@
 # The intro where it cannot run or cannot go on: each case must end it with one line on stderr
 # naming the problem and exit code 1, at once (within a second of the start, or of the X server's
 # end). The cases: no X server at DISPLAY, DISPLAY not set, too few file descriptors to reach the
-# server (ulimit -n 5), too little memory for the start-up (ulimit -v 40 MB; not under the address
-# sanitizer, whose shadow memory alone needs more), and the X server killed under a running intro
-# (three times, each with a fresh server). (Any other missing device leaves it running; the
-# window tests cover that.)
+# server (ulimit -n 5), too little memory for the start-up (ulimit -v 40 MB) (these two not under
+# the sanitizers, whose runtime needs descriptors and address space of its own), and the X server
+# killed under a running intro (three times, each with a fresh server). (Any other missing device
+# leaves it running; the window tests cover that.)
 # Usage: intro_failures_e2e.sh INTRO
 set -uo pipefail
 intro=$1
@@ -56,11 +56,13 @@ at_start() {
 at_start "no X server at $free_display" display "" DISPLAY="$free_display"
 at_start "DISPLAY not set" display "" -u DISPLAY -u WAYLAND_DISPLAY
 start_x_session
-at_start "descriptor limit 5" "file descriptors" "-n 5"
 linked=$(ldd "$intro")  # whole, then matched: grep -q leaving early would break ldd's pipe
-if [[ $linked == *libasan* ]]; then
+if [[ $linked == *libasan* || $linked == *libubsan* ]]; then
+  echo "skipped [descriptor limit 5]: the sanitizers' runtime opens descriptors of its own to" \
+    "check memory, and with none left reports objects it cannot read as broken"
   echo "skipped [address space 40 MB]: the address sanitizer's shadow memory needs far more"
 else
+  at_start "descriptor limit 5" "file descriptors" "-n 5"
   at_start "address space 40 MB" memory "-v 40000"
 fi
 
@@ -69,7 +71,11 @@ for try in 1 2 3; do
   "$intro" >/dev/null 2>"$work/err" &
   intro_pid=$!
   session_pids+=("$intro_pid")
-  wait_for_window "$intro_pid" >/dev/null || { echo "FAIL: the intro shows no window"; exit 1; }
+  if ! wait_for_window "$intro_pid" >/dev/null; then
+    echo "FAIL [X server killed, try $try]: the intro shows no window; it said: $(cat "$work/err")"
+    failures=$((failures + 1))
+    continue
+  fi
   sleep 1
   kill -KILL "$xvfb_pid"
   killed=$(date +%s%N)
