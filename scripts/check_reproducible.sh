@@ -4,7 +4,7 @@
 # which scripts/release.sh made from the same commit. With --twice, both releases are built in
 # clones (for a working tree with changes that are not committed). On a difference it names the
 # artifacts and, inside a package, the files that differ.
-# Usage: scripts/check_reproducible.sh [--twice]
+# Usage: scripts/check_reproducible.sh [--twice]   (exit code 77: skipped, the tree has changes)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 commit=$(git rev-parse HEAD)
@@ -22,8 +22,9 @@ if [ "${1:-}" = --twice ]; then
   release_in "$work/first"
   first=$work/first/dist
 else
-  [ -z "$(git status --porcelain --untracked-files=no)" ] ||
-    { echo "changes not committed: dist/ may not be the last commit's; use --twice"; exit 1; }
+  [ -z "$(git status --porcelain)" ] ||
+    { echo "skipped: changes not committed, so dist/ is not the last commit's (--twice checks)"
+      exit 77; }
   [ -f dist/SHA256SUMS ] || { echo "no dist/: run scripts/release.sh first"; exit 1; }
   first=$PWD/dist
 fi
