@@ -8,10 +8,10 @@ shift 2
 : "${SOURCE_DATE_EPOCH:?}"
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
-for spec in "$@"; do
-  source=${spec%%:*}
+for entry in "$@"; do
+  source=${entry%%:*}
   name=$(basename "$source")
-  [ "$spec" = "$source" ] || name=${spec#*:}
+  [ "$entry" = "$source" ] || name=${entry#*:}
   install -D -m 644 "$source" "$stage/$folder/$name"
 done
 find "$stage" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
