@@ -76,6 +76,7 @@ int run(const std::string& source, const std::string& output, const std::string&
 
 int main(int argc, char** argv) {
   CLI::App app{"Compiles a song source into a module image"};
+  app.set_version_flag("--version", "fcbuild " TUNNEL_INTRO_VERSION);
   std::string source, output, check;
   bool quiet = false;
   app.add_option("source", source, "Song source file")->required();
