@@ -88,9 +88,12 @@ StagedFile::StagedFile(const std::string& final_path) : final_(final_path), path
     return;  // a device, a pipe or a folder: written (or refused) as it is
   final_ = target_of(final_path);
   const std::filesystem::path out(final_);
-  path_ = (out.parent_path() /
-           ("." + out.filename().string() + "." + std::to_string(getpid()) + ".part"))
-              .string();
+  std::string name = ".";
+  name += out.filename().string();
+  name += '.';
+  name += std::to_string(getpid());
+  name += ".part";
+  path_ = (out.parent_path() / name).string();
   staged_ = true;
   take_signals();
   slot_ = hold(path_);
