@@ -44,6 +44,8 @@ struct MixChannel {
   std::uint32_t step;        // advance per output frame, whole part
   std::uint32_t step_frac;   // advance per output frame, 2^-32 units
   std::int32_t loop_end;     // copy of play_length used by the wrap test
+
+  bool operator==(const MixChannel&) const = default;
 };
 
 struct MixerState {

@@ -30,10 +30,16 @@ inline std::uint64_t fixed(std::uint32_t whole, std::uint32_t frac) {
   return (static_cast<std::uint64_t>(whole) << fraction_bits) | frac;
 }
 
-}  // namespace
+inline void store_position(MixChannel& c, std::uint64_t pos) {
+  c.pos = static_cast<std::int32_t>(pos >> fraction_bits);
+  c.pos_frac = static_cast<std::uint32_t>(pos);
+}
 
-void mix_channel(MixerState& mixer, MixChannel& c) {
-  if (c.active == 0 || c.volume == 0 || c.play_length == 0 || c.rate == 0) return;
+// What a tick of the channel starts with, mixed or skipped: the step and gains from this tick's
+// rate and volume, and the switch-off of a region too short to play. False when the channel plays
+// nothing this tick (its position then stays where it is).
+bool begin_channel_tick(MixChannel& c) {
+  if (c.active == 0 || c.volume == 0 || c.play_length == 0 || c.rate == 0) return false;
 
   constexpr std::uint32_t rate = platform::sound_rate;
   c.step = c.rate / rate;
@@ -46,9 +52,16 @@ void mix_channel(MixerState& mixer, MixChannel& c) {
 
   if (c.play_length < region_min_bytes) {
     c.active = 0;
-    return;
+    return false;
   }
   c.loop_end = static_cast<std::int32_t>(c.play_length);
+  return true;
+}
+
+}  // namespace
+
+void mix_channel(MixerState& mixer, MixChannel& c) {
+  if (!begin_channel_tick(c)) return;
 
   const std::int32_t left_gain = c.left_gain;
   const std::int32_t right_gain = c.right_gain;
@@ -67,8 +80,7 @@ void mix_channel(MixerState& mixer, MixChannel& c) {
       c.play_start = region;
       if (c.length < region_min_bytes) {
         c.active = 0;
-        c.pos = static_cast<std::int32_t>(pos >> fraction_bits);
-        c.pos_frac = static_cast<std::uint32_t>(pos);
+        store_position(c, pos);
         return;
       }
       c.play_length = c.length;
@@ -83,8 +95,39 @@ void mix_channel(MixerState& mixer, MixChannel& c) {
     acc[i][1] += s * right_gain;
     pos += step;
   }
-  c.pos = static_cast<std::int32_t>(pos >> fraction_bits);
-  c.pos_frac = static_cast<std::uint32_t>(pos);
+  store_position(c, pos);
+}
+
+// The sample loop of mix_channel in closed form. The position only grows between wrap tests, so
+// with no wrap before the last sample it is that sample's position plus a step; otherwise the
+// first wrap comes at the first sample whose position reaches the region's end, and from then on
+// the region is the start and length registers', so the last test leaves the overshoot past the
+// first end reduced modulo that length.
+void skip_channel(MixChannel& c) {
+  if (!begin_channel_tick(c)) return;
+  const std::uint64_t step = fixed(c.step, c.step_frac);
+  const std::uint64_t pos = fixed(static_cast<std::uint32_t>(c.pos), c.pos_frac);
+  const std::uint64_t end = fixed(static_cast<std::uint32_t>(c.loop_end), 0);
+  const std::uint64_t last = pos + step * (tick_frames - 1);  // the last frame's, unwrapped
+  if (last < end) {
+    store_position(c, last + step);
+    return;
+  }
+  const std::uint64_t first = pos >= end ? 0 : (end - pos + step - 1) / step;
+  c.play_start = c.start;
+  if (c.length < region_min_bytes) {
+    c.active = 0;
+    store_position(c, pos + first * step - end);
+    return;
+  }
+  c.play_length = c.length;
+  c.loop_end = static_cast<std::int32_t>(c.length);
+  store_position(c, (last - end) % fixed(c.length, 0) + step);
+}
+
+void skip_tick(MixerState& mixer) {
+  if (mixer.frame_hook != nullptr) mixer.frame_hook(mixer.hook_context);
+  for (MixChannel& c : mixer.channels) skip_channel(c);
 }
 
 void render_frame(MixerState& mixer) {

@@ -20,4 +20,10 @@ void mix_channel(MixerState& mixer, MixChannel& channel);
 // One tick's accumulator as 16-bit stereo at out_cursor.
 void convert_frame(MixerState& mixer);
 
+// One tick gone by without its sound: the frame hook runs and every channel ends exactly where
+// render_frame would leave it (position, region, switch-off), each in a few operations instead
+// of 882 frames. For seeking; only between ticks (no part of a tick left to hand out).
+void skip_tick(MixerState& mixer);
+void skip_channel(MixChannel& channel);
+
 }  // namespace audio

@@ -16,6 +16,12 @@ struct alignas(64) fc14_module {
   std::uint32_t start_entry = 0;
   int stereo_percent = 100;
   std::uint64_t frames = 0;  // rendered (or skipped by a seek) since the song started
+  // Where the song, from its start entry, repeats itself, as far seeks find it: from
+  // `repeat_from` frames after the start, every `repeat_frames` frames bring back the very same
+  // state. 0 when it is not known; `repeat_looked` once a seek has looked.
+  std::uint64_t repeat_from = 0;
+  std::uint64_t repeat_frames = 0;
+  bool repeat_looked = false;
 };
 
 namespace fc14 {

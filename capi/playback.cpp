@@ -4,19 +4,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <new>
 #include <span>
 
 #include "audio/channels.h"
 #include "audio/stereo_blend.h"
 #include "capi/module_handle.h"
+#include "capi/seek.h"
 #include "replayer/song_status.h"
-
-namespace {
-
-// A seek renders its way to the point, so its distance is bounded: 2^32 frames is 27 hours.
-constexpr std::uint64_t max_seek_frames = std::uint64_t{1} << 32;
-
-}  // namespace
 
 extern "C" {
 
@@ -40,18 +35,19 @@ fc14_result fc14_set_stereo(fc14_module* module, int percent) {
 fc14_result fc14_start_at(fc14_module* module, std::uint32_t entry) {
   if (module == nullptr || entry >= module->song.replayer.seq_count) return FC14_ERROR_ARGUMENT;
   fc14::restart(*module, entry);
+  module->repeat_from = module->repeat_frames = 0;
+  module->repeat_looked = false;
   return FC14_OK;
 }
 
 fc14_result fc14_seek(fc14_module* module, std::uint64_t frame) {
-  if (module == nullptr || frame > max_seek_frames) return FC14_ERROR_ARGUMENT;
-  if (frame < module->frames) fc14::restart(*module, module->start_entry);
-  alignas(8) std::uint8_t scratch[audio::tick_bytes];
-  while (module->frames < frame) {
-    const auto n = static_cast<std::size_t>(
-        std::min<std::uint64_t>(frame - module->frames, audio::tick_frames));
-    module->song.render(std::span(scratch, n * FC14_FRAME_BYTES));
-    module->frames += n;
+  if (module == nullptr || frame > FC14_MAX_SEEK_FRAMES) return FC14_ERROR_ARGUMENT;
+  try {
+    fc14::seek(*module, frame);
+  } catch (const std::bad_alloc&) {
+    return FC14_ERROR_NO_MEMORY;
+  } catch (...) {
+    return FC14_ERROR_INTERNAL;
   }
   return FC14_OK;
 }

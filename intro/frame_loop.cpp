@@ -4,6 +4,7 @@
 // the host has threads.
 #include "intro/frame_loop.h"
 
+#include <exception>
 #include <memory>
 
 namespace intro {
@@ -14,6 +15,7 @@ namespace {
 struct Preparation {
   platform::Host& host;
   IntroState& state;
+  std::exception_ptr thrown;  // what the helper's pass threw (running out of memory)
 };
 
 void prepare(Preparation& p) {
@@ -24,7 +26,12 @@ void prepare(Preparation& p) {
 }
 
 bool prepare_once(void* preparation) {
-  prepare(*static_cast<Preparation*>(preparation));
+  auto& p = *static_cast<Preparation*>(preparation);
+  try {
+    prepare(p);
+  } catch (...) {
+    p.thrown = std::current_exception();
+  }
   return false;  // one pass
 }
 
@@ -36,7 +43,7 @@ void start_up(platform::Host& host, IntroState& state, StartMusic start_music) {
   // opens and the music starts; the start-up waits for them at the logo sprite's step. Meanwhile
   // nothing else touches the canvas, the tables or colour_mode, the one member of the tunnel's
   // state that the table build sets. Without a thread to spare everything is made at its step.
-  Preparation preparation{host, state};
+  Preparation preparation{host, state, {}};
   std::unique_ptr<platform::Thread> preparer;
   if (platform::Threads* threads = host.threads())
     preparer = threads->create_suspended(prepare_once, &preparation);
@@ -56,6 +63,8 @@ void start_up(platform::Host& host, IntroState& state, StartMusic start_music) {
   if (start_music != nullptr) start_music(host);
   if (preparer != nullptr) preparer->join_for(platform::wait_forever);
   else prepare(preparation);
+  // What the helper threw is thrown again here, once it has ended.
+  if (preparation.thrown) std::rethrow_exception(preparation.thrown);
   state.tunnel.speed_x = 2.0;
   state.tunnel.speed_y = 2.0;
   host.init_mouse();

@@ -31,6 +31,24 @@ void song_tick(void* song);
 // Both blocks zeroed and the song's tick hooked to the mixer; nothing is marked ready yet.
 void song_reset(Song& song);
 
+// What decides every later byte of a song between two frames: the song state, the voices, the
+// channels and the selected one. Left out are what playing never changes (the module's tables)
+// and what each frame computes afresh before using it (the channels' steps, gains and wrap end,
+// the mixer's sums). Two moments of the same module that are equal sound the same from there on.
+struct SongMoment {
+  std::uint8_t tick_countdown = 0;
+  std::uint8_t speed = 0;
+  std::uint32_t song_pos = 0;
+  Voice voices[voice_count] = {};
+  audio::MixChannel channels[audio::channel_count] = {};
+  std::uint32_t current_channel = 0;
+
+  bool operator==(const SongMoment&) const = default;
+};
+
+// The song's moment; only between frames (no part of a frame left to hand out).
+SongMoment moment_of(const Song& song);
+
 // For rendering with no sound device: resets, loads the image and marks the mixer ready and the
 // replayer playing, so the first byte rendered is the song's first tick. On a rejected module
 // nothing is playing and the error says why.

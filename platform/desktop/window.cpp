@@ -3,7 +3,10 @@
 // Main thread only.
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -30,6 +33,7 @@ bool ensure_video() {
   // video system is tried when no X server answers; SDL_VIDEODRIVER still overrides this.
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   ws.video_ready = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (ws.video_ready) end_process_when_display_lost();  // after SDL, which sets handlers of its own
   return ws.video_ready;
 }
 
@@ -54,12 +58,29 @@ void request_map(SDL_Window* window) {
     SDL_ShowWindow(window);
   }
 }
+// SDL's X11 start fails alike with no server and with no descriptors left for its connections
+// (it opens two, and the input a third): when a few more cannot be opened, that is the cause.
+bool out_of_descriptors() {
+  constexpr int wanted = 8;
+  int opened[wanted];
+  int n = 0;
+  while (n < wanted && (opened[n] = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0) ++n;
+  const bool out = n < wanted && (errno == EMFILE || errno == ENFILE);
+  while (n > 0) close(opened[--n]);
+  return out;
+}
+
 }  // namespace
 
 WindowOpen DesktopHost::open_window(int width, int height) {
   detail::WindowSystem& ws = detail::window_system();
   if (ws.window != nullptr) return WindowOpen::opened;
   if (!detail::ensure_video()) {
+    if (out_of_descriptors()) {
+      std::fprintf(stderr, "%s: no display: too few file descriptors to reach the X server "
+                           "(see ulimit -n)\n", program_);
+      return WindowOpen::no_display;
+    }
     const char* display = std::getenv("DISPLAY");
     std::fprintf(stderr, "%s: no display: cannot reach an X server (DISPLAY is %s)\n", program_,
                  display != nullptr && *display != '\0' ? display : "not set");

@@ -41,4 +41,8 @@ void release_window();
 // Closes the connection used for the global key state.
 void release_input();
 
+// From now on a broken connection to the X server ends the process at once with one line and
+// exit code 1 (display_lost.cpp).
+void end_process_when_display_lost();
+
 }  // namespace platform::desktop::detail

@@ -303,5 +303,46 @@ TEST_F(Mixer, SpansOfAnyLengthGiveTheSameStream) {
   EXPECT_EQ(pieces->ticks, whole->ticks);
 }
 
+// A frame skipped leaves every channel exactly where mixing it would: no wrap, a wrap into the
+// registers' region, a step longer than the new region (several wraps a sample), a start already
+// past the end, a switch-off on a one-word region at the first wrap, a silent or stopped channel.
+TEST_F(Mixer, SkippingAFrameLeavesTheChannelWhereMixingWould) {
+  // Room past every region: the mixer reads the byte after a region's last one.
+  std::int8_t a[8'000] = {}, b[256] = {};
+  struct Case {
+    const char* what;
+    std::uint32_t play_bytes, register_bytes, volume, rate;
+    std::int32_t pos;
+    std::uint32_t pos_frac;
+  };
+  const Case cases[] = {
+      {"no wrap", 4'000, 64, 40, 8'287, 0, 0},
+      {"one wrap", 1'000, 64, 40, 88'200, 17, 0x8000'0000u},
+      {"many wraps", 64, 8, 40, 3'546'895 / 64, 3, 12'345},
+      {"several a sample", 8, 4, 40, 3'546'895 / 64, 0, 0},
+      {"past the end", 100, 64, 40, 30'000, 150, 77},
+      {"off at the wrap", 200, 2, 40, 44'100, 10, 0},
+      {"silent", 4'000, 64, 0, 8'287, 5, 0},
+      {"stopped", 4'000, 64, 40, 0, 5, 0},
+      {"one word", 2, 64, 40, 8'287, 0, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    for (int frame = 0; frame < 3; ++frame) {
+      MixChannel& c = play(1, a, k.play_bytes, k.volume, k.rate);
+      c.start = b;
+      c.length = k.register_bytes;
+      c.pos = k.pos;
+      c.pos_frac = k.pos_frac + static_cast<std::uint32_t>(frame) * 0x1234'5678u;
+      MixChannel skipped = c;
+      clear_accumulator();
+      mix_channel(mixer, c);
+      skip_channel(skipped);
+      EXPECT_TRUE(skipped == c) << "frame " << frame << ": pos " << skipped.pos << " vs " << c.pos
+                                << ", frac " << skipped.pos_frac << " vs " << c.pos_frac;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace audio

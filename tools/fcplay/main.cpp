@@ -1,6 +1,7 @@
 // fcplay: plays, renders and describes FC14 modules through the intro's own replayer, mixer and
 // stream output. This file only parses the command line; tools/fcplay/commands.h does the work.
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -41,12 +42,25 @@ Examples:
   fcplay --wav - --seconds 30 --from 8 song.fc14 | sox -t wav - -n stat
   fcplay --info --json song.fc14)";
 
+// A length in seconds: a number from 0 to 10,000,000; not a number and infinities are refused like
+// any other value out of the range.
+const CLI::Validator seconds_range(
+    [](std::string& input) {
+      double value = 0;
+      if (CLI::detail::lexical_cast(input, value) && std::isfinite(value) && value >= 0 &&
+          value <= 1e7)
+        return std::string();
+      return "Value " + input + " not in range 0 to 10000000";
+    },
+    "FLOAT in [0 - 1e7]");
+
 }  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"Plays, renders and describes FC14 modules with the intro's replayer and mixer.",
                "fcplay"};
   app.footer(footer);
+  app.set_version_flag("--version", "fcplay " TUNNEL_INTRO_VERSION);
   fcplay::Options o;
   app.add_option("module", o.module, "Module file (FC14)")->required();
   auto* wav = app.add_option("--wav", o.wav,
@@ -55,12 +69,12 @@ int main(int argc, char** argv) {
                  "Render to this file in its extension's format (.wav .flac .ogg .opus)")
       ->excludes(wav);
   auto* seconds = app.add_option("--seconds", o.seconds, "Seconds to render or play")
-                      ->check(CLI::Range(0.0, 1e7));
+                      ->check(seconds_range);
   app.add_option("--loops", o.loops, "Passes of the song to render or play (1 to 1000)")
       ->check(CLI::Range(1, 1000))
       ->excludes(seconds);
   app.add_option("--from", o.from, "Start at this sequence entry (from 0)")
-      ->check(CLI::NonNegativeNumber);
+      ->check(CLI::Range(0u, 4'294'967'295u));
   app.add_option("--stereo", o.stereo, "Percent of the left/right split kept (0 mono to 100)")
       ->check(CLI::Range(0, 100))
       ->capture_default_str();
@@ -71,6 +85,8 @@ int main(int argc, char** argv) {
   } catch (const CLI::CallForHelp&) {
     std::cout << app.help();
     return fcplay::exit_ok;
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e);
   } catch (const CLI::ParseError& e) {
     std::fprintf(stderr, "fcplay: %s\n%s\n", e.what(), usage);
     return fcplay::exit_usage;

@@ -2,9 +2,10 @@
 // chooses. WAV and FLAC keep the 16-bit samples exactly; Ogg Vorbis and Opus are lossy, and Opus,
 // which libsndfile writes only at 48 kHz, is resampled to it first (libsamplerate). Which formats
 // are offered is asked of the libsndfile at hand, so a build without one leaves it out of the
-// list. Main thread.
+// list. The file appears under its name only once it is whole (see staged_file.h). Main thread.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -12,6 +13,8 @@
 
 #include <samplerate.h>
 #include <sndfile.h>
+
+#include "tools/staged_file/staged_file.h"
 
 namespace fcplay {
 
@@ -39,7 +42,8 @@ class SoundFileWriter {
   // Creates `path` (replacing it) for 44,100 Hz 16-bit stereo in `format`.
   bool open(const std::string& path, const OutFormat& format);
   bool write(std::span<const std::uint8_t> pcm);  // little-endian samples, left first
-  // Finishes the file; false if any write failed or the encoder could not finish.
+  // Finishes the file and puts it in place; false, with no file left under the name, if any
+  // write failed or the encoder could not finish.
   bool close();
   const std::string& error() const { return error_; }
 
@@ -47,7 +51,10 @@ class SoundFileWriter {
   bool fail(const std::string& what);
   // Resamples `frames` frames of `samples_` (all that is left when `last`) and writes them.
   bool resample_and_write(std::size_t frames, bool last);
+  // Why a write or the finish failed: the system's reason when there is one, libsndfile's else.
+  std::string write_failure() const;
   SNDFILE* file_ = nullptr;
+  std::unique_ptr<staged_file::StagedFile> staged_;
   SRC_STATE* resampler_ = nullptr;  // for a file rate other than the render's
   double ratio_ = 1;                // file rate / render rate
   std::string path_;

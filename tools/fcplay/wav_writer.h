@@ -1,14 +1,17 @@
 // A small checked writer of WAV files of the library's sound (44,100 Hz 16-bit stereo), to a named
 // file or to standard output. The data size is declared up front so that the header is right on a
-// pipe too; the writer reports the first failed write and any shortfall against the declared size.
+// pipe too; the writer reports the first failed write and any shortfall against the declared size. A
+// named file appears under its name only once it is whole (see staged_file.h).
 #pragma once
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <span>
 #include <string>
 
 #include "fc14/fc14.h"
+#include "tools/staged_file/staged_file.h"
 
 namespace fcplay {
 
@@ -33,7 +36,8 @@ class WavWriter {
   // Opens `path` ("-" is standard output) and writes the header for `data_bytes` of PCM.
   bool open(const std::string& path, std::uint32_t data_bytes);
   bool write(std::span<const std::uint8_t> pcm);  // little-endian samples, left first
-  // Flushes and closes; false if any write failed or the data did not match the declared size.
+  // Flushes and closes, then puts a named file in place; false, with no file left under the
+  // name, if any write failed or the data did not match the declared size.
   bool close();
   const std::string& error() const { return error_; }
 
@@ -41,6 +45,7 @@ class WavWriter {
   bool fail(const std::string& what);
   std::FILE* file_ = nullptr;
   bool owns_file_ = false;
+  std::unique_ptr<staged_file::StagedFile> staged_;  // a named file while it is written
   std::string path_;
   std::uint32_t declared_ = 0;
   std::uint64_t written_ = 0;

@@ -1,9 +1,7 @@
-// The movie's frame loop, its temporary file and its stop signals (see movie.h). After frame k the
+// The movie's frame loop, its staged file and its stop signals (see movie.h). After frame k the
 // sound has been written up to the frame's end, k / fps s, so both streams advance together and
 // only one frame and one frame's sound are held at a time, whatever the movie's length.
 #include "tools/intro_capture/movie.h"
-
-#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
@@ -17,6 +15,7 @@
 #include "tools/intro_capture/intro_sound.h"
 #include "tools/intro_capture/movie_file.h"
 #include "tools/intro_capture/progress_line.h"
+#include "tools/staged_file/staged_file.h"
 
 namespace capture {
 
@@ -49,16 +48,6 @@ class StopSignals {
  private:
   struct sigaction previous_[std::size(stop_signals)] {};
 };
-
-// A hidden name beside OUT, unique to this process.
-std::filesystem::path temporary_name(const std::filesystem::path& out) {
-  std::string name = out.filename().string();
-  name.insert(name.begin(), '.');
-  name += '.';
-  name += std::to_string(getpid());
-  name += ".part";
-  return out.parent_path() / name;
-}
 
 // The frames and the sound, written into `file`. False with a reason, or false with no reason
 // when a stop signal came.
@@ -105,22 +94,15 @@ int write_movie(const MovieRequest& r) {
     std::fprintf(stderr, "intro_capture: %s: Is a directory\n", r.out.c_str());
     return 1;
   }
-  const std::filesystem::path part = temporary_name(out);
   std::string error;
   bool done = false;
   {
     const StopSignals signals;
+    staged_file::StagedFile staged(r.out);  // removed again unless it is put in place
     auto file = std::make_unique<MovieFile>();
-    done = file->open(part.string(), r.settings, error) && write_frames(r, *file, error);
+    done = file->open(staged.path(), r.settings, error) && write_frames(r, *file, error);
     file.reset();  // closes the file before it is renamed or removed
-    if (done) {
-      std::filesystem::rename(part, out, ec);
-      if (ec) {
-        error = ec.message();
-        done = false;
-      }
-    }
-    if (!done) std::filesystem::remove(part, ec);
+    if (done && !staged.commit(error)) done = false;
   }
   if (done) return 0;
   if (stop_signal != 0) {
