@@ -16,8 +16,15 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j "$jobs"
 # The real-window checks depend on an X server and a window manager started for them; a run that
 # fails is tried once more (its output stays in the log), everything else runs once.
-ctest --test-dir build --output-on-failure -j "$jobs" -LE 'e2e|release'
+ctest --test-dir build --output-on-failure -j "$jobs" -LE 'e2e|release|wine'
 ctest --test-dir build --output-on-failure -L e2e --repeat until-pass:2
+
+# The Windows programs, cross-built into build-win/ and checked under Wine (one fresh prefix for
+# the stage, made and removed by the checks' fixture). A real-time check that fails is tried once
+# more, as above.
+stage "Windows build and checks under Wine"
+scripts/build_windows.sh >/dev/null
+ctest --test-dir build --output-on-failure -L wine --repeat until-pass:2
 
 # The release as users get it: scripts/release.sh writes dist/ (its own build in build-release/,
 # the site from build-web/), the packages are installed on this machine and purged again, the

@@ -1,4 +1,4 @@
-// The intro's entry point on the desktop host: the start-up, the frame loop until Escape or the
+// The intro's entry point on the host of the system it is built for: the start-up, the frame loop until Escape or the
 // left button, then the shutdown, which releases the window and ends the process with exit code
 // 0 while the music still plays; with no display to open the window on, or too little memory for
 // the start-up, one line on stderr and exit code 1.
@@ -8,7 +8,7 @@
 #include "intro/frame_loop.h"
 #include "intro/music.h"
 #include "intro/run_stats.h"
-#include "platform/desktop/desktop_host.h"
+#include "platform/native_host.h"
 
 namespace {
 
@@ -17,7 +17,8 @@ intro::IntroState state;
 }  // namespace
 
 int main() {
-  platform::DesktopHost host("intro");
+  const std::unique_ptr<platform::Host> native = platform::native_host("intro");
+  platform::Host& host = *native;
   try {
     intro::start_up(host, state, intro::start_music);
     intro::RunStats stats;

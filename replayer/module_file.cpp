@@ -9,8 +9,6 @@
 
 #include <cerrno>
 
-static_assert(replayer::max_module_file_bytes == 64u << 20, "the text of too_large names the limit");
-
 namespace replayer {
 
 namespace {
@@ -66,19 +64,6 @@ ModuleFile read_regular_file(const char* path, std::size_t max_bytes) {
   ModuleFile result = read_open_file(fd, max_bytes);
   close(fd);
   return result;
-}
-
-const char* file_error_reason(FileError error) {
-  switch (error) {
-    case FileError::none: return "no error";
-    case FileError::cannot_open: return "cannot open the file";
-    case FileError::is_directory: return "is a directory, not a module file";
-    case FileError::cannot_read: return "cannot read the file";
-    case FileError::too_large: return "larger than 64 MiB, far more than any module holds";
-    case FileError::empty: return "the file is empty";
-    case FileError::not_regular: return "not a regular file (a pipe, a device or a socket)";
-  }
-  return "cannot read the file";
 }
 
 }  // namespace replayer

@@ -29,6 +29,14 @@ fi
 if [ "${1:-build}" = test ]; then
   want+=(lintian debootstrap man-db unzip)
 fi
+# The Windows programs (scripts/build_windows.sh; the release's Windows zip) and, for their checks,
+# Wine with a private PulseAudio to record what they play.
+if [ "${1:-build}" = release ] || [ "${1:-build}" = test ]; then
+  want+=(g++-mingw-w64-x86-64-posix)
+fi
+if [ "${1:-build}" = test ]; then
+  want+=(wine wine64 pulseaudio pulseaudio-utils)
+fi
 web_tests() {
   # The browser checks' packages, pinned by the lockfile; never a browser download.
   if [ "${1:-build}" = test ] && { [ ! -d web/tests/node_modules ] ||

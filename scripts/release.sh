@@ -37,6 +37,9 @@ packaging/make_bundle.sh "$build" "$dist/tunnel-intro-$version-linux-x86_64.tar.
   "tunnel-intro-$version"
 
 echo "== Windows zip"
+if command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
+  scripts/build_windows.sh >/dev/null
+fi
 if [ -f build-win/intro.exe ] && [ -f build-win/fcplay.exe ]; then
   packaging/zip_folder.sh "$dist/tunnel-intro-$version-windows-x86_64.zip" \
     "tunnel-intro-$version" build-win/intro.exe build-win/fcplay.exe \

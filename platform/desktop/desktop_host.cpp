@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "platform/desktop/sdl_sound_device.h"
+#include "platform/native_host.h"
 #include "platform/desktop/window_system.h"
 
 namespace platform {
@@ -25,6 +26,10 @@ void DesktopHost::release_all() {
 void DesktopHost::end_process(int exit_code) {
   SDL_Quit();
   std::_Exit(exit_code);
+}
+
+std::unique_ptr<Host> native_host(const char* program) {
+  return std::make_unique<DesktopHost>(program);
 }
 
 }  // namespace platform

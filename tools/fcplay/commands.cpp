@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/desktop/desktop_host.h"
+#include "platform/native_host.h"
 #include "tools/fcplay/live_player.h"
 #include "tools/fcplay/module_handle.h"
 #include "tools/fcplay/module_info.h"
@@ -102,7 +102,7 @@ int render(const Options& o, const Module& m, std::FILE* err) {
   const std::uint64_t samples = o.seconds ? samples_for_seconds(*o.seconds)
                                           : samples_for_ticks(pass_ticks(m, o.loops.value_or(1)));
   const std::optional<OutFormat> format = o.out.empty() ? std::nullopt : out_format_for(o.out);
-  const bool wav_file = !format || (format->sndfile_format & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAV;
+  const bool wav_file = !format || is_wav_file(*format);
   if (wav_file && samples * wav_frame_bytes > wav_max_data_bytes) {
     std::fprintf(err, "fcplay: the render is longer than one WAV file can hold\n");
     return exit_output_failed;
@@ -139,8 +139,8 @@ int play(const Options& o, Module m, std::FILE* err) {
     live.bounded = true;
     live.stop_ticks = pass_ticks(m, *o.loops);
   }
-  platform::DesktopHost host("fcplay");
-  return play_live(std::move(m.handle), live, host, err);
+  const std::unique_ptr<platform::Host> host = platform::native_host("fcplay");
+  return play_live(std::move(m.handle), live, *host, err);
 }
 
 }  // namespace

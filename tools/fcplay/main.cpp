@@ -60,6 +60,8 @@ int main(int argc, char** argv) {
   CLI::App app{"Plays, renders and describes FC14 modules with the intro's replayer and mixer.",
                "fcplay"};
   app.footer(footer);
+  // Options start with "-" everywhere: "/name" is a path, never an option (CLI11's Windows default).
+  app.allow_windows_style_options(false);
   app.set_version_flag("--version", "fcplay " TUNNEL_INTRO_VERSION);
   fcplay::Options o;
   app.add_option("module", o.module, "Module file (FC14)")->required();

@@ -6,6 +6,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include <samplerate.h>
+#include <sndfile.h>
+
 #include "tools/fcplay/wav_writer.h"
 
 namespace fcplay {
@@ -60,6 +63,10 @@ std::string out_format_list() {
   for (const OutFormat& f : out_formats())
     list += (list.empty() ? "" : ", ") + std::string(f.extension) + " (" + f.name + ")";
   return list;
+}
+
+bool is_wav_file(const OutFormat& format) {
+  return (format.sndfile_format & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAV;
 }
 
 SoundFileWriter::~SoundFileWriter() {

@@ -11,10 +11,13 @@
 #include <string>
 #include <vector>
 
-#include <samplerate.h>
-#include <sndfile.h>
-
 #include "tools/staged_file/staged_file.h"
+
+// libsndfile's and libsamplerate's handles, as their headers name them; only the writer's own file
+// includes the headers, so that a build without the libraries (Windows) still compiles the
+// commands.
+typedef struct sf_private_tag SNDFILE;
+typedef struct SRC_STATE_tag SRC_STATE;
 
 namespace fcplay {
 
@@ -31,6 +34,8 @@ std::vector<OutFormat> out_formats();
 std::optional<OutFormat> out_format_for(const std::string& path);
 // ".wav (WAV), .flac (FLAC), ..."
 std::string out_format_list();
+// True when `format` writes a WAV file, which holds at most wav_max_data_bytes of sound.
+bool is_wav_file(const OutFormat& format);
 
 class SoundFileWriter {
  public:

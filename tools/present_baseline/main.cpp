@@ -1,4 +1,4 @@
-// present_baseline: opens the intro's window and screen on the desktop host and presents one
+// present_baseline: opens the intro's window and screen on the system's host and presents one
 // unchanging 640x480 frame once per display refresh, servicing the window's messages, until
 // Escape. Nothing else runs: it is the floor against which the intro's CPU use and time to first
 // frame are measured. It asks for its window state every frame as the intro does: normal, or with
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/desktop/desktop_host.h"
+#include "platform/native_host.h"
 
 int main(int argc, char** argv) {
   const platform::WindowState state = argc > 1 && std::strcmp(argv[1], "--maximised") == 0
@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
       frame[y * width + x] = static_cast<std::uint32_t>((x & 255) | ((y & 255) << 8));
-  platform::DesktopHost host("present_baseline");
+  const std::unique_ptr<platform::Host> native = platform::native_host("present_baseline");
+  platform::Host& host = *native;
   host.init_keyboard();
   host.open_window(width, height);
   host.open_windowed_screen(width, height);

@@ -1,0 +1,96 @@
+// The Windows host's keyboard, mouse and Escape polling through GetAsyncKeyState: its high bit is
+// "down now", its low bit "pressed since the last query" (by any program, so only a hint). Keys and
+// buttons are read while the window is the foreground window; Escape whatever window has the
+// focus. Main thread only.
+#include "platform/win32/win32_host.h"
+#include "platform/win32/window_system.h"
+
+namespace platform {
+namespace {
+
+struct InputState {
+  bool keyboard_ready = false;
+  bool mouse_ready = false;
+  bool escape = false, space = false;  // at the last examination
+  bool buttons[4] = {};                // 1 left, 2 right, 3 middle
+  bool clipped = false;
+};
+
+InputState& input() {
+  static InputState state;
+  return state;
+}
+
+bool down_or_pressed(int virtual_key) {
+  return (static_cast<unsigned short>(GetAsyncKeyState(virtual_key)) & 0x8001u) != 0;
+}
+
+bool focused() {
+  HWND window = win32::window_system().window;
+  return window != nullptr && GetForegroundWindow() == window;
+}
+
+// Keeps the pointer inside the window while it has the focus; frees it otherwise.
+void clip_pointer(bool inside) {
+  InputState& in = input();
+  HWND window = win32::window_system().window;
+  if (inside && window != nullptr) {
+    RECT area{};
+    GetWindowRect(window, &area);
+    ClipCursor(&area);
+    in.clipped = true;
+  } else if (in.clipped) {
+    ClipCursor(nullptr);
+    in.clipped = false;
+  }
+}
+
+}  // namespace
+
+void Win32Host::init_keyboard() { input().keyboard_ready = true; }
+
+int Win32Host::examine_keyboard() {
+  InputState& in = input();
+  in.escape = in.space = false;
+  if (!in.keyboard_ready || !focused()) return 0;
+  in.escape = down_or_pressed(VK_ESCAPE);
+  in.space = down_or_pressed(VK_SPACE);
+  return 1;
+}
+
+bool Win32Host::key_down(Key key) {
+  switch (key) {
+    case Key::escape: return input().escape;
+    case Key::space: return input().space;
+  }
+  return false;
+}
+
+void Win32Host::init_mouse() { input().mouse_ready = true; }
+
+int Win32Host::examine_mouse() {
+  InputState& in = input();
+  win32::WindowSystem& ws = win32::window_system();
+  win32::service_messages();
+  for (bool& b : in.buttons) b = false;
+  const bool read = in.mouse_ready && focused();
+  if (in.mouse_ready) clip_pointer(read);
+  if (!read) {
+    for (bool& b : ws.button_pressed_since) b = false;
+    return 0;
+  }
+  const bool swapped = GetSystemMetrics(SM_SWAPBUTTON) != 0;  // the keys are physical buttons
+  in.buttons[1] = down_or_pressed(swapped ? VK_RBUTTON : VK_LBUTTON) || ws.button_pressed_since[1];
+  in.buttons[2] = down_or_pressed(swapped ? VK_LBUTTON : VK_RBUTTON) || ws.button_pressed_since[2];
+  in.buttons[3] = down_or_pressed(VK_MBUTTON) || ws.button_pressed_since[3];
+  for (bool& b : ws.button_pressed_since) b = false;
+  return 1;
+}
+
+bool Win32Host::mouse_button(MouseButton button) {
+  return input().buttons[static_cast<int>(button)];
+}
+
+bool Win32Host::escape_state() { return down_or_pressed(VK_ESCAPE); }
+
+}  // namespace platform

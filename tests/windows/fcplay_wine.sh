@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# fcplay.exe under Wine against Linux fcplay: for every module of the corpus, fcplay's commands in
+# one Windows process (corpus_commands.exe) give byte for byte what they give in one Linux process
+# (the same program built there): the --info --json text, the 5 s --wav render, the error lines
+# and the exit codes; fcplay.exe itself gives the same
+# whole-song render (to a file and to standard output), the same facts as text and JSON, and the
+# same line and exit code for a broken module, a missing one, a folder, and wrong arguments
+# (--out, which has no formats on Windows, says so in one line).
+# Usage: fcplay_wine.sh LINUX_FCPLAY LINUX_CORPUS_COMMANDS WINDOWS_BUILD CORPUS_DIR SONG PREFIX_NOTE
+set -u
+fcplay=$1 corpus_commands=$2 win=$3 corpus=$4 song=$5
+source "$(dirname "$0")/wine_session.sh"
+[ -f "$win/fcplay.exe" ] && [ -f "$win/corpus_commands.exe" ] ||
+  { echo "no Windows build in $win (scripts/build_windows.sh): skipped"; exit 77; }
+use_wine_prefix "$6"
+unset DISPLAY PULSE_SERVER
+work=$(mktemp -d)
+trap 'end_wineserver; rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+wine_run() { timeout 120 wine "$@"; }
+
+# The corpus, through fcplay's commands in one process on each system, from a folder of links
+# so that both name each module alike (the facts and the error lines carry the name).
+started=$SECONDS
+mkdir -p "$work/modules" "$work/win" "$work/linux"
+for m in "$song" "$corpus"/*; do ln -s "$m" "$work/modules/"; done
+(cd "$work/modules" && ls) >"$work/list"
+count=$(wc -l <"$work/list")
+(cd "$work/modules" &&
+  wine_run "$win/corpus_commands.exe" "$(windows_path "$work/list")" "$(windows_path "$work/win")" \
+    >"$work/corpus.log" 2>&1) || fail "corpus_commands.exe: $(tail -n 3 "$work/corpus.log")"
+echo "corpus under Wine: $count modules in $((SECONDS - started)) s"
+(cd "$work/modules" && timeout 300 "$corpus_commands" "$work/list" "$work/linux") ||
+  fail "Linux corpus_commands failed"
+[ "$(wc -l <"$work/linux/codes.txt")" = "$count" ] || fail "not every module was run on Linux"
+diff -r -q "$work/linux" "$work/win" >"$work/diff.txt" || {
+  fail "$(wc -l <"$work/diff.txt") outputs differ between Linux and Windows, among them:"
+  head -n 5 "$work/diff.txt"
+  while read -r _ a _ b _; do
+    case $a in */codes.txt | *.err) diff "$a" "$b" | head -n 4 ;; esac
+  done <"$work/diff.txt"
+}
+echo "the corpus's $count modules on both systems in $((SECONDS - started)) s"
+
+# fcplay.exe itself: the whole song to a file and to standard output, the facts.
+cd "$work"
+cp "$song" song.fc14
+"$fcplay" --wav linux.wav song.fc14 || fail "Linux fcplay --wav"
+wine_run "$win/fcplay.exe" --wav win.wav song.fc14 || fail "fcplay.exe --wav ended with $?"
+cmp -s win.wav linux.wav || fail "fcplay.exe --wav: not the Linux render"
+wine_run "$win/fcplay.exe" --wav - --seconds 10 song.fc14 >win_stdout.wav ||
+  fail "fcplay.exe --wav - ended with $?"
+"$fcplay" --wav - --seconds 10 song.fc14 >linux_stdout.wav
+cmp -s win_stdout.wav linux_stdout.wav || fail "fcplay.exe --wav -: not the Linux render"
+for facts in "--info" "--info --json"; do
+  wine_run "$win/fcplay.exe" $facts song.fc14 >win.txt || fail "fcplay.exe $facts ended with $?"
+  "$fcplay" $facts song.fc14 >linux.txt
+  cmp -s win.txt linux.txt || fail "fcplay.exe $facts: not Linux fcplay's text"
+done
+
+# Errors: the same line (Windows ends it with CR LF on its console) and the same exit code.
+head -c 100 song.fc14 >broken.fc14
+mkdir -p folder.fc14
+for args in "broken.fc14" "missing.fc14" "folder.fc14" "--seconds -1 song.fc14" \
+            "--wav x.wav --info song.fc14"; do
+  wine_run "$win/fcplay.exe" $args >/dev/null 2>win.err
+  win_code=$?
+  "$fcplay" $args >/dev/null 2>linux.err
+  linux_code=$?
+  [ "$win_code" = "$linux_code" ] || fail "fcplay.exe $args: exit code $win_code, Linux $linux_code"
+  tr -d '\r' <win.err >win_lf.err
+  cmp -s win_lf.err linux.err || fail "fcplay.exe $args: '$(cat win_lf.err)' / '$(cat linux.err)'"
+done
+wine_run "$win/fcplay.exe" --out x.flac song.fc14 >/dev/null 2>win.err
+code=$?
+[ "$code" = 2 ] && grep -q "^fcplay: --out x.flac: no format for this extension; known: none on Windows" win.err ||
+  fail "fcplay.exe --out: exit code $code, '$(cat win.err)'"
+
+[ "$failures" = 0 ] || exit 1
+echo "fcplay.exe matches Linux fcplay; $((SECONDS - started)) s in all"
