@@ -5,7 +5,8 @@
 # and the exit codes; fcplay.exe itself gives the same
 # whole-song render (to a file and to standard output), the same facts as text and JSON, and the
 # same line and exit code for a broken module, a missing one, a folder, and wrong arguments
-# (--out, which has no formats on Windows, says so in one line).
+# (--out, which has no formats on Windows, says so in one line), and for live playback with no
+# sound device.
 # Usage: fcplay_wine.sh LINUX_FCPLAY LINUX_CORPUS_COMMANDS WINDOWS_BUILD CORPUS_DIR SONG PREFIX_NOTE
 set -u
 fcplay=$1 corpus_commands=$2 win=$3 corpus=$4 song=$5
@@ -13,8 +14,10 @@ source "$(dirname "$0")/wine_session.sh"
 [ -f "$win/fcplay.exe" ] && [ -f "$win/corpus_commands.exe" ] ||
   { echo "no Windows build in $win (scripts/build_windows.sh): skipped"; exit 77; }
 use_wine_prefix "$6"
-unset DISPLAY PULSE_SERVER
+unset DISPLAY
 work=$(mktemp -d)
+# No sound server: PulseAudio unreachable, ALSA without a configuration.
+export PULSE_SERVER=unix:$work/no-such-server ALSA_CONFIG_PATH=$work/no-such-config
 trap 'end_wineserver; rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -76,6 +79,12 @@ wine_run "$win/fcplay.exe" --out x.flac song.fc14 >/dev/null 2>win.err
 code=$?
 [ "$code" = 2 ] && grep -q "^fcplay: --out x.flac: no format for this extension; known: none on Windows" win.err ||
   fail "fcplay.exe --out: exit code $code, '$(cat win.err)'"
+
+# Live playback with no sound device: fcplay's line and exit code 1.
+wine_run "$win/fcplay.exe" --seconds 1 song.fc14 </dev/null >/dev/null 2>win.err
+code=$?
+[ "$code" = 1 ] && grep -q "^fcplay: no sound device could be opened (--wav OUT.wav renders to a file)" win.err ||
+  fail "fcplay.exe with no sound device: exit code $code, '$(grep -v ^ALSA win.err)'"
 
 [ "$failures" = 0 ] || exit 1
 echo "fcplay.exe matches Linux fcplay; $((SECONDS - started)) s in all"
