@@ -38,4 +38,19 @@ wait_for_exit "$intro_pid" 10
 
 "$fcplay" --wav - --seconds $((seconds + 5)) "$song" | tail -c +45 >"$work/render.raw"
 echo "recorded $(($(stat -c %s "$work/recording.raw") / 176400)) s"
-"$match" "$work/recording.raw" "$work/render.raw" "$seconds"
+"$match" "$work/recording.raw" "$work/render.raw" "$seconds" || exit 1
+
+# fcplay.exe's live playback, through the same output and DirectSound: 4 s, then exit code 0.
+timeout 60 parec -d record.monitor --latency-msec=10 --raw --format=s16le --rate=44100 \
+  --channels=2 >"$work/fcplay.raw" 2>"$work/parec.log" &
+parec_pid=$!
+session_pids+=("$parec_pid")
+for _ in $(seq 100); do [ -s "$work/fcplay.raw" ] && break; sleep 0.1; done
+PULSE_LATENCY_MSEC=60 timeout 60 wine "$win/fcplay.exe" --seconds 4 "$(windows_path "$song")" \
+  </dev/null >/dev/null 2>"$work/fcplay.log"
+code=$?
+sleep 0.5
+kill "$parec_pid" 2>/dev/null
+[ "$code" = 0 ] || fail "fcplay.exe --seconds 4 ended with $code: $(grep -v ^ALSA "$work/fcplay.log")"
+echo "fcplay.exe, live:"
+"$match" "$work/fcplay.raw" "$work/render.raw" 3
