@@ -1,6 +1,6 @@
-// The three commands: every module is read whole and passes the loader's checks first, then --info
-// prints its facts, --wav renders it offline and otherwise it plays live on the default sound
-// device.
+// The three commands: every module is read whole (a song source compiled in memory first) and
+// passes the loader's checks, then --info prints its facts, --wav renders it offline and otherwise
+// it plays live on the default sound device.
 #include "tools/fcplay/commands.h"
 
 #include <unistd.h>
@@ -10,10 +10,12 @@
 #include <cstring>
 
 #include "platform/sound_device.h"
+#include "songc/compiler.h"
 #include "tools/fcplay/live_player.h"
 #include "tools/fcplay/module_handle.h"
 #include "tools/fcplay/module_info.h"
 #include "tools/fcplay/render.h"
+#include "tools/fcplay/song_source.h"
 #include "tools/fcplay/sound_file_writer.h"
 #include "tools/fcplay/status_line.h"
 #include "tools/fcplay/wav_writer.h"
@@ -32,10 +34,24 @@ struct Module {
   fc14_info facts{};    // of the whole song, from entry 0
 };
 
-// Opens the module; on failure one line on `err` and nothing returned.
+// Compiles a song source in memory and opens its image; on failure its errors on `err`.
+fc14_module* open_source(const std::string& path, std::FILE* err) {
+  const songc::CompileResult compiled = songc::compile_file(path);
+  for (const std::string& e : compiled.errors) std::fprintf(err, "%s\n", e.c_str());
+  if (!compiled.errors.empty()) return nullptr;
+  fc14_module* opened = nullptr;
+  const fc14_result e = fc14_open_memory(compiled.image.data(), compiled.image.size(), &opened);
+  if (e != FC14_OK) std::fprintf(err, "fcplay: %s: %s\n", path.c_str(), fc14_error_text(e));
+  return opened;
+}
+
+// Opens the module, or compiles the song source; on failure one line on `err` (or the source's
+// errors) and nothing returned.
 std::optional<Module> open_module(const Options& o, std::FILE* err) {
   fc14_module* opened = nullptr;
-  const fc14_result e = fc14_open_file(o.module.c_str(), &opened);
+  const bool source = is_song_source(o.module);
+  if (source && (opened = open_source(o.module, err)) == nullptr) return std::nullopt;
+  const fc14_result e = source ? FC14_OK : fc14_open_file(o.module.c_str(), &opened);
   if (e != FC14_OK) {
     const int system_error = errno;
     const bool has_reason = (e == FC14_ERROR_CANNOT_OPEN || e == FC14_ERROR_CANNOT_READ) &&

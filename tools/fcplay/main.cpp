@@ -1,4 +1,4 @@
-// fcplay: plays, renders and describes FC14 modules through the intro's own replayer, mixer and
+// fcplay: plays, renders and describes FC14 modules and song sources through the intro's own replayer, mixer and
 // stream output. This file only parses the command line; tools/fcplay/commands.h does the work.
 #include <CLI/CLI.hpp>
 #include <cmath>
@@ -23,6 +23,11 @@ constexpr const char* footer = R"(Modes:
                              (both exact), .ogg (Ogg Vorbis) or .opus (Opus, at 48 kHz)
   fcplay --info MODULE       print the module's facts (--json: as JSON)
 
+MODULE is an FC14 module or a song source (as fcbuild reads): a file that starts with "FC14" or
+holds a zero byte in its first 256 bytes is a module, any other is a source, compiled in memory
+into the very module fcbuild would write; a source with errors lists them as fcbuild does
+("file:line: message") and fcplay ends with exit code 2.
+
 A pass of the song runs from its first tick until the song moves on from its last sequence
 entry back to entry 0; --loops N plays or renders N passes, and a render without --seconds or
 --loops is one pass. With --from ENTRY the song's first row step lands on that entry (every voice
@@ -32,13 +37,15 @@ left/right split after mixing: 100 (default) keeps the mixer's output unchanged,
 A render is byte for byte what live playback plays after its 400 ms of silent lead-in.
 
 Exit codes: 0 done; 1 no sound device, or the output could not be written; 2 wrong arguments
-or a module that is missing, unreadable, empty, not FC14 or outside the replayer's limits.
+or a module that is missing, unreadable, empty, not FC14 or outside the replayer's limits, or a
+song source with errors.
 
 Examples:
   fcplay song.fc14
   fcplay --loops 2 --stereo 60 song.fc14
   fcplay --wav song.wav song.fc14
   fcplay --out song.flac song.fc14
+  fcplay song.fcs
   fcplay --wav - --seconds 30 --from 8 song.fc14 | sox -t wav - -n stat
   fcplay --info --json song.fc14)";
 
@@ -62,7 +69,7 @@ int main(int argc, char** argv) {
   app.footer(footer);
   app.set_version_flag("--version", "fcplay " TUNNEL_INTRO_VERSION);
   fcplay::Options o;
-  app.add_option("module", o.module, "Module file (FC14)")->required();
+  app.add_option("module", o.module, "Module file (FC14), or a song source")->required();
   auto* wav = app.add_option("--wav", o.wav,
                              "Render to this WAV file instead of playing ('-': standard output)");
   app.add_option("--out", o.out,
