@@ -1,4 +1,4 @@
-// Seeking (see seek.h). A song is a deterministic machine: when its state between two frames is
+// Seeking (see seek.h). A song is a deterministic machine: when its state between two ticks is
 // the same at two points, everything after the second repeats what followed the first. Ends of
 // passes are where a song most likely repeats, so a long seek first compares the states at the
 // ends of the first three passes, on a copy played on from the start by skipping (never farther
@@ -21,20 +21,20 @@ constexpr std::uint32_t passes_compared = 3;
 // Shorter seeks just skip: a minute of frames takes well under a millisecond.
 constexpr std::uint64_t look_after_frames = 60 * FC14_SAMPLE_RATE;
 
-// Moves `song` on by `frames`: the rest of a frame begun, whole frames skipped, then the part of
-// the last frame rendered (so that its rest is handed out next, as after any render).
+// Moves `song` on by `frames`: the rest of a tick begun, whole ticks skipped, then the part of
+// the last tick rendered (so that its rest is handed out next, as after any render).
 void move_on(replayer::Song& song, std::uint64_t frames) {
-  alignas(8) std::uint8_t scratch[audio::bytes_per_frame];
+  alignas(8) std::uint8_t scratch[audio::tick_bytes];
   const auto render = [&](std::uint64_t n) {
     song.render(std::span(scratch, static_cast<std::size_t>(n) * FC14_FRAME_BYTES));
   };
-  if (const std::uint64_t begun = song.mixer.frame_left / FC14_FRAME_BYTES; begun > 0) {
+  if (const std::uint64_t begun = song.mixer.tick_left / FC14_FRAME_BYTES; begun > 0) {
     const std::uint64_t n = std::min(frames, begun);
     render(n);
     frames -= n;
   }
-  for (; frames >= audio::frame_samples; frames -= audio::frame_samples)
-    audio::skip_frame(song.mixer);
+  for (; frames >= audio::tick_frames; frames -= audio::tick_frames)
+    audio::skip_tick(song.mixer);
   if (frames > 0) render(frames);
 }
 
@@ -43,7 +43,7 @@ std::uint64_t pass_end(const fc14_module& m, std::uint32_t passes) {
   auto state = std::make_unique<replayer::ReplayerState>();
   replayer::player_load(*state, m.image);
   replayer::start_at_entry(*state, m.start_entry);
-  return replayer::walk_song_through(*state, passes).ticks * audio::frame_samples;
+  return replayer::walk_song_through(*state, passes).ticks * audio::tick_frames;
 }
 
 // Compares the song's states at the ends of its first passes, played from the start on a copy, as

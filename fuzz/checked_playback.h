@@ -64,7 +64,7 @@ inline replayer::LoadError start(std::span<const std::uint8_t> image) {
   return checked;
 }
 
-// Sound is asked for 4,000 bytes at a time, as a device would, so that frames are cut at the end
+// Sound is asked for 4,000 bytes at a time, as a device would, so that ticks are cut at the end
 // of a request and finished by the next.
 constexpr std::size_t request_bytes = 4000;
 
@@ -77,7 +77,7 @@ inline void play_into(std::span<std::uint8_t> out) {
 // Renders the next `ticks` x 20 ms of the started song, and drops them.
 inline void play(int ticks) {
   static std::uint8_t request[request_bytes];
-  for (long left = long{ticks} * audio::bytes_per_frame; left > 0; left -= request_bytes)
+  for (long left = long{ticks} * audio::tick_bytes; left > 0; left -= request_bytes)
     play_into(std::span(request, std::min<long>(left, request_bytes)));
 }
 

@@ -19,7 +19,7 @@
 namespace {
 
 constexpr int ticks = 10;  // 200 ms
-constexpr std::size_t frames = ticks * audio::frame_samples;
+constexpr std::size_t frames = ticks * audio::tick_frames;
 constexpr std::size_t library_request = 700;  // frames
 
 void fail(const char* what) {
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (std::memcmp(song_sound, library_sound, sizeof song_sound) != 0)
     fail("renders other sound than the song");
 
-  constexpr std::size_t sought = frames - audio::frame_samples / 2;
+  constexpr std::size_t sought = frames - audio::tick_frames / 2;
   fc14_module* seeker = nullptr;
   if (fc14_open_memory(data, size, &seeker) != FC14_OK || fc14_seek(seeker, sought) != FC14_OK ||
       fc14_render(seeker, library_sound, frames - sought) != FC14_OK)

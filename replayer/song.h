@@ -1,7 +1,8 @@
 // The song as a sound source: the mixer rendering the four channels, with the replayer's tick as
-// its frame hook, so every 20 ms frame of sound first runs one replay_tick. The intro's player,
-// fcplay's live and offline chains and headless renders all pull their bytes from it. Set up on
-// the caller's thread; rendered on one thread at a time (the refill thread once one runs).
+// its frame hook, so every tick (20 ms) of sound first runs one replay_tick. The intro's player,
+// the C library (and through it fcplay and the player page) and headless renders all pull their
+// bytes from it. Set up on the caller's thread; rendered on one thread at a time (the refill
+// thread once one runs).
 #pragma once
 #include <cstdint>
 #include <span>
@@ -17,7 +18,7 @@ struct Song final : audio::SoundSource {
   ReplayerState replayer;
   audio::MixerState mixer;
 
-  // The next bytes of the song: mixer frames, each after one tick.
+  // The next bytes of the song: the mixer's ticks, each after one replay_tick.
   void render(std::span<std::uint8_t> bytes) override;
 };
 
@@ -27,7 +28,7 @@ void player_reset(ReplayerState& state);
 // The frame hook that joins the two: one replay_tick of the Song given as context.
 void song_tick(void* song);
 
-// Both blocks reset and the tick hooked to the mixer; nothing is marked ready yet.
+// Both blocks zeroed and the song's tick hooked to the mixer; nothing is marked ready yet.
 void song_reset(Song& song);
 
 // What decides every later byte of a song between two frames: the song state, the voices, the

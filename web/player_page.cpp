@@ -1,9 +1,10 @@
 // The player page's program: the entry points exported to its script (site/player-page.js). A
 // module file the page has read is opened by the C library with the loader's checks; it plays
-// live through the stream output (ring, 40 ms refill) on the page's Web Audio device, from a
-// chosen sequence entry with a chosen stereo narrowing; the status reports what is heard; a WAV
-// export renders it offline. Main thread only: the page calls these from its event callbacks, and
-// the output's refill passes run from the page's timer.
+// live through the stream output (lead-in, ring, 40 ms refill) on the browser's host, from a
+// chosen sequence entry with a chosen stereo narrowing, through the status tap that fcplay's live
+// player uses too; the status reports what is heard; a WAV export renders it offline. Main thread
+// only: the page calls these from its event callbacks, and the output's refill step runs from the
+// page's timer.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,12 +12,12 @@
 #include <emscripten/emscripten.h>
 
 #include "audio/output.h"
+#include "audio/status_tap.h"
 #include "fc14/fc14.h"
-#include "platform/sound_device.h"
-#include "platform/web/page_sound.h"
+#include "platform/web/web_host.h"
 #include "replayer/module_file.h"
+#include "tools/fcplay/live_status.h"
 #include "tools/fcplay/status_line.h"
-#include "web/player_source.h"
 #include "web/wav_export.h"
 
 namespace {
@@ -27,30 +28,30 @@ fc14_info info{};
 std::uint32_t start_entry = 0;
 int stereo_percent = 100;
 std::uint64_t length_ticks = 0;  // one pass from the start entry
-web::PlayerSource source;
+platform::WebHost host;
+fcplay::ModuleSource source;
+audio::StatusTap tap;
 audio::OutputState output;
 web::WavExport wav;
 std::span<const std::uint8_t> wav_piece;
 
-// What the page reads after player_status: where the song is as heard, and its pass length;
-// `levels` is the first of the four voices' levels.
-enum StatusField { heard_state, entry, entries, row, speed, ticks, length, levels };
+// What the page reads after player_status: whether something plays and what is heard (or
+// nothing), then the four voices' levels.
+enum StatusField { heard_state, levels };
 enum HeardState { idle, lead_in, song };
 std::uint32_t status[levels + FC14_VOICES] = {};
+std::string status_text;  // fcplay's status line for the same moment
 
 // The facts the page shows after player_open, in this order.
 std::uint32_t facts[7] = {};
 
-void stop_playing() {
-  audio::output_stop(output);
-  source.reset(nullptr);
-}
+void stop_playing() { audio::output_stop(output); }
 
 }  // namespace
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void player_prepare() { platform::web::prepare_sound(); }
+EMSCRIPTEN_KEEPALIVE void player_prepare() { host.prepare_sound(); }
 
 // 0 when a file of `size` bytes may be a module; otherwise why not (the file's own reasons, as
 // when a file is read from disk): empty, or far larger than any module.
@@ -103,16 +104,15 @@ EMSCRIPTEN_KEEPALIVE int player_play_from(std::uint32_t entry) {
   start_entry = entry;
   fc14_set_stereo(module, stereo_percent);
   fc14_length_ticks(module, 1, &length_ticks);
-  source.reset(module);
-  platform::web::hold_sound(false);
-  if (audio::output_open(output, platform::default_sound_device(), source) != 0) return 0;
-  if (!audio::output_start(output)) return 0;
-  source.start();  // the prefill above was the silence
-  return 1;
+  source = fcplay::ModuleSource(module);
+  tap.reset(source, fcplay::take_status, module);
+  host.hold_sound(false);
+  if (audio::output_open(output, host, host.foreground_window(), tap) != 0) return 0;
+  return audio::output_start(output) ? 1 : 0;
 }
 
 // Holds (1) or continues (0) the playback where it is.
-EMSCRIPTEN_KEEPALIVE void player_hold(int on) { platform::web::hold_sound(on != 0); }
+EMSCRIPTEN_KEEPALIVE void player_hold(int on) { host.hold_sound(on != 0); }
 
 // Narrows the stereo of what is rendered from now on, and of the WAV export; 0 to 100.
 EMSCRIPTEN_KEEPALIVE void player_set_stereo(int percent) {
@@ -121,39 +121,21 @@ EMSCRIPTEN_KEEPALIVE void player_set_stereo(int percent) {
 }
 
 EMSCRIPTEN_KEEPALIVE const std::uint32_t* player_status() {
+  status_text.clear();
   if (output.output_ok.load() == 0) {
     status[heard_state] = idle;
     return status;
   }
-  const std::uint64_t played = platform::default_sound_device().play_position() / FC14_FRAME_BYTES;
-  const web::HeardStatus heard = source.heard(played);
+  const audio::StatusTap::Heard heard = tap.heard(host.sound_device().play_position());
+  const fcplay::StatusInfo s = fcplay::heard_status(heard, info.sequence_entries, length_ticks);
   status[heard_state] = heard.lead_in ? lead_in : song;
-  status[entry] = heard.song.entry;
-  status[entries] = info.sequence_entries;
-  status[row] = heard.song.row;
-  status[speed] = heard.song.speed;
-  status[ticks] = static_cast<std::uint32_t>(heard.ticks);
-  status[length] = static_cast<std::uint32_t>(length_ticks);
-  for (int v = 0; v < FC14_VOICES; ++v) status[levels + v] = heard.song.levels[v];
+  for (int v = 0; v < FC14_VOICES; ++v) status[levels + v] = s.levels[v];
+  status_text = fcplay::status_line(s);
   return status;
 }
 
 // fcplay's status line for what player_status last reported; empty while nothing plays.
-EMSCRIPTEN_KEEPALIVE const char* player_status_line() {
-  static std::string line;
-  line.clear();
-  if (status[heard_state] == idle) return line.c_str();
-  fcplay::StatusInfo s;
-  s.entry = status[entry];
-  s.entries = status[entries];
-  s.row = status[row];
-  s.speed = status[speed];
-  s.elapsed_ticks = status[ticks];
-  s.length_ticks = status[length];
-  for (int v = 0; v < FC14_VOICES; ++v) s.levels[v] = static_cast<std::uint8_t>(status[levels + v]);
-  line = fcplay::status_line(s);
-  return line.c_str();
-}
+EMSCRIPTEN_KEEPALIVE const char* player_status_line() { return status_text.c_str(); }
 
 // Begins the WAV export of the open module from the start entry with the stereo narrowing:
 // its size in bytes, or -1 when one pass is longer than one WAV file can hold, or -2 without a

@@ -30,7 +30,7 @@ class WavExport {
   void end();
 
  private:
-  static constexpr std::uint32_t piece_frames = 44'100;  // one second
+  static constexpr std::uint32_t piece_frames = FC14_SAMPLE_RATE;  // one second
 
   fc14_module* module_ = nullptr;
   std::uint64_t frames_ = 0;       // of the whole sound

@@ -1,7 +1,6 @@
 // A sound device with no sound: it always opens, accepts every write inside its ring and discards
 // it, and takes bytes either in real time (176,400 a second while started) or only when told to
-// (advance). For programs and tests that run the audio output where no sound can be heard. Any
-// thread may call it.
+// (advance). The null host's device, and the base of the tests' devices. Any thread may call it.
 #pragma once
 #include <atomic>
 #include <chrono>
@@ -16,7 +15,7 @@ class NullSoundDevice : public SoundDevice {
   enum class Pace { real_time, on_demand };
   explicit NullSoundDevice(Pace pace = Pace::real_time) : pace_(pace) {}
 
-  bool open(std::uint32_t ring_bytes) override;
+  bool open(std::uint32_t ring_bytes, WindowToken window) override;
   void close() override;
   std::uint64_t play_position() override;
   bool write(std::uint32_t offset, std::span<const std::uint8_t> bytes) override;

@@ -1,7 +1,7 @@
 // What the page's JavaScript (the emscripten libraries beside this file) offers the C++ side of
 // the web platform: drawing into the page's canvas and its full-screen state (screen.js), its
 // keyboard and mouse listeners, which report back through page_input.h's exports (input.js), the
-// interval timers that call web_timer_fire (timer.js), and Web Audio (sound.js).
+// interval timers that call back through web_timer_fire (timer.js), and Web Audio (sound.js).
 // Main thread only (the page's one thread).
 #pragma once
 #include <cstdint>
@@ -18,17 +18,17 @@ void web_input_listen(int on);
 // 1 while the page has the focus and is visible.
 int web_input_focused();
 
-// Calls web_timer_fire(event) every period_ms from the page's event loop, in place of any earlier
-// interval of `timer`; web_timer_stop ends it, web_timers_end ends every one.
-void web_timer_start(const void* timer, std::uint32_t period_ms, const void* event);
+// Calls web_timer_fire(step, arg) every period_ms from the page's event loop, in place of any
+// earlier interval of `timer`; web_timer_stop ends it, web_timers_end ends every one.
+void web_timer_start(const void* timer, std::uint32_t period_ms, void (*step)(void*), void* arg);
 void web_timer_stop(const void* timer);
 void web_timers_end();
 
-// Web Audio: the context made ready before the first gesture; a ring of ring_bytes opened (1) or
-// not (0: no Web Audio in this browser); bytes copied into it; looping playback from byte 0
-// started (1) or refused (0) and stopped; the bytes played since the start; the context's clock
-// held (1) or released (0); the context closed for good.
-void web_sound_prepare();
+// Web Audio: the context, at `rate` frames a second, made ready before the first gesture; a ring
+// of ring_bytes opened (1) or not (0: no Web Audio in this browser); bytes copied into it; looping
+// playback from byte 0 started (1) or refused (0) and stopped; the bytes played since the start;
+// the context's clock held (1) or released (0); the context closed for good.
+void web_sound_prepare(std::uint32_t rate);
 int web_sound_open(std::uint32_t ring_bytes);
 void web_sound_close();
 void web_sound_write(std::uint32_t offset, const std::uint8_t* data, std::uint32_t length);

@@ -1,10 +1,10 @@
-// The sound half of the web platform, an emscripten library: an AudioContext at 44,100 Hz whose
-// AudioWorklet processor holds a copy of the device's ring and plays it in a loop from byte 0
-// (4 bytes a frame: left, then right, signed 16-bit little-endian). Writes go into the page's copy
-// and, once the processor exists, are posted to it. The play position is the count of frames the
-// processor last reported played (every other render quantum, 2.9 ms): never ahead of the sound,
-// so that a half is never refilled while it still plays. Main thread only; the processor runs on
-// the browser's audio thread.
+// The sound half of the web platform, an emscripten library: an AudioContext at the rate the C++
+// side gives (the sound format's) whose AudioWorklet processor holds a copy of the device's ring
+// and plays it in a loop from byte 0 (4 bytes a frame: left, then right, signed 16-bit
+// little-endian). Writes go into the page's copy and, once the processor exists, are posted to it.
+// The play position is the count of frames the processor last reported played (every other render
+// quantum, 2.9 ms): never ahead of the sound, so that a half is never refilled while it still
+// plays. Main thread only; the processor runs on the browser's audio thread.
 mergeInto(LibraryManager.library, {
   $webSound: {
     context: null,   // made before the first gesture, resumed by one
@@ -52,10 +52,10 @@ mergeInto(LibraryManager.library, {
   },
 
   web_sound_prepare__deps: ['$webSound', 'web_sound_hold'],
-  web_sound_prepare: function () {
+  web_sound_prepare: function (rate) {
     if (webSound.context || typeof AudioWorkletNode === 'undefined') return;
     try {
-      webSound.context = new AudioContext({sampleRate: 44100});
+      webSound.context = new AudioContext({sampleRate: rate});
     } catch (error) {
       return;
     }

@@ -18,7 +18,8 @@ namespace {
 TEST(LivePlayer, ADeviceThatCannotOpenOrStartEndsPlaybackWithExitCode1) {
   for (const bool opens : {false, true}) {
     SCOPED_TRACE(opens ? "cannot start" : "cannot open");
-    audio::testing::TestSoundDevice device;
+    audio::testing::TestSoundHost host;
+    audio::testing::TestSoundDevice& device = host.device;
     (opens ? device.fail_start : device.fail_open) = true;
     LiveOptions o;
     o.bounded = true;
@@ -29,7 +30,7 @@ TEST(LivePlayer, ADeviceThatCannotOpenOrStartEndsPlaybackWithExitCode1) {
     const auto image = replayer::test::plain_song();
     fc14_module* module = nullptr;
     ASSERT_EQ(fc14_open_memory(image.data(), image.size(), &module), FC14_OK);
-    EXPECT_EQ(play_live(ModuleHandle(module), o, device, err), exit_no_device);
+    EXPECT_EQ(play_live(ModuleHandle(module), o, host, err), exit_no_device);
     EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(3));
     std::rewind(err);
     char line[256] = {};

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/sound_device.h"
+#include "platform/desktop/desktop_host.h"
 #include "songc/compiler.h"
 #include "tools/fcplay/live_player.h"
 #include "tools/fcplay/module_handle.h"
@@ -155,7 +155,8 @@ int play(const Options& o, Module m, std::FILE* err) {
     live.bounded = true;
     live.stop_ticks = pass_ticks(m, *o.loops);
   }
-  return play_live(std::move(m.handle), live, platform::default_sound_device(), err);
+  platform::DesktopHost host("fcplay");
+  return play_live(std::move(m.handle), live, host, err);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace fcplay {
 
 // Stereo samples in `seconds` of sound, to the nearest sample; none for what is not a number.
 std::uint64_t samples_for_seconds(double seconds);
-// Stereo samples in `ticks` song ticks: one 20 ms mixer frame per tick.
+// Stereo samples in `ticks` song ticks (882 each, 20 ms).
 std::uint64_t samples_for_ticks(std::uint64_t ticks);
 
 // Receives rendered 16-bit stereo PCM, one half (200 ms) at a time, the last one cut to the

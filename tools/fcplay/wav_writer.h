@@ -1,7 +1,7 @@
-// A small checked writer of 44,100 Hz 16-bit stereo WAV files, to a named file or to standard
-// output. The data size is declared up front so that the header is right on a pipe too; the
-// writer reports the first failed write and any shortfall against the declared size. A named
-// file appears under its name only once it is whole (see staged_file.h).
+// A small checked writer of WAV files of the library's sound (44,100 Hz 16-bit stereo), to a named
+// file or to standard output. The data size is declared up front so that the header is right on a
+// pipe too; the writer reports the first failed write and any shortfall against the declared size. A
+// named file appears under its name only once it is whole (see staged_file.h).
 #pragma once
 #include <array>
 #include <cstdint>
@@ -10,14 +10,15 @@
 #include <span>
 #include <string>
 
+#include "fc14/fc14.h"
 #include "tools/staged_file/staged_file.h"
 
 namespace fcplay {
 
-constexpr std::uint32_t wav_rate = 44'100;
-constexpr std::uint16_t wav_channels = 2;
-constexpr std::uint16_t wav_bits = 16;
-constexpr std::uint32_t wav_frame_bytes = wav_channels * wav_bits / 8;  // one stereo sample
+constexpr std::uint32_t wav_rate = FC14_SAMPLE_RATE;
+constexpr std::uint16_t wav_channels = FC14_CHANNELS;
+constexpr std::uint32_t wav_frame_bytes = FC14_FRAME_BYTES;  // one frame: a stereo sample
+constexpr std::uint16_t wav_bits = wav_frame_bytes / wav_channels * 8;
 constexpr std::uint32_t wav_header_bytes = 44;
 // Largest data part a RIFF size field can describe.
 constexpr std::uint32_t wav_max_data_bytes = 0xFFFF'FFFFu - (wav_header_bytes - 8);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "intro/frame_loop.h"
-#include "intro/headless_host.h"
+#include "platform/null/null_host.h"
 #include "tools/intro_capture/frame_scaler.h"
 #include "tools/intro_capture/intro_sound.h"
 #include "tools/intro_capture/movie_file.h"
@@ -52,7 +52,7 @@ class StopSignals {
 // The frames and the sound, written into `file`. False with a reason, or false with no reason
 // when a stop signal came.
 bool write_frames(const MovieRequest& r, MovieFile& file, std::string& error) {
-  intro::HeadlessHost host;
+  platform::NullHost host;
   const auto state = std::make_unique<intro::IntroState>();
   intro::start_up(host, *state, nullptr);  // the sound comes from IntroSound instead
   FrameScaler scaler(layout_picture(r.settings.width, r.settings.height, r.scaling));
@@ -71,7 +71,7 @@ bool write_frames(const MovieRequest& r, MovieFile& file, std::string& error) {
       error = "out of memory";
       return false;
     }
-    scaler.scale(state->canvas.screen.data(), pixels, file.stride());
+    scaler.scale(state->canvas.screen.data(), state->canvas.order, pixels, file.stride());
     if (!file.write_frame(error)) return false;
 
     const std::uint64_t until = samples * k / r.frames;

@@ -1,5 +1,5 @@
 // Suspended-start threads with a timed join, and real-time priority where granted (see thread.h).
-#include "platform/thread.h"
+#include "platform/posix/thread.h"
 
 #include <pthread.h>
 #include <sched.h>
@@ -7,7 +7,7 @@
 #include <chrono>
 #include <system_error>
 
-namespace platform {
+namespace platform::posix {
 
 namespace {
 
@@ -22,9 +22,7 @@ bool raise(pthread_t thread) {
 
 }  // namespace
 
-bool raise_current_thread_priority() { return raise(pthread_self()); }
-
-Thread::~Thread() {
+StdThread::~StdThread() {
   if (!thread_.joinable()) return;
   resume();
   std::unique_lock lock(mutex_);
@@ -36,7 +34,7 @@ Thread::~Thread() {
   }
 }
 
-bool Thread::create_suspended(Pass pass, void* arg) {
+bool StdThread::create_suspended(Pass pass, void* arg) {
   if (thread_.joinable()) return false;
   {
     std::lock_guard lock(mutex_);
@@ -61,11 +59,11 @@ bool Thread::create_suspended(Pass pass, void* arg) {
   return true;
 }
 
-void Thread::raise_priority() {
+void StdThread::raise_priority() {
   if (thread_.joinable()) raise(thread_.native_handle());
 }
 
-void Thread::resume() {
+void StdThread::resume() {
   {
     std::lock_guard lock(mutex_);
     resumed_ = true;
@@ -73,14 +71,17 @@ void Thread::resume() {
   changed_.notify_all();
 }
 
-bool Thread::join_for(std::uint32_t timeout_ms) {
+bool StdThread::join_for(std::uint32_t timeout_ms) {
   if (!thread_.joinable()) return true;
   std::unique_lock lock(mutex_);
-  if (!changed_.wait_for(lock, std::chrono::milliseconds(timeout_ms), [this] { return ended_; }))
+  const auto ended = [this] { return ended_; };
+  if (timeout_ms == wait_forever)
+    changed_.wait(lock, ended);
+  else if (!changed_.wait_for(lock, std::chrono::milliseconds(timeout_ms), ended))
     return false;
   lock.unlock();
   thread_.join();
   return true;
 }
 
-}  // namespace platform
+}  // namespace platform::posix

@@ -1,11 +1,11 @@
 // The auto-reset event with pulse semantics, and its timed pulses (see event.h).
-#include "platform/event.h"
+#include "platform/posix/event.h"
 
 #include <algorithm>
 
-namespace platform {
+namespace platform::posix {
 
-void Event::pulse() {
+void StdEvent::pulse() {
   {
     std::lock_guard lock(mutex_);
     if (waiting_ <= released_) return;  // nobody left to wake: the pulse is lost
@@ -14,7 +14,7 @@ void Event::pulse() {
   wake_.notify_one();
 }
 
-void Event::pulse_every(std::uint32_t period_ms) {
+void StdEvent::pulse_every(std::uint32_t period_ms) {
   {
     std::lock_guard lock(mutex_);
     period_ = std::chrono::milliseconds(period_ms);
@@ -25,7 +25,7 @@ void Event::pulse_every(std::uint32_t period_ms) {
 
 // A timed pulse is taken by the first waiter to see its deadline pass; the next deadline is one
 // period on, or one period from now after a stall of more than a period (no burst of pulses).
-bool Event::wait_for(std::uint32_t timeout_ms) {
+bool StdEvent::wait_for(std::uint32_t timeout_ms) {
   std::unique_lock lock(mutex_);
   const auto limit = Clock::now() + std::chrono::milliseconds(timeout_ms);
   const bool timed = period_.count() > 0;
@@ -56,4 +56,4 @@ bool Event::wait_for(std::uint32_t timeout_ms) {
   return pulsed;
 }
 
-}  // namespace platform
+}  // namespace platform::posix
