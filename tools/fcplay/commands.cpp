@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "platform/desktop/desktop_host.h"
 #include "songc/compiler.h"
@@ -16,6 +18,7 @@
 #include "tools/fcplay/module_info.h"
 #include "tools/fcplay/render.h"
 #include "tools/fcplay/song_source.h"
+#include "tools/fcplay/source_watch.h"
 #include "tools/fcplay/sound_file_writer.h"
 #include "tools/fcplay/status_line.h"
 #include "tools/fcplay/wav_writer.h"
@@ -23,6 +26,9 @@
 namespace fcplay {
 
 namespace {
+
+// How often watch mode looks at the source's files.
+constexpr int watch_step_ms = 20;
 
 // Renders longer than this show a progress bar on a terminal.
 constexpr std::uint64_t progress_min_samples = wav_rate;
@@ -32,11 +38,14 @@ bool is_terminal(std::FILE* f) { return isatty(fileno(f)) != 0; }
 struct Module {
   ModuleHandle handle;  // placed at --from, narrowed to --stereo
   fc14_info facts{};    // of the whole song, from entry 0
+  std::vector<std::string> files;  // a song source: it and its includes
 };
 
 // Compiles a song source in memory and opens its image; on failure its errors on `err`.
-fc14_module* open_source(const std::string& path, std::FILE* err) {
-  const songc::CompileResult compiled = songc::compile_file(path);
+fc14_module* open_source(const std::string& path, std::vector<std::string>& files,
+                         std::FILE* err) {
+  songc::CompileResult compiled = songc::compile_file(path);
+  files = std::move(compiled.files);
   for (const std::string& e : compiled.errors) std::fprintf(err, "%s\n", e.c_str());
   if (!compiled.errors.empty()) return nullptr;
   fc14_module* opened = nullptr;
@@ -49,8 +58,13 @@ fc14_module* open_source(const std::string& path, std::FILE* err) {
 // errors) and nothing returned.
 std::optional<Module> open_module(const Options& o, std::FILE* err) {
   fc14_module* opened = nullptr;
+  std::vector<std::string> files;
   const bool source = is_song_source(o.module);
-  if (source && (opened = open_source(o.module, err)) == nullptr) return std::nullopt;
+  if (o.watch && !source) {
+    std::fprintf(err, "fcplay: --watch: %s is no song source\n", o.module.c_str());
+    return std::nullopt;
+  }
+  if (source && (opened = open_source(o.module, files, err)) == nullptr) return std::nullopt;
   const fc14_result e = source ? FC14_OK : fc14_open_file(o.module.c_str(), &opened);
   if (e != FC14_OK) {
     const int system_error = errno;
@@ -60,7 +74,7 @@ std::optional<Module> open_module(const Options& o, std::FILE* err) {
                  has_reason ? ": " : "", has_reason ? std::strerror(system_error) : "");
     return std::nullopt;
   }
-  Module m{ModuleHandle(opened)};
+  Module m{ModuleHandle(opened), {}, std::move(files)};
   fc14_get_info(opened, &m.facts);
   if (o.from >= m.facts.sequence_entries) {
     std::fprintf(err, "fcplay: --from %u: %s has %u sequence entries (0 to %u)\n", o.from,
@@ -156,7 +170,23 @@ int play(const Options& o, Module m, std::FILE* err) {
     live.stop_ticks = pass_ticks(m, *o.loops);
   }
   platform::DesktopHost host("fcplay");
-  return play_live(std::move(m.handle), live, host, err);
+  if (!o.watch) return play_live(std::move(m.handle), live, host, err);
+
+  auto watch = std::make_unique<SourceWatch>(o.module, m.files, o.stereo, std::move(m.handle));
+  LiveSong song;
+  song.source = &watch->swap();
+  song.take = take_swapped_status;
+  song.context = &watch->swap();
+  song.entries = m.facts.sequence_entries;
+  song.step_ms = watch_step_ms;
+  song.step = [&watch](const audio::StatusTap::Heard& heard) {
+    SourceWatch::Step s = watch->step(heard.ticks);
+    return LiveNote{std::move(s.rebuilt), std::move(s.error)};
+  };
+  bool released = true;
+  const int code = play_live_song(song, live, host, err, &released);
+  if (!released) (void)watch.release();  // the refill thread may still render through it
+  return code;
 }
 
 }  // namespace

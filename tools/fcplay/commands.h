@@ -25,6 +25,7 @@ struct Options {
   int stereo = 100;                    // --stereo: percent of the hard left/right split kept
   bool info = false;                   // --info: describe instead of playing
   bool json = false;                   // --json: describe as JSON
+  bool watch = false;                  // --watch: play a song source, rebuilt as it is saved
 };
 
 // Checks the module, then describes, renders or plays it as the options ask.

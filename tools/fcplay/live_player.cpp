@@ -20,11 +20,8 @@ namespace {
 
 constexpr int status_interval_ms = 100;
 
-// The module, the tap over it and the output that pulls from the tap.
+// The tap over the song and the output that pulls from the tap.
 struct LiveChain {
-  explicit LiveChain(ModuleHandle m) : module(std::move(m)) {}
-  ModuleHandle module;
-  ModuleSource source{module.get()};
   audio::StatusTap tap;
   audio::OutputState output;
 };
@@ -57,10 +54,28 @@ int no_device(std::FILE* err) {
 
 int play_live(ModuleHandle module, const LiveOptions& o, platform::SoundHost& host,
               std::FILE* err) {
+  auto source = std::make_unique<ModuleSource>(module.get());
+  LiveSong song;
+  song.source = source.get();
+  song.take = take_status;
+  song.context = module.get();
   fc14_info facts{};
   fc14_get_info(module.get(), &facts);
-  auto chain = std::make_unique<LiveChain>(std::move(module));
-  chain->tap.reset(chain->source, take_status, chain->module.get(),
+  song.entries = facts.sequence_entries;
+  bool released = true;
+  const int code = play_live_song(song, o, host, err, &released);
+  if (!released) {  // the refill thread may still render it
+    (void)module.release();
+    (void)source.release();
+  }
+  return code;
+}
+
+int play_live_song(const LiveSong& song, const LiveOptions& o, platform::SoundHost& host,
+                   std::FILE* err, bool* released) {
+  *released = true;
+  auto chain = std::make_unique<LiveChain>();
+  chain->tap.reset(*song.source, song.take, song.context,
                    o.bounded ? o.stop_ticks : audio::StatusTap::no_limit);
   if (!quietly([&] {
         return audio::output_open(chain->output, host, host.foreground_window(), chain->tap) == 0;
@@ -71,21 +86,42 @@ int play_live(ModuleHandle module, const LiveOptions& o, platform::SoundHost& ho
     TerminalSession terminal;
     if (!quietly([&] { return audio::output_start(chain->output); })) return no_device(err);
     std::size_t drawn = 0;
-    while (!terminal.wait_for_quit(status_interval_ms)) {
+    const int wait_ms = song.step ? song.step_ms : status_interval_ms;
+    int since_drawn = status_interval_ms;
+    LiveNote note;
+    while (!terminal.wait_for_quit(wait_ms)) {
       const audio::StatusTap::Heard heard = chain->tap.heard(host.sound_device().play_position());
       if (heard.ended) break;
-      if (o.status) {
-        const std::string line = status_line(heard_status(heard, facts.sequence_entries,
-                                                          o.length_ticks));
+      bool draw = (since_drawn += wait_ms) >= status_interval_ms;
+      if (song.step) {
+        LiveNote next = song.step(heard);
+        if (!next.log.empty()) {
+          if (o.status) std::fprintf(err, "\r%s\r", std::string(drawn, ' ').c_str());
+          std::fprintf(err, "%s\n", next.log.c_str());
+          drawn = 0;
+          draw = true;
+        }
+        draw = draw || next.status != note.status;
+        note = std::move(next);
+      }
+      if (o.status && draw) {
+        since_drawn = 0;
+        const std::string line =
+            !note.status.empty()
+                ? note.status
+                : status_line(heard_status(heard, song.entries, o.length_ticks));
         std::fprintf(err, "\r%s", line.c_str());
         if (line.size() < drawn) std::fprintf(err, "%s", std::string(drawn - line.size(), ' ').c_str());
         std::fflush(err);
         drawn = line.size();
       }
     }
-    // A refill thread that does not end keeps using the chain (the module with it): it is left
-    // to the process's end.
-    if (!audio::output_stop(chain->output)) (void)chain.release();
+    // A refill thread that does not end keeps using the chain and the song: both are left to
+    // the process's end.
+    if (!audio::output_stop(chain->output)) {
+      (void)chain.release();
+      *released = false;
+    }
     if (o.status) std::fprintf(err, "\n");
   }
   return 0;

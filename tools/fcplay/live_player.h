@@ -6,7 +6,11 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <string>
 
+#include "audio/sound_source.h"
+#include "audio/status_tap.h"
 #include "platform/host.h"
 #include "tools/fcplay/module_handle.h"
 
@@ -19,6 +23,25 @@ struct LiveOptions {
   bool status = false;              // draw the status line on `err`
 };
 
+// What a player adds to live playback besides the sound (watch mode: its rebuilds), asked on the
+// main thread between two looks at the heard tick.
+struct LiveNote {
+  std::string log;     // a line printed once above the status line, when not empty
+  std::string status;  // shown instead of the status line while not empty
+};
+using LiveStep = std::function<LiveNote(const audio::StatusTap::Heard& heard)>;
+
+// The song a live player plays: the source the tap renders, how the tap takes its snapshot, the
+// song's sequence entries, and the player's step with how often to take it (0: no step).
+struct LiveSong {
+  audio::SoundSource* source = nullptr;
+  audio::StatusTap::Take take = nullptr;
+  void* context = nullptr;
+  std::uint32_t entries = 0;
+  LiveStep step;
+  int step_ms = 0;
+};
+
 constexpr int exit_no_device = 1;
 
 // Plays an open module from its start (where fc14_start_at placed it) until the user quits, a
@@ -28,5 +51,10 @@ constexpr int exit_no_device = 1;
 // process's end when the refill thread does not end and may still render it.
 int play_live(ModuleHandle module, const LiveOptions& options, platform::SoundHost& host,
               std::FILE* err);
+// The same for any song: `song` (its source and whatever the step uses) must outlive the refill
+// thread; false in `*released` when that thread did not end, and the song must then be left to
+// the process's end.
+int play_live_song(const LiveSong& song, const LiveOptions& options, platform::SoundHost& host,
+                   std::FILE* err, bool* released);
 
 }  // namespace fcplay

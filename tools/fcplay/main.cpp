@@ -14,7 +14,7 @@ namespace {
 constexpr const char* usage =
     "usage: fcplay [--wav OUT | --out FILE] [--seconds S | --loops N] [--from ENTRY] "
     "[--stereo PERCENT] "
-    "[--info [--json]] MODULE";
+    "[--info [--json]] [--watch] MODULE";
 
 constexpr const char* footer = R"(Modes:
   fcplay MODULE              play live until q, Escape or Ctrl-C (or --loops/--seconds)
@@ -22,6 +22,10 @@ constexpr const char* footer = R"(Modes:
   fcplay --out FILE MODULE   render to FILE in the format its extension names: .wav or .flac
                              (both exact), .ogg (Ogg Vorbis) or .opus (Opus, at 48 kHz)
   fcplay --info MODULE       print the module's facts (--json: as JSON)
+  fcplay --watch SOURCE      play a song source, and each time it or a file it includes is saved,
+                             compile it again and go on with the new song from the same entry
+                             and tick; a source with errors keeps the old song playing and shows
+                             its first error ("file:line: message") on the status line
 
 MODULE is an FC14 module or a song source (as fcbuild reads): a file that starts with "FC14" or
 holds a zero byte in its first 256 bytes is a module, any other is a source, compiled in memory
@@ -72,7 +76,7 @@ int main(int argc, char** argv) {
   app.add_option("module", o.module, "Module file (FC14), or a song source")->required();
   auto* wav = app.add_option("--wav", o.wav,
                              "Render to this WAV file instead of playing ('-': standard output)");
-  app.add_option("--out", o.out,
+  auto* out = app.add_option("--out", o.out,
                  "Render to this file in its extension's format (.wav .flac .ogg .opus)")
       ->excludes(wav);
   auto* seconds = app.add_option("--seconds", o.seconds, "Seconds to render or play")
@@ -86,6 +90,10 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0, 100))
       ->capture_default_str();
   auto* info = app.add_flag("--info", o.info, "Print the module's facts instead of playing");
+  app.add_flag("--watch", o.watch, "Play a song source and rebuild it whenever it is saved")
+      ->excludes(info)
+      ->excludes(wav)
+      ->excludes(out);
   app.add_flag("--json", o.json, "With --info: print the facts as JSON")->needs(info);
   try {
     app.parse(argc, argv);
