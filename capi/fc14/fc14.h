@@ -127,6 +127,25 @@ typedef struct fc14_status {
   uint64_t frames;            /* frames rendered since the song (re)started */
 } fc14_status;
 
+/* One row of a pattern as the song plays it (what a tracker shows in a row). */
+typedef struct fc14_row {
+  uint8_t note;        /* 1 to 127: a note starts, as written (before the entry's note transpose,
+                          see fc14_pattern); 0: no note */
+  uint8_t instrument;  /* with a note: its instrument (volume sequence), as written */
+  uint8_t portamento;  /* 0 none, 1 starts (at speed porta_value), 2 stops */
+  uint8_t porta_value;
+  uint8_t played;      /* 0 from the row where the pattern ends early on: not played */
+} fc14_row;
+
+/* What one voice plays at one sequence entry: its pattern, the entry's transposes for the voice
+ * and the pattern's 32 rows. */
+typedef struct fc14_pattern {
+  uint32_t pattern;         /* number in the module's pattern table */
+  int32_t note_transpose;   /* semitones added to each note */
+  int32_t sound_transpose;  /* added to each instrument number */
+  fc14_row rows[32];
+} fc14_pattern;
+
 /* The library's version, "MAJOR.MINOR.PATCH" (as `pkg-config --modversion fc14` says of the
  * installed header). Never null; a static string. */
 FC14_API const char* fc14_version(void);
@@ -185,6 +204,14 @@ FC14_API fc14_result fc14_length_ticks(const fc14_module* module, uint32_t passe
 
 /* Where the song is now. Before the first tick: the start entry, row 0, the starting speed. */
 FC14_API fc14_result fc14_get_status(const fc14_module* module, fc14_status* status);
+
+/* The pattern voice `voice` (0 to 3) plays at sequence entry `entry` (below
+ * info.sequence_entries), with its rows as the song reads them: with fc14_get_status's entry and
+ * row, the rows a player shows around the one playing. It reads only what opening the module
+ * stored, which playing never changes, so it may be called while another thread renders the
+ * handle. */
+FC14_API fc14_result fc14_get_pattern(const fc14_module* module, uint32_t entry, uint32_t voice,
+                                      fc14_pattern* pattern);
 
 #ifdef __cplusplus
 }

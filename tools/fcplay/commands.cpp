@@ -179,6 +179,7 @@ int play(const Options& o, Module m, std::FILE* err) {
   song.context = &watch->swap();
   song.entries = m.facts.sequence_entries;
   song.step_ms = watch_step_ms;
+  song.rows_module = [&watch] { return watch->playing(); };
   song.step = [&watch](const audio::StatusTap::Heard& heard) {
     SourceWatch::Step s = watch->step(heard.ticks);
     return LiveNote{std::move(s.rebuilt), std::move(s.error)};

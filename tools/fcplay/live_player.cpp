@@ -11,6 +11,7 @@
 #include "audio/output.h"
 #include "audio/status_tap.h"
 #include "tools/fcplay/live_status.h"
+#include "tools/fcplay/pattern_view.h"
 #include "tools/fcplay/status_line.h"
 #include "tools/fcplay/terminal.h"
 
@@ -62,6 +63,8 @@ int play_live(ModuleHandle module, const LiveOptions& o, platform::SoundHost& ho
   fc14_info facts{};
   fc14_get_info(module.get(), &facts);
   song.entries = facts.sequence_entries;
+  const fc14_module* rows = module.get();
+  song.rows_module = [rows] { return rows; };
   bool released = true;
   const int code = play_live_song(song, o, host, err, &released);
   if (!released) {  // the refill thread may still render it
@@ -86,6 +89,9 @@ int play_live_song(const LiveSong& song, const LiveOptions& o, platform::SoundHo
     TerminalSession terminal;
     if (!quietly([&] { return audio::output_start(chain->output); })) return no_device(err);
     std::size_t drawn = 0;
+    std::size_t view_lines = 0;  // lines of the pattern view under the status line
+    std::string shown;
+    bool view = false;
     const int wait_ms = song.step ? song.step_ms : status_interval_ms;
     int since_drawn = status_interval_ms;
     LiveNote note;
@@ -93,28 +99,43 @@ int play_live_song(const LiveSong& song, const LiveOptions& o, platform::SoundHo
       const audio::StatusTap::Heard heard = chain->tap.heard(host.sound_device().play_position());
       if (heard.ended) break;
       bool draw = (since_drawn += wait_ms) >= status_interval_ms;
+      if (terminal.take_view_presses() % 2 != 0 && song.rows_module) {
+        view = !view;
+        draw = true;
+      }
+      std::string log;
       if (song.step) {
         LiveNote next = song.step(heard);
-        if (!next.log.empty()) {
-          if (o.status) std::fprintf(err, "\r%s\r", std::string(drawn, ' ').c_str());
-          std::fprintf(err, "%s\n", next.log.c_str());
-          drawn = 0;
-          draw = true;
-        }
-        draw = draw || next.status != note.status;
+        log = std::move(next.log);
+        draw = draw || !log.empty() || next.status != note.status;
         note = std::move(next);
       }
-      if (o.status && draw) {
-        since_drawn = 0;
-        const std::string line =
-            !note.status.empty()
-                ? note.status
-                : status_line(heard_status(heard, song.entries, o.length_ticks));
-        std::fprintf(err, "\r%s", line.c_str());
-        if (line.size() < drawn) std::fprintf(err, "%s", std::string(drawn - line.size(), ' ').c_str());
-        std::fflush(err);
-        drawn = line.size();
+      if (!o.status) {
+        if (!log.empty()) std::fprintf(err, "%s\n", log.c_str());
+        continue;
       }
+      if (!draw) continue;
+      since_drawn = 0;
+      const StatusInfo info = heard_status(heard, song.entries, o.length_ticks);
+      const std::string line = !note.status.empty() ? note.status : status_line(info);
+      std::string out = "\r";
+      if (view_lines > 0 || !log.empty()) out += "\x1b[J";  // what was drawn under the line
+      if (!log.empty()) out += log + "\n";
+      out += line;
+      if (line.size() < drawn && view_lines == 0 && log.empty())
+        out += std::string(drawn - line.size(), ' ');
+      view_lines = 0;
+      if (view) {
+        for (const std::string& row : pattern_view(song.rows_module(), info.entry, info.row)) {
+          out += "\n" + row;
+          ++view_lines;
+        }
+        if (view_lines > 0) out += "\x1b[" + std::to_string(view_lines) + "A\r" + line;
+      }
+      std::fputs(out.c_str(), err);
+      std::fflush(err);
+      drawn = line.size();
+      shown = line;
     }
     // A refill thread that does not end keeps using the chain and the song: both are left to
     // the process's end.
@@ -122,7 +143,8 @@ int play_live_song(const LiveSong& song, const LiveOptions& o, platform::SoundHo
       (void)chain.release();
       *released = false;
     }
-    if (o.status) std::fprintf(err, "\n");
+    // The pattern view goes; the status line stays.
+    if (o.status) std::fprintf(err, view_lines > 0 ? "\r\x1b[J%s\n" : "\n", shown.c_str());
   }
   return 0;
 }

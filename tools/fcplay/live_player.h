@@ -1,5 +1,6 @@
 // Live playback: the module through the stream output on a host's sound device, exactly as the
-// intro plays its music, with a one-line status on a terminal and q, Escape or Ctrl-C to stop.
+// intro plays its music, with a one-line status on a terminal (p shows the pattern view under it)
+// and q, Escape or Ctrl-C to stop.
 // The output pulls from the status tap, which renders the song through the library (narrowed
 // there as the handle was set). The main thread reads the device's play position and shows what
 // the tap recorded for the tick being heard.
@@ -40,6 +41,8 @@ struct LiveSong {
   std::uint32_t entries = 0;
   LiveStep step;
   int step_ms = 0;
+  // The module whose patterns the pattern view shows (p toggles it on a terminal); none: no view.
+  std::function<const fc14_module*()> rows_module;
 };
 
 constexpr int exit_no_device = 1;

@@ -27,10 +27,10 @@ constexpr const char* footer = R"(Modes:
                              and tick; a source with errors keeps the old song playing and shows
                              its first error ("file:line: message") on the status line
 
-MODULE is an FC14 module or a song source (as fcbuild reads): a file that starts with "FC14" or
-holds a zero byte in its first 256 bytes is a module, any other is a source, compiled in memory
-into the very module fcbuild would write; a source with errors lists them as fcbuild does
-("file:line: message") and fcplay ends with exit code 2.
+MODULE is an FC14 module or a song source (as fcbuild reads): a file named *.fc14, or that
+starts with "FC14" or holds a zero byte in its first 256 bytes, is a module; any other is a
+source, compiled in memory into the very module fcbuild would write; a source with errors lists
+them as fcbuild does ("file:line: message") and fcplay ends with exit code 2.
 
 A pass of the song runs from its first tick until the song moves on from its last sequence
 entry back to entry 0; --loops N plays or renders N passes, and a render without --seconds or

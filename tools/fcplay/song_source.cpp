@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -18,6 +19,9 @@ constexpr std::size_t sniffed_bytes = 256;
 }  // namespace
 
 bool is_song_source(const std::string& path) {
+  std::string extension = std::filesystem::path(path).extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (extension == ".fc14") return false;
   std::error_code error;
   // Asked before opening: opening a pipe or a device could block or consume it.
   if (!std::filesystem::is_regular_file(path, error)) return false;

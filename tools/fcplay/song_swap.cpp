@@ -86,6 +86,17 @@ fc14_module* SongSwap::take_returned() {
   return returned_.exchange(nullptr, std::memory_order_acq_rel);
 }
 
+bool offer_placed(SongSwap& swap, fc14_module* next) {
+  const SongPlace at = swap.place();
+  fc14_info facts{};
+  fc14_get_info(next, &facts);
+  // A song cut shorter than the entry reached starts again from its first entry.
+  const bool inside = at.entry < facts.sequence_entries;
+  fc14_start_at(next, inside ? at.entry : 0);
+  fc14_seek(next, inside ? std::uint64_t{at.into} * FC14_TICK_FRAMES : 0);
+  return swap.offer(next, inside ? at : SongPlace{at.tick, 0, 0});
+}
+
 std::uint64_t take_swapped_status(void* swap) {
   return take_status(static_cast<SongSwap*>(swap)->current());
 }

@@ -63,6 +63,11 @@ class SongSwap final : public audio::SoundSource {
   std::atomic<std::uint32_t> swap_tick_{0};
 };
 
+// Places `next` where the song stands now (the entry reached and the ticks into it; the first
+// entry when `next` has fewer entries), so that it goes on from the next tick to render, and
+// offers it. Watching thread; false as SongSwap::offer.
+bool offer_placed(SongSwap& swap, fc14_module* next);
+
 // The status tap's snapshot of the handle rendering now (context: the SongSwap).
 std::uint64_t take_swapped_status(void* swap);
 

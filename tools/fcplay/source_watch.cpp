@@ -86,17 +86,7 @@ void SourceWatch::rebuild() {
   offered_ = next;
 }
 
-// Places the compiled handle where the song will be at the next tick to render, and offers it.
-bool SourceWatch::offer() {
-  const SongPlace at = swap_.place();
-  fc14_info facts{};
-  fc14_get_info(offered_, &facts);
-  // A song cut shorter than the entry reached starts again from its first entry.
-  const bool inside = at.entry < facts.sequence_entries;
-  fc14_start_at(offered_, inside ? at.entry : 0);
-  fc14_seek(offered_, inside ? std::uint64_t{at.into} * FC14_TICK_FRAMES : 0);
-  return swap_.offer(offered_, inside ? at : SongPlace{at.tick, 0, 0});
-}
+bool SourceWatch::offer() { return offer_placed(swap_, offered_); }
 
 SourceWatch::Step SourceWatch::step(std::uint64_t heard_ticks) {
   Step out;

@@ -26,6 +26,8 @@ class SourceWatch {
   SourceWatch& operator=(const SourceWatch&) = delete;
 
   SongSwap& swap() { return swap_; }
+  // The handle playing, as this side last learnt it (its tables may be read while it renders).
+  const fc14_module* playing() const { return playing_; }
 
   struct Step {
     std::string rebuilt;  // "song.fcs: rebuilt, heard 212 ms after the save" once, else empty
