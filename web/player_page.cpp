@@ -17,6 +17,7 @@
 #include "platform/web/web_host.h"
 #include "replayer/module_file.h"
 #include "tools/fcplay/live_status.h"
+#include "tools/fcplay/pattern_view.h"
 #include "tools/fcplay/status_line.h"
 #include "web/wav_export.h"
 
@@ -41,6 +42,7 @@ enum StatusField { heard_state, levels };
 enum HeardState { idle, lead_in, song };
 std::uint32_t status[levels + FC14_VOICES] = {};
 std::string status_text;  // fcplay's status line for the same moment
+std::string pattern_text;  // fcplay's pattern view for the same moment, its lines joined
 
 // The facts the page shows after player_open, in this order.
 std::uint32_t facts[7] = {};
@@ -131,11 +133,18 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* player_status() {
   status[heard_state] = heard.lead_in ? lead_in : song;
   for (int v = 0; v < FC14_VOICES; ++v) status[levels + v] = s.levels[v];
   status_text = fcplay::status_line(s);
+  pattern_text.clear();
+  for (const std::string& line : fcplay::pattern_view(module, s.entry, s.row))
+    pattern_text += line + "\n";
   return status;
 }
 
 // fcplay's status line for what player_status last reported; empty while nothing plays.
 EMSCRIPTEN_KEEPALIVE const char* player_status_line() { return status_text.c_str(); }
+
+// fcplay's pattern view (the four voices' rows around the heard one) for the same moment, one
+// line a row; empty while nothing plays.
+EMSCRIPTEN_KEEPALIVE const char* player_pattern_view() { return pattern_text.c_str(); }
 
 // Begins the WAV export of the open module from the start entry with the stereo narrowing:
 // its size in bytes, or -1 when one pass is longer than one WAV file can hold, or -2 without a

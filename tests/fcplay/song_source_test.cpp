@@ -54,5 +54,19 @@ TEST(FcplaySource, ErrorsAreListedAsTheCompilerGivesThem) {
   EXPECT_NE(r.err.find("not an FC14 module"), std::string::npos) << r.err;
 }
 
+TEST(FcplaySource, WatchTakesASourceToPlay) {
+  const std::string module = write_module_file("plain.fc14", plain_song());
+  const Result r = fcplay("--watch " + module);
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(r.err, "fcplay: --watch: " + module + " is no song source\n");
+  for (const std::string& args : {"--watch --info " + song, "--watch --wav x.wav " + song,
+                                  "--watch --out x.flac " + song}) {
+    SCOPED_TRACE(args);
+    const Result bad = fcplay(args);
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_EQ(bad.err.rfind("fcplay: ", 0), 0u) << bad.err;
+  }
+}
+
 }  // namespace
 }  // namespace fcplay::test

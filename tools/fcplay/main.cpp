@@ -17,7 +17,8 @@ constexpr const char* usage =
     "[--info [--json]] [--watch] MODULE";
 
 constexpr const char* footer = R"(Modes:
-  fcplay MODULE              play live until q, Escape or Ctrl-C (or --loops/--seconds)
+  fcplay MODULE              play live until q, Escape or Ctrl-C (or --loops/--seconds);
+                             p shows the pattern view under the status line
   fcplay --wav OUT MODULE    render a 44,100 Hz 16-bit stereo WAV file ('-': standard output)
   fcplay --out FILE MODULE   render to FILE in the format its extension names: .wav or .flac
                              (both exact), .ogg (Ogg Vorbis) or .opus (Opus, at 48 kHz)

@@ -3,7 +3,7 @@
 // refused file gets its one line ("NAME: reason") and nothing plays. While a module plays the
 // status shows, ten times a second, what is heard as fcplay's status line shows it (sequence entry
 // of the count, row, speed, time heard and the pass length, a meter per voice), with a bar per
-// voice beside it.
+// voice beside it, and the four voices' rows around the one heard (fcplay's pattern view).
 'use strict';
 (function () {
   const element = (id) => document.getElementById(id);
@@ -27,8 +27,10 @@
     const s = words(player._player_status(), statusFields.levels + 4);
     if (s[statusFields.state] === 0) {
       element('status').textContent = 'stopped';
+      element('pattern').textContent = '';
       return;
     }
+    element('pattern').textContent = player.UTF8ToString(player._player_pattern_view());
     element('status').textContent =
       player.UTF8ToString(player._player_status_line()) + (held ? '\npaused' : '');
     document.querySelectorAll('#meters meter').forEach((meter, voice) => {

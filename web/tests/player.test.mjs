@@ -58,6 +58,13 @@ test('a module plays exactly, through a pause, and from an entry with narrower s
   const page = await openPlayer(songFile, {sound: true});
   await page.locator('#status', {hasText: /entry +\d+\/18 .* \/ 01:09\.1/}).waitFor();
   await page.waitForTimeout(1500);
+  // The pattern view follows the heard row the status line shows, both read at one moment.
+  const [line, view] = await page.evaluate(() => [document.getElementById('status').textContent,
+                                                  document.getElementById('pattern').textContent]);
+  const [, entry, row] = /entry +(\d+)\/18 +row +(\d+)/.exec(line);
+  const rows = view.split('\n');
+  assert.match(rows[0], new RegExp(`^entry +${entry} +patterns`), view);
+  assert.match(rows[4], new RegExp(`^>${row.padStart(2, '0')} \\| `), view);
   await page.locator('#pause').click();
   await page.locator('#status', {hasText: 'paused'}).waitFor();
   await page.waitForTimeout(500);
