@@ -1,7 +1,12 @@
 // Live playback through SDL's disk driver, which writes exactly what the device was given: after
 // the 400 ms of silent lead-in comes the render, byte for byte, then silence once the requested
-// time is over. Runs in real time, so it is kept out of the instrumented build's test run.
+// time is over. Watch mode, played the same way while a source file is saved, goes on with the
+// new song from the same entry and tick. Runs in real time, so it is kept out of the
+// instrumented build's test run.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
 
 #include "tests/fcplay/cli_runner.h"
 
@@ -39,6 +44,54 @@ TEST(FcplayLive, SecondsOfPlaybackAreTheRenderAfterTheLeadIn) {
 
 TEST(FcplayLive, OnePassFromAnEntryEndsByItselfAndNarrowsLikeTheRender) {
   expect_live_equals_render("--loops 1 --from 2 --stereo 50", "--from 2 --stereo 50");
+}
+
+// The intro's song is played from entry 2 under --watch; 1.5 s in, a row of the bass pattern that
+// entries 2 to 5 play is changed and saved. What the device got: the old song up to some tick S,
+// then from S on the new source as `fcplay --from E` renders it from the tick S reached into its
+// entry E (every entry of the song is 192 ticks).
+TEST(FcplayLive, WatchModeGoesOnWithTheSavedSongFromTheSameEntry) {
+  namespace fs = std::filesystem;
+  const fs::path dir = temp("song");
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  for (const char* f : {"song.fcs", "instruments.fcs", "patterns.fcs"})
+    fs::copy_file(fs::path(SOURCE_DIR "/assets/song") / f, dir / f);
+  const std::string song = (dir / "song.fcs").string(), patterns = (dir / "patterns.fcs").string();
+  const std::string old_render = fcplay("--wav - --from 2 --seconds 6 " + song).out.substr(44);
+
+  const std::string raw = temp("watch.raw"), err = temp("watch.err");
+  std::remove(raw.c_str());
+  const std::string script =
+      "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + raw + " " FCPLAY_EXE " --watch --from 2 --seconds 6 " +
+      song + " </dev/null 2>" + err + " & sleep 1.5; sed -i 's/A-1:bass . A-1 . A-2/A-1:bass . A-2 . A-2/' " +
+      patterns + "; wait $!";
+  ASSERT_EQ(std::system(script.c_str()), 0);
+  EXPECT_NE(slurp(err).find("song.fcs: rebuilt, heard "), std::string::npos) << slurp(err);
+
+  constexpr std::size_t tick = 3528, entry_ticks = 192, lead_in = 70'560;
+  const std::string played = slurp(raw);
+  const std::size_t start = played.find(old_render.substr(0, 2 * tick), lead_in);
+  ASSERT_NE(start, std::string::npos);
+  EXPECT_LE(start - lead_in, 8'192u);
+  const std::string heard = played.substr(start, old_render.size());
+  ASSERT_EQ(heard.size(), old_render.size());
+  std::size_t differs = 0;  // first tick that differs from the old song
+  while (differs * tick < heard.size() &&
+         heard.compare(differs * tick, tick, old_render, differs * tick, tick) == 0)
+    ++differs;
+  ASSERT_LT(differs * tick, heard.size()) << "the change was never heard";
+  std::map<std::size_t, std::string> from_entry;  // the new song's --from render, by entry
+  bool found = false;
+  for (std::size_t s = differs + 1; s-- > 0 && s + entry_ticks > differs && !found;) {
+    const std::size_t entry = 2 + s / entry_ticks, into = s % entry_ticks;
+    if (!from_entry.contains(entry))
+      from_entry[entry] = fcplay("--wav - --seconds 10 --from " + std::to_string(entry) + " " + song)
+                              .out.substr(44);
+    const std::size_t rest = heard.size() - s * tick;
+    found = from_entry[entry].compare(into * tick, rest, heard, s * tick, rest) == 0;
+  }
+  EXPECT_TRUE(found) << "no tick from which the rest is the new song's --from render";
 }
 
 }  // namespace
