@@ -95,6 +95,8 @@ int play_live_song(const LiveSong& song, const LiveOptions& o, platform::SoundHo
     const int wait_ms = song.step ? song.step_ms : status_interval_ms;
     int since_drawn = status_interval_ms;
     LiveNote note;
+    std::uint32_t entries = song.entries;
+    std::uint64_t length_ticks = o.length_ticks;
     while (!terminal.wait_for_quit(wait_ms)) {
       const audio::StatusTap::Heard heard = chain->tap.heard(host.sound_device().play_position());
       if (heard.ended) break;
@@ -107,6 +109,8 @@ int play_live_song(const LiveSong& song, const LiveOptions& o, platform::SoundHo
       if (song.step) {
         LiveNote next = song.step(heard);
         log = std::move(next.log);
+        if (next.entries != 0) entries = next.entries;
+        if (next.length_ticks != 0) length_ticks = next.length_ticks;
         draw = draw || !log.empty() || next.status != note.status;
         note = std::move(next);
       }
@@ -116,7 +120,7 @@ int play_live_song(const LiveSong& song, const LiveOptions& o, platform::SoundHo
       }
       if (!draw) continue;
       since_drawn = 0;
-      const StatusInfo info = heard_status(heard, song.entries, o.length_ticks);
+      const StatusInfo info = heard_status(heard, entries, length_ticks);
       const std::string line = !note.status.empty() ? note.status : status_line(info);
       std::string out = "\r";
       if (view_lines > 0 || !log.empty()) out += "\x1b[J";  // what was drawn under the line

@@ -29,6 +29,8 @@ struct LiveOptions {
 struct LiveNote {
   std::string log;     // a line printed once above the status line, when not empty
   std::string status;  // shown instead of the status line while not empty
+  std::uint32_t entries = 0;      // the song's entries and pass length from now on (0: as they
+  std::uint64_t length_ticks = 0;  // were)
 };
 using LiveStep = std::function<LiveNote(const audio::StatusTap::Heard& heard)>;
 

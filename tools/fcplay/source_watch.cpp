@@ -109,6 +109,10 @@ SourceWatch::Step SourceWatch::step(std::uint64_t heard_ticks) {
     awaiting_heard_ = false;
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - saved_);
     out.rebuilt = path_ + ": rebuilt, heard " + std::to_string(ms.count()) + " ms after the save";
+    fc14_info facts{};
+    fc14_get_info(playing_, &facts);
+    out.entries = facts.sequence_entries;
+    out.length_ticks = facts.song_ticks;
   }
   // A change waits while an offer is out: the offer is taken or handed back within a refill.
   if (offered_ == nullptr && changed()) {

@@ -32,6 +32,8 @@ class SourceWatch {
   struct Step {
     std::string rebuilt;  // "song.fcs: rebuilt, heard 212 ms after the save" once, else empty
     std::string error;    // the source's first error, while it has one
+    std::uint32_t entries = 0;       // once the new song is heard: its sequence entries and the
+    std::uint64_t length_ticks = 0;  // ticks of one pass from its first entry
   };
   // One look: hands back what the rendering side returned, offers again an offer it missed, and
   // compiles the source when a file changed. `heard_ticks`: the ticks heard so far.
