@@ -1,10 +1,12 @@
 // What an fc14_module handle holds: the module image as opened (kept, so the song can restart),
-// the song itself (replayer and mixer, the same source the intro plays), the entry it starts at,
-// the stereo narrowing and the frames rendered since the start. Used by one thread at a time.
+// the song itself (replayer and mixer, the same source the intro plays), the listening mixer and
+// the output chosen, the entry it starts at, the stereo narrowing and the frames rendered since
+// the start. Used by one thread at a time.
 #pragma once
 #include <cstdint>
 #include <vector>
 
+#include "audio/listening_mixer.h"
 #include "fc14/fc14.h"
 #include "replayer/song.h"
 
@@ -13,6 +15,9 @@
 struct alignas(64) fc14_module {
   std::vector<std::uint8_t> image;  // checked by the loader when the handle was made
   replayer::Song song;
+  audio::ListeningMixer listening;  // reads song.mixer's channels unless the output is exact
+  std::uint32_t rate = FC14_SAMPLE_RATE;
+  audio::Interpolation interpolation = audio::Interpolation::exact;
   std::uint32_t start_entry = 0;
   int stereo_percent = 100;
   std::uint64_t frames = 0;  // rendered (or skipped by a seek) since the song started

@@ -1,6 +1,7 @@
 // The library's sound is the song's own: byte for byte the replayer and mixer rendered directly,
 // however the render is split into calls, from any start entry, narrowed or not; two handles on
 // two threads at once each give their own exact sound; a seek lands where the render would be.
+// Another output is the listening mixer's sound, with the same guarantees.
 #include <thread>
 
 #include "tests/capi/capi_fixtures.h"
@@ -70,6 +71,41 @@ TEST(LibrarySeek, LandsWhereTheRenderWouldBeForwardAndBack) {
     EXPECT_EQ(s.frames, at);
     const Bytes next = library_render(h.m, 10'000, 999);
     EXPECT_TRUE(std::equal(next.begin(), next.end(), whole.begin() + at * FC14_FRAME_BYTES));
+  }
+}
+
+TEST(LibraryOutput, ExactIsTodaysSoundAndOtherOutputsTheListeningMixers) {
+  const Bytes image = speed_change_song();
+  struct Case {
+    std::uint32_t rate;
+    fc14_interpolation q;
+  };
+  const Case cases[] = {{44'100, FC14_INTERPOLATION_EXACT},
+                        {48'000, FC14_INTERPOLATION_SMOOTH},
+                        {22'050, FC14_INTERPOLATION_LINEAR},
+                        {44'100, FC14_INTERPOLATION_SMOOTH},
+                        {96'003, FC14_INTERPOLATION_SMOOTH}};
+  for (const Case c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rate << " Hz, interpolation " << c.q);
+    const std::size_t frames = 2 * c.rate;
+    const Bytes expected =
+        c.q == FC14_INTERPOLATION_EXACT
+            ? song_render(image, 1, frames, 60)
+            : listening_render(image, 1, frames, c.rate,
+                               static_cast<audio::Interpolation>(c.q), 60);
+    Handle h(image);
+    ASSERT_EQ(fc14_start_at(h.m, 1), FC14_OK);
+    ASSERT_EQ(fc14_set_stereo(h.m, 60), FC14_OK);
+    library_render(h.m, 5'000);  // the output restarts the song from the start entry
+    ASSERT_EQ(fc14_set_output(h.m, c.rate, c.q), FC14_OK);
+    EXPECT_TRUE(library_render(h.m, frames, 999) == expected);
+    // A seek lands where the render would be, forward and back.
+    for (const std::uint64_t at : {std::uint64_t{frames * 3 / 4 + 1}, std::uint64_t{3}}) {
+      ASSERT_EQ(fc14_seek(h.m, at), FC14_OK);
+      const Bytes next = library_render(h.m, 4'000, 777);
+      EXPECT_TRUE(std::equal(next.begin(), next.end(), expected.begin() + at * FC14_FRAME_BYTES))
+          << "after a seek to " << at;
+    }
   }
 }
 

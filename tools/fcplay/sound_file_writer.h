@@ -1,8 +1,8 @@
 // fcplay --out: the render written through libsndfile in the format its file name's extension
-// chooses. WAV and FLAC keep the 16-bit samples exactly; Ogg Vorbis and Opus are lossy, and Opus,
-// which libsndfile writes only at 48 kHz, is resampled to it first (libsamplerate). Which formats
-// are offered is asked of the libsndfile at hand, so a build without one leaves it out of the
-// list. Main thread.
+// chooses, at the render's rate. WAV and FLAC keep the 16-bit samples exactly; Ogg Vorbis and
+// Opus are lossy, and Opus, which libsndfile writes only at 48 kHz, needs the render made at that
+// rate. Which formats are offered is asked of the libsndfile at hand, so a build without one
+// leaves it out of the list. Main thread.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include <samplerate.h>
 #include <sndfile.h>
 
 namespace fcplay {
@@ -19,10 +18,11 @@ struct OutFormat {
   const char* extension;  // with its dot, lower case
   const char* name;
   int sndfile_format;  // SF_FORMAT_* major | subtype
-  int file_rate;       // frames per second in the file: the render's 44,100 or what it needs
+  std::uint32_t only_rate;  // the one rate the format takes, or 0 for any
 };
 
-// The formats this libsndfile writes at 44,100 Hz stereo, in the order the list shows them.
+// The formats this libsndfile writes in stereo (at 44,100 Hz or their only rate), in the order the
+// list shows them.
 std::vector<OutFormat> out_formats();
 // The format `path` names by its extension (any case), if any.
 std::optional<OutFormat> out_format_for(const std::string& path);
@@ -36,8 +36,8 @@ class SoundFileWriter {
   SoundFileWriter& operator=(const SoundFileWriter&) = delete;
   ~SoundFileWriter();
 
-  // Creates `path` (replacing it) for 44,100 Hz 16-bit stereo in `format`.
-  bool open(const std::string& path, const OutFormat& format);
+  // Creates `path` (replacing it) for 16-bit stereo at `rate` in `format`.
+  bool open(const std::string& path, const OutFormat& format, std::uint32_t rate);
   bool write(std::span<const std::uint8_t> pcm);  // little-endian samples, left first
   // Finishes the file; false if any write failed or the encoder could not finish.
   bool close();
@@ -45,15 +45,10 @@ class SoundFileWriter {
 
  private:
   bool fail(const std::string& what);
-  // Resamples `frames` frames of `samples_` (all that is left when `last`) and writes them.
-  bool resample_and_write(std::size_t frames, bool last);
   SNDFILE* file_ = nullptr;
-  SRC_STATE* resampler_ = nullptr;  // for a file rate other than the render's
-  double ratio_ = 1;                // file rate / render rate
   std::string path_;
   std::string error_;
   std::vector<short> samples_;  // the current piece in host order
-  std::vector<float> in_, out_;  // the same as floats, and resampled
 };
 
 }  // namespace fcplay
