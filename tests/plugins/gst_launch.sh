@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The element from the command line, as people use it: `gst-launch-1.0 filesrc ! decodebin !
-# filesink` writes byte for byte what `fcplay --wav` renders (less its 44-byte header), with the
-# plugin loaded from the build tree into a fresh registry; then `cmake --install` puts the plugin
-# into the prefix's GStreamer plugin folder, from where GStreamer loads it with the installed
-# libfc14 and plays the same bytes.
+# filesink` writes byte for byte what `fcplay --wav` renders (less its 44-byte header), and
+# `fc14dec ! audio/x-raw,rate=48000` what `fcplay --rate 48000` renders, with the plugin loaded
+# from the build tree into a fresh registry; then `cmake --install` puts the plugin into the
+# prefix's GStreamer plugin folder, from where GStreamer loads it with the installed libfc14 and
+# plays the same bytes.
 # Usage: gst_launch.sh CMAKE BUILD_DIR PLUGIN_DIR FCPLAY MODULE
 set -euo pipefail
 cmake=$1 build=$2 plugin_dir=$3 fcplay=$4 module=$5
@@ -16,6 +17,11 @@ gst-launch-1.0 -q filesrc location="$module" ! decodebin ! filesink location="$w
 [ -s "$work/fcplay.raw" ] || { echo "fcplay rendered nothing"; exit 1; }
 cmp "$work/gst.raw" "$work/fcplay.raw"
 echo "gst-launch: $(stat -c %s "$work/gst.raw") bytes, as fcplay renders them"
+gst-launch-1.0 -q filesrc location="$module" ! fc14dec ! audio/x-raw,rate=48000 ! \
+  filesink location="$work/gst48.raw"
+"$fcplay" --wav - --rate 48000 "$module" | tail -c +45 >"$work/fcplay48.raw"
+cmp "$work/gst48.raw" "$work/fcplay48.raw"
+echo "gst-launch at 48000 Hz: $(stat -c %s "$work/gst48.raw") bytes, as fcplay renders them"
 
 "$cmake" --install "$build" --prefix "$work/prefix" --component fc14 >/dev/null
 "$cmake" --install "$build" --prefix "$work/prefix" --component gstreamer >/dev/null
