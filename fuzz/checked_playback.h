@@ -2,7 +2,8 @@
 // verdicts compared, and a frame hook that runs the replayer's tick and then checks what the mixer
 // is about to read. Reads inside the song block cannot be seen by AddressSanitizer, so after
 // every tick each channel's playing region and its start/length registers, plus the byte after
-// (interpolation), must lie inside the loaded sample area or the mixer's silence.
+// (interpolation), must lie inside the loaded sample area or the mixer's silence. The listening
+// mixer reads the same registers and nothing beyond them, so the same checks hold for it.
 // Only this file knows how the song is put together and rendered; the targets ask it.
 #pragma once
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <span>
 
 #include "audio/channels.h"
+#include "audio/listening_mixer.h"
 #include "replayer/loader.h"
 #include "replayer/song.h"
 
@@ -79,6 +81,17 @@ inline void play(int ticks) {
   static std::uint8_t request[request_bytes];
   for (long left = long{ticks} * audio::bytes_per_frame; left > 0; left -= request_bytes)
     play_into(std::span(request, std::min<long>(left, request_bytes)));
+}
+
+// Renders the next `ticks` ticks of the started song with the listening mixer at `rate`, and
+// drops them.
+inline void play_listening(std::uint32_t rate, audio::Interpolation interpolation, int ticks) {
+  static const auto listening = std::make_unique<audio::ListeningMixer>();
+  static std::uint8_t request[request_bytes];
+  audio::listening_reset(*listening, rate, interpolation);
+  for (long left = long{ticks} * rate / 50 * 4; left > 0; left -= request_bytes)
+    audio::render_listening(*listening, song().mixer,
+                            std::span(request, std::min<long>(left, request_bytes)));
 }
 
 inline const replayer::ReplayerState& loaded() { return song().replayer; }

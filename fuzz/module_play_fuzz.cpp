@@ -3,7 +3,9 @@
 // sample area (checked_playback.h). The quick one of the module targets that play: most of what
 // a note start, the first steps of its sequences and the mixer can do shows within ten ticks.
 // The C library opens the same bytes beside it: it must give the loader's verdict with the
-// loader's reason, and render exactly the same sound, in requests of another size.
+// loader's reason, and render exactly the same sound, in requests of another size. Then the song
+// plays its first 200 ms again through the listening mixer, at a rate and interpolation the
+// input's last byte picks, with the same checks.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -52,5 +54,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fc14_close(module);
   if (std::memcmp(song_sound, library_sound, sizeof song_sound) != 0)
     fail("renders other sound than the song");
+
+  struct Output {
+    std::uint32_t rate;
+    audio::Interpolation interpolation;
+  };
+  constexpr Output outputs[] = {{22'050, audio::Interpolation::smooth},  // the stretched kernel
+                                {48'000, audio::Interpolation::smooth},
+                                {44'100, audio::Interpolation::linear},
+                                {192'000, audio::Interpolation::smooth}};
+  const Output& o = outputs[data[size - 1] % std::size(outputs)];
+  fuzz_playback::start(std::span(data, size));
+  fuzz_playback::play_listening(o.rate, o.interpolation, ticks);
   return 0;
 }
