@@ -11,10 +11,10 @@ namespace audio {
 // sample below the position.
 constexpr int sinc_half_taps = 8;
 constexpr int sinc_taps = 2 * sinc_half_taps;
-// Passband edge of the lowpass in cycles per source sample (0.5 would be the source's Nyquist
-// frequency), and the Kaiser window's shape. Chosen by measuring held one-cycle waveforms: the
-// images of a 50 % pulse's 15th harmonic fall just above half the source rate and need the cutoff
-// this far down to stay 60 dB under the fundamental with 16 taps.
+// Cutoff of the lowpass (where it passes half) in cycles per source sample (0.5 would be the
+// source's Nyquist frequency), and the Kaiser window's shape. Chosen by measuring held one-cycle
+// waveforms: the images of a 50 % pulse's 15th harmonic fall just above half the source rate and
+// need the cutoff this far down to stay 60 dB under the fundamental with 16 taps.
 constexpr double sinc_cutoff = 0.40;
 constexpr double sinc_kaiser_beta = 7.0;
 constexpr int sinc_coefficient_bits = 15;  // coefficients in units of 2^-15
