@@ -1,8 +1,9 @@
 // The player page's program: the entry points exported to its script (site/player-page.js). A
 // module file the page has read is opened by the C library with the loader's checks; it plays
 // live through the stream output (ring, 40 ms refill) on the page's Web Audio device, from a
-// chosen sequence entry with a chosen stereo narrowing; the status reports what is heard; a WAV
-// export renders it offline. Main thread only: the page calls these from its event callbacks, and
+// chosen sequence entry with a chosen stereo narrowing and interpolation (exact at 44,100 Hz, or
+// linear or smooth at the browser's own rate); the status reports what is heard; a WAV export
+// renders it offline. Main thread only: the page calls these from its event callbacks, and
 // the output's refill passes run from the page's timer.
 #include <cstdint>
 #include <string>
@@ -26,6 +27,8 @@ fc14_module* module = nullptr;    // the live handle, while a module is open
 fc14_info info{};
 std::uint32_t start_entry = 0;
 int stereo_percent = 100;
+fc14_interpolation quality = FC14_INTERPOLATION_EXACT;
+std::uint32_t rate = FC14_SAMPLE_RATE;  // the device's, at which the song is rendered
 std::uint64_t length_ticks = 0;  // one pass from the start entry
 web::PlayerSource source;
 audio::OutputState output;
@@ -46,11 +49,42 @@ void stop_playing() {
   source.reset(nullptr);
 }
 
+// The device for an interpolation: exact plays at 44,100 Hz only; linear and smooth at the rate
+// the browser's device runs at (44,100 Hz where that lies outside what the library plays).
+std::uint32_t prepare_device(fc14_interpolation q) {
+  if (q == FC14_INTERPOLATION_EXACT) return platform::web::prepare_sound(FC14_SAMPLE_RATE);
+  const std::uint32_t own = platform::web::prepare_sound(0);
+  if (own >= FC14_MIN_RATE && own <= FC14_MAX_RATE) return own;
+  return platform::web::prepare_sound(FC14_SAMPLE_RATE);
+}
+
+// Plays the open module from sequence entry `entry`, `first_tick` ticks on, after the 400 ms of
+// silence every live playback begins with: 1 when it plays, 0 without a module or a sound device.
+int play_at(std::uint32_t entry, std::uint64_t first_tick) {
+  stop_playing();
+  if (module == nullptr || fc14_start_at(module, entry) != FC14_OK) return 0;
+  start_entry = entry;
+  fc14_set_stereo(module, stereo_percent);
+  if (fc14_set_output(module, rate, quality) != FC14_OK) return 0;
+  fc14_seek(module, first_tick * rate / FC14_TICKS_PER_SECOND);
+  fc14_length_ticks(module, 1, &length_ticks);
+  source.reset(module, rate, first_tick);
+  platform::web::hold_sound(false);
+  if (audio::output_open(output, platform::default_sound_device(), source) != 0) return 0;
+  if (!audio::output_start(output)) return 0;
+  source.start();  // the prefill above was the silence
+  return 1;
+}
+
 }  // namespace
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void player_prepare() { platform::web::prepare_sound(); }
+// Makes the sound device ready; the rate it plays.
+EMSCRIPTEN_KEEPALIVE std::uint32_t player_prepare() {
+  rate = prepare_device(quality);
+  return rate;
+}
 
 // 0 when a file of `size` bytes may be a module; otherwise why not (the file's own reasons, as
 // when a file is read from disk): empty, or far larger than any module.
@@ -97,18 +131,23 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* player_facts() { return facts; }
 
 // Plays the open module from sequence entry `entry` (400 ms of silence first, as every live
 // playback begins): 1 when it plays, 0 without a module or a sound device.
-EMSCRIPTEN_KEEPALIVE int player_play_from(std::uint32_t entry) {
+EMSCRIPTEN_KEEPALIVE int player_play_from(std::uint32_t entry) { return play_at(entry, 0); }
+
+// Chooses the interpolation (0 exact, 1 linear, 2 smooth) and with it the device's rate, which it
+// returns. What plays goes on from the tick heard, after the lead-in's silence; a held playback
+// plays again.
+EMSCRIPTEN_KEEPALIVE std::uint32_t player_set_quality(int q) {
+  if (q < FC14_INTERPOLATION_EXACT || q > FC14_INTERPOLATION_SMOOTH) return rate;
+  const bool playing = output.output_ok.load() != 0;
+  const std::uint64_t heard =
+      playing ? source.heard(platform::default_sound_device().play_position() / FC14_FRAME_BYTES)
+                    .ticks
+              : 0;
   stop_playing();
-  if (module == nullptr || fc14_start_at(module, entry) != FC14_OK) return 0;
-  start_entry = entry;
-  fc14_set_stereo(module, stereo_percent);
-  fc14_length_ticks(module, 1, &length_ticks);
-  source.reset(module);
-  platform::web::hold_sound(false);
-  if (audio::output_open(output, platform::default_sound_device(), source) != 0) return 0;
-  if (!audio::output_start(output)) return 0;
-  source.start();  // the prefill above was the silence
-  return 1;
+  quality = static_cast<fc14_interpolation>(q);
+  rate = prepare_device(quality);
+  if (playing) play_at(start_entry, heard);
+  return rate;
 }
 
 // Holds (1) or continues (0) the playback where it is.
@@ -155,12 +194,13 @@ EMSCRIPTEN_KEEPALIVE const char* player_status_line() {
   return line.c_str();
 }
 
-// Begins the WAV export of the open module from the start entry with the stereo narrowing:
+// Begins the WAV export of the open module from the start entry with the stereo narrowing, the
+// interpolation and the device's rate:
 // its size in bytes, or -1 when one pass is longer than one WAV file can hold, or -2 without a
 // module.
 EMSCRIPTEN_KEEPALIVE double player_wav_begin() {
   if (module == nullptr) return -2;
-  switch (wav.begin(image, start_entry, stereo_percent)) {
+  switch (wav.begin(image, start_entry, stereo_percent, rate, quality)) {
     case web::WavExport::Start::ready: return static_cast<double>(wav.total_bytes());
     case web::WavExport::Start::too_long: return -1;
     case web::WavExport::Start::refused: break;

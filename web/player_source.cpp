@@ -7,8 +7,10 @@
 
 namespace web {
 
-void PlayerSource::reset(fc14_module* module) {
+void PlayerSource::reset(fc14_module* module, std::uint32_t rate, std::uint64_t first_tick) {
   module_ = module;
+  rate_ = rate;
+  first_tick_ = first_tick;
   started_ = false;
   silent_frames_ = song_frames_ = 0;
   before_song_ = {};
@@ -23,13 +25,13 @@ void PlayerSource::render(std::span<std::uint8_t> bytes) {
     return;
   }
   while (!bytes.empty()) {
-    const std::uint64_t into_tick = song_frames_ % FC14_TICK_FRAMES;
-    const std::size_t frames = std::min<std::size_t>(bytes.size() / FC14_FRAME_BYTES,
-                                                     FC14_TICK_FRAMES - into_tick);
+    const std::uint64_t tick = tick_of(song_frames_);
+    const std::size_t frames = static_cast<std::size_t>(std::min<std::uint64_t>(
+        bytes.size() / FC14_FRAME_BYTES, tick_start(tick + 1) - song_frames_));
     if (frames == 0) break;  // never: a source is asked for whole frames
     fc14_render(module_, bytes.data(), frames);
-    if (into_tick == 0)
-      fc14_get_status(module_, &history_[song_frames_ / FC14_TICK_FRAMES % history_ticks]);
+    if (song_frames_ == tick_start(tick))
+      fc14_get_status(module_, &history_[tick % history_ticks]);
     song_frames_ += frames;
     bytes = bytes.subspan(frames * FC14_FRAME_BYTES);
   }
@@ -44,9 +46,20 @@ HeardStatus PlayerSource::heard(std::uint64_t frame) const {
   // The device cannot play what was not rendered; the newest tick stands for anything beyond.
   const std::uint64_t song_frame = std::min(frame - silent_frames_, song_frames_ - 1);
   s.lead_in = false;
-  s.ticks = song_frame / FC14_TICK_FRAMES;
-  s.song = history_[s.ticks % history_ticks];
+  const std::uint64_t tick = tick_of(song_frame);
+  s.ticks = first_tick_ + tick;
+  s.song = history_[tick % history_ticks];
   return s;
+}
+
+// Tick k begins at frame floor(k x rate / 50) of the song, so frame f lies in tick
+// floor((50 f + 49) / rate).
+std::uint64_t PlayerSource::tick_of(std::uint64_t frame) const {
+  return (frame * FC14_TICKS_PER_SECOND + FC14_TICKS_PER_SECOND - 1) / rate_;
+}
+
+std::uint64_t PlayerSource::tick_start(std::uint64_t tick) const {
+  return tick * rate_ / FC14_TICKS_PER_SECOND;
 }
 
 }  // namespace web

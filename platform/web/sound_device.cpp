@@ -1,5 +1,5 @@
-// The program's sound device in the page: Web Audio at 44,100 Hz (sound.js), the ring held by an
-// AudioWorklet processor that plays it in a loop; the stream output refills it from the page's
+// The program's sound device in the page: Web Audio at 44,100 Hz or the rate prepared (sound.js),
+// the ring held by an AudioWorklet processor that plays it in a loop; the stream output refills it from the page's
 // 40 ms timer. The context is made before the first gesture (prepare_sound) and the device opens
 // from one. Main thread only.
 #include "platform/sound_device.h"
@@ -41,7 +41,10 @@ class WebAudioDevice final : public SoundDevice {
 
 }  // namespace
 
-void prepare_sound() { web_sound_prepare(); }
+std::uint32_t prepare_sound(std::uint32_t rate) {
+  web_sound_prepare(rate);
+  return web_sound_rate();
+}
 void hold_sound(bool hold) { web_sound_hold(hold ? 1 : 0); }
 
 }  // namespace platform::web
