@@ -92,11 +92,11 @@ void stage_playing(MixChannel& c, StagedChannel& s, std::uint32_t frames) {
       // No loop: silence from here, and when the position gets here this tick, the channel
       // goes off there and rings out.
       std::fill(out + n, out + want, std::int16_t{0});
-      if (happens) {
-        switch_off(c, pos0, s.step, boundary);
-        s.play = StagedChannel::Play::fading;
-        s.fade_end = stream_margin + (boundary - first) + s.reach - 1;
-      }
+      if (!happens) break;  // only the look ahead ends here this tick
+      switch_off(c, pos0, s.step, boundary);
+      s.play = StagedChannel::Play::fading;
+      // Silence from the boundary, or from the position when the last tick overshot it.
+      s.fade_end = stream_margin + (std::max(boundary, first) - first) + s.reach - 1;
       return;
     }
     if (happens) {

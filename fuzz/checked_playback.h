@@ -3,7 +3,8 @@
 // is about to read. Reads inside the song block cannot be seen by AddressSanitizer, so after
 // every tick each channel's playing region and its start/length registers, plus the byte after
 // (interpolation), must lie inside the loaded sample area or the mixer's silence. The listening
-// mixer reads the same registers and nothing beyond them, so the same checks hold for it.
+// mixer reads the same registers and nothing beyond them, so the same checks hold for it; at
+// 44,100 Hz it must also move the channels exactly as the exact mixer does.
 // Only this file knows how the song is put together and rendered; the targets ask it.
 #pragma once
 #include <algorithm>
@@ -92,6 +93,35 @@ inline void play_listening(std::uint32_t rate, audio::Interpolation interpolatio
   for (long left = long{ticks} * rate / 50 * 4; left > 0; left -= request_bytes)
     audio::render_listening(*listening, song().mixer,
                             std::span(request, std::min<long>(left, request_bytes)));
+}
+
+// Plays `image` (an accepted module) for `ticks` ticks twice side by side, with the exact mixer
+// and with the listening mixer at the exact mixer's rate, and aborts at the first tick after
+// which a channel's region, position, state or gains differ.
+inline void compare_listening_at_exact_rate(std::span<const std::uint8_t> image,
+                                            audio::Interpolation interpolation, int ticks) {
+  static const auto exact = std::make_unique<replayer::Song>();
+  static const auto heard = std::make_unique<replayer::Song>();
+  static const auto listening = std::make_unique<audio::ListeningMixer>();
+  static std::uint8_t pcm[audio::bytes_per_frame];
+  replayer::song_start(*exact, image);
+  replayer::song_start(*heard, image);
+  audio::listening_reset(*listening, audio::output_rate, interpolation);
+  for (int t = 0; t < ticks; ++t) {
+    exact->render(pcm);
+    audio::render_listening(*listening, heard->mixer, pcm);
+    for (int n = 0; n < audio::channel_count; ++n) {
+      const audio::MixChannel& a = exact->mixer.channels[n];
+      const audio::MixChannel& b = heard->mixer.channels[n];
+      if (a.active != b.active || a.play_start - exact->replayer.sample_area !=
+                                      b.play_start - heard->replayer.sample_area ||
+          a.play_length != b.play_length || a.pos != b.pos || a.pos_frac != b.pos_frac ||
+          a.left_gain != b.left_gain || a.right_gain != b.right_gain) {
+        std::fprintf(stderr, "tick %d, channel %d: the listening mixer moves it otherwise\n", t, n);
+        std::abort();
+      }
+    }
+  }
 }
 
 inline const replayer::ReplayerState& loaded() { return song().replayer; }

@@ -5,7 +5,8 @@
 // The C library opens the same bytes beside it: it must give the loader's verdict with the
 // loader's reason, and render exactly the same sound, in requests of another size. Then the song
 // plays its first 200 ms again through the listening mixer, at a rate and interpolation the
-// input's last byte picks, with the same checks.
+// input's last byte picks, with the same checks; and at 44,100 Hz beside the exact mixer, whose
+// channel registers it must leave the same after every tick.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -66,5 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Output& o = outputs[data[size - 1] % std::size(outputs)];
   fuzz_playback::start(std::span(data, size));
   fuzz_playback::play_listening(o.rate, o.interpolation, ticks);
+  fuzz_playback::compare_listening_at_exact_rate(std::span(data, size), audio::Interpolation::smooth,
+                                                 ticks);  // the longest look ahead
   return 0;
 }

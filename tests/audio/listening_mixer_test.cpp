@@ -110,6 +110,10 @@ TEST(ListeningMixer, ChannelsMoveAsUnderTheExactMixer) {
       select_channel(m, 2);
       set_channel_period(m, 0);
     }
+    if (t == 10) {  // a one-shot that ends exactly with the tick: off at the next one's start
+      start(m, 2, r + 3'000, 441, r + 3'000, 1, 428, 50);
+      m.channels[2].rate = output_rate;
+    }
   };
   for (const Interpolation q : {Interpolation::linear, Interpolation::smooth}) {
     auto exact = std::make_unique<Scripted>(script);
@@ -176,12 +180,16 @@ TEST(ListeningMixer, ConstantRegionsKeepTheExactMixersLevelsAcrossWraps) {
 }
 
 TEST(ListeningMixer, ChannelThatStopsRingsOutToSilence) {
-  // A one-shot sample ends inside a tick; another channel is switched off between ticks.
+  // A one-shot sample ends inside a tick; another channel is switched off between ticks; a third
+  // one-shot ends exactly where a tick does (960 bytes at one byte a frame), so that it goes off
+  // at the next tick's first frame.
   for (const Interpolation q : {Interpolation::linear, Interpolation::smooth}) {
     Scripted s([](MixerState& m, int t) {
       if (t == 0) {
         start(m, 0, memory.level, 16, memory.level, 1, 428, 63);  // 32 bytes at 8,287 Hz
         start(m, 1, memory.ramp, 2'000, memory.ramp, 2'000, 428, 63);
+        start(m, 3, memory.ramp, 480, memory.ramp, 1, 428, 63);
+        m.channels[3].rate = 48'000;
       }
       if (t == 1) {
         select_channel(m, 1);
@@ -190,18 +198,19 @@ TEST(ListeningMixer, ChannelThatStopsRingsOutToSilence) {
     });
     auto m = listening(48'000, q);
     const auto v = render(*m, s.mixer, 3 * 960);
-    // 32 source bytes last 185 frames; the kernel reaches 8 samples (47 frames) past the end.
+    // 32 source bytes last 185 frames; the kernel reaches 8 samples (47 frames) past the end;
+    // channel 3 adds to the left from frame 0 to 960 and rings out for 8 frames.
     auto sounds = [&](std::size_t from, std::size_t to, int side) {
       for (std::size_t i = from; i < to; ++i)
         if (v[2 * i + side] != 0) return true;
       return false;
     };
     EXPECT_TRUE(sounds(100, 180, 0));
-    for (std::size_t i = 240; i < v.size() / 2; ++i) ASSERT_EQ(v[2 * i], 0) << "left " << i;
+    EXPECT_TRUE(sounds(950, 960, 0));
+    for (std::size_t i = 960 + 8; i < v.size() / 2; ++i) ASSERT_EQ(v[2 * i], 0) << "left " << i;
     EXPECT_TRUE(sounds(900, 960, 1));
     for (std::size_t i = 960 + 48; i < v.size() / 2; ++i) ASSERT_EQ(v[2 * i + 1], 0) << "right " << i;
-    EXPECT_EQ(s.mixer.channels[0].active, 0u);
-    EXPECT_EQ(s.mixer.channels[1].active, 0u);
+    for (const int n : {0, 1, 3}) EXPECT_EQ(s.mixer.channels[n].active, 0u) << n;
   }
 }
 
