@@ -12,6 +12,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "audio/mixer.h"
@@ -134,6 +135,60 @@ TEST(ListeningMixer, ChannelsMoveAsUnderTheExactMixer) {
         EXPECT_EQ(b.pos_frac, a.pos_frac);
         EXPECT_EQ(b.left_gain, a.left_gain);
         EXPECT_EQ(b.right_gain, a.right_gain);
+      }
+    }
+  }
+}
+
+// The same over 3,000 ticks of register writes drawn from a fixed seed: triggers of regions of
+// one to 600 words with short repeats, new registers, switch-offs, periods from 64 (above the
+// output rate) to 3,424, silences, and a rate of exactly one byte a frame.
+TEST(ListeningMixer, ChannelsMoveAsUnderTheExactMixerWhateverTheRegistersDo) {
+  std::mt19937 random(25);
+  std::vector<std::uint32_t> draws(3'000 * channel_count * 8);
+  for (auto& d : draws) d = static_cast<std::uint32_t>(random());
+  const Script script = [&draws](MixerState& m, int t) {
+    const std::uint32_t* d = &draws[static_cast<std::size_t>(t) * channel_count * 8];
+    for (std::uint32_t n = 0; n < channel_count; ++n, d += 8) {
+      select_channel(m, n);
+      const std::int8_t* r = memory.ramp + d[1] % 2'000;
+      switch (d[0] % 16) {
+        case 0: case 1:
+          start(m, n, r, 1 + d[2] % 600, r + d[3] % 64, 1 + d[4] % 40 * (d[5] % 3), 64 + d[6] % 3'361,
+                d[7] % 65);
+          break;
+        case 2: set_channel_sample(m, r); set_channel_length(m, d[2] % 50); break;
+        case 3: set_channel_dma(m, 0); break;
+        case 4: set_channel_period(m, d[2] % 4 == 0 ? 0 : 64 + d[2] % 3'361); break;
+        case 5: set_channel_volume(m, d[2] % 3 == 0 ? 0 : d[2] % 65); break;
+        case 6: m.channels[n].rate = output_rate; break;
+        default: break;
+      }
+    }
+  };
+  for (const Interpolation q : {Interpolation::linear, Interpolation::smooth}) {
+    auto exact = std::make_unique<Scripted>(script);
+    auto heard = std::make_unique<Scripted>(script);
+    auto m = listening(output_rate, q);
+    for (int t = 0; t < 3'000; ++t) {
+      render_frame(exact->mixer);
+      render(*m, heard->mixer, frame_samples);
+      for (int n = 0; n < channel_count; ++n) {
+        const MixChannel& a = exact->mixer.channels[n];
+        const MixChannel& b = heard->mixer.channels[n];
+        // Regions in sample memory by their offset; each mixer's silence as -1.
+        const auto at = [](const MixerState& x, const std::int8_t* p) {
+          return p == x.silence ? std::ptrdiff_t{-1} : p - memory.ramp;
+        };
+        ASSERT_TRUE(a.active == b.active &&
+                    at(exact->mixer, a.play_start) == at(heard->mixer, b.play_start) &&
+                    a.play_length == b.play_length && a.pos == b.pos &&
+                    a.pos_frac == b.pos_frac && a.left_gain == b.left_gain)
+            << "tick " << t << " channel " << n << ": active " << b.active << "/" << a.active
+            << ", region " << at(heard->mixer, b.play_start) << "+" << b.play_length << "/"
+            << at(exact->mixer, a.play_start) << "+" << a.play_length << ", position " << b.pos
+            << "." << b.pos_frac << "/" << a.pos << "." << a.pos_frac << ", gain " << b.left_gain
+            << "/" << a.left_gain;
       }
     }
   }
