@@ -57,7 +57,7 @@ inline std::int32_t dot16(const std::int16_t* x, const std::int16_t* taps) {
 // of the fraction.
 inline std::int32_t linear_at(const std::int16_t* x, std::uint32_t frac) {
   const std::int32_t weight = static_cast<std::int32_t>(frac >> (fraction_bits - sample_bits));
-  return (x[0] << sample_bits) + (x[1] - x[0]) * weight;
+  return x[0] * (1 << sample_bits) + (x[1] - x[0]) * weight;
 }
 
 // The sinc kernel's row for the nearest of its phases.
@@ -78,7 +78,7 @@ std::int32_t stretched_at(const std::int16_t* x, std::uint32_t frac, std::uint32
   std::int64_t sum = 0, weights = 0;
   for (std::int32_t j = 1 - static_cast<std::int32_t>(reach);
        j <= static_cast<std::int32_t>(reach); ++j) {
-    const std::int64_t d = (static_cast<std::int64_t>(j) << fraction_bits) - frac;
+    const std::int64_t d = j * (std::int64_t{1} << fraction_bits) - frac;
     const std::uint64_t dist = (static_cast<std::uint64_t>(d < 0 ? -d : d) * stretch) >> 16;
     const std::uint64_t point = dist >> point_shift;
     if (point >= sinc_curve_points) continue;
@@ -88,7 +88,7 @@ std::int32_t stretched_at(const std::int16_t* x, std::uint32_t frac, std::uint32
     sum += x[j] * w;
     weights += w;
   }
-  return static_cast<std::int32_t>((sum << sample_bits) / weights);
+  return static_cast<std::int32_t>(sum * (1 << sample_bits) / weights);
 }
 
 enum class Reader { linear, smooth, stretched };

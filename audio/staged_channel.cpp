@@ -45,7 +45,8 @@ void switch_off(MixChannel& c, std::uint64_t pos0, std::uint64_t step, std::uint
 std::uint32_t fade_frames(const StagedChannel& s, std::uint32_t frames) {
   const std::uint64_t end = fixed(s.fade_end, 0);
   if (s.cursor >= end) return 0;
-  return static_cast<std::uint32_t>(std::min<std::uint64_t>(frames, (end - s.cursor + s.step - 1) / s.step));
+  const std::uint64_t needed = (end - s.cursor + s.step - 1) / s.step;
+  return static_cast<std::uint32_t>(std::min<std::uint64_t>(frames, needed));
 }
 
 }  // namespace

@@ -50,8 +50,8 @@ void render_200ms_four_channels(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * (rate / 5));
-  state.counters["realtime"] =
-      benchmark::Counter(0.2 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  const double seconds = 0.2 * static_cast<double>(state.iterations());
+  state.counters["realtime"] = benchmark::Counter(seconds, benchmark::Counter::kIsRate);
 }
 BENCHMARK(render_200ms_four_channels)
     ->ArgNames({"rate", "interpolation"})

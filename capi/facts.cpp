@@ -11,7 +11,8 @@
 
 static_assert(FC14_SAMPLES == replayer::sample_count && FC14_WAVEFORMS == replayer::waveform_count);
 static_assert(FC14_VOICES == replayer::voice_count && FC14_TICK_FRAMES == audio::frame_samples);
-static_assert(FC14_SAMPLE_RATE == audio::output_rate && FC14_MIN_RATE == audio::min_listening_rate &&
+static_assert(FC14_SAMPLE_RATE == audio::output_rate);
+static_assert(FC14_MIN_RATE == audio::min_listening_rate &&
               FC14_MAX_RATE == audio::max_listening_rate);
 
 namespace {

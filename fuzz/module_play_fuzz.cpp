@@ -67,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Output& o = outputs[data[size - 1] % std::size(outputs)];
   fuzz_playback::start(std::span(data, size));
   fuzz_playback::play_listening(o.rate, o.interpolation, ticks);
-  fuzz_playback::compare_listening_at_exact_rate(std::span(data, size), audio::Interpolation::smooth,
-                                                 ticks);  // the longest look ahead
+  // Smooth: the longest look ahead.
+  fuzz_playback::compare_listening_at_exact_rate(std::span(data, size),
+                                                 audio::Interpolation::smooth, ticks);
   return 0;
 }

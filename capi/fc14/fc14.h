@@ -178,9 +178,9 @@ FC14_API fc14_result fc14_set_output(fc14_module* module, uint32_t rate,
 FC14_API fc14_result fc14_start_at(fc14_module* module, uint32_t entry);
 
 /* Places the song `frame` frames (at the output's rate) after its start (the entry of the last
- * fc14_start_at, else 0), as if that many frames had been rendered. Renders up to the point (discarding the sound), from
- * the current place when it lies ahead, else from the start: a whole pass of a three-minute song
- * takes some tens of milliseconds. */
+ * fc14_start_at, else 0), as if that many frames had been rendered. Renders up to the point
+ * (discarding the sound), from the current place when it lies ahead, else from the start: a whole
+ * pass of a three-minute song takes some tens of milliseconds. */
 FC14_API fc14_result fc14_seek(fc14_module* module, uint64_t frame);
 
 /* The module's facts. */

@@ -1,6 +1,6 @@
 // The program's sound device in the page: Web Audio at 44,100 Hz or the rate prepared (sound.js),
-// the ring held by an AudioWorklet processor that plays it in a loop; the stream output refills it from the page's
-// 40 ms timer. The context is made before the first gesture (prepare_sound) and the device opens
+// the ring held by an AudioWorklet processor that plays it in a loop; the stream output refills it
+// from the page's 40 ms timer. The context is made before the first gesture (prepare_sound) and the device opens
 // from one. Main thread only.
 #include "platform/sound_device.h"
 #include "platform/web/page_imports.h"

@@ -154,8 +154,8 @@ TEST(ListeningMixer, ChannelsMoveAsUnderTheExactMixerWhateverTheRegistersDo) {
       const std::int8_t* r = memory.ramp + d[1] % 2'000;
       switch (d[0] % 16) {
         case 0: case 1:
-          start(m, n, r, 1 + d[2] % 600, r + d[3] % 64, 1 + d[4] % 40 * (d[5] % 3), 64 + d[6] % 3'361,
-                d[7] % 65);
+          start(m, n, r, 1 + d[2] % 600, r + d[3] % 64, 1 + d[4] % 40 * (d[5] % 3),
+                64 + d[6] % 3'361, d[7] % 65);
           break;
         case 2: set_channel_sample(m, r); set_channel_length(m, d[2] % 50); break;
         case 3: set_channel_dma(m, 0); break;
@@ -264,7 +264,8 @@ TEST(ListeningMixer, ChannelThatStopsRingsOutToSilence) {
     EXPECT_TRUE(sounds(950, 960, 0));
     for (std::size_t i = 960 + 8; i < v.size() / 2; ++i) ASSERT_EQ(v[2 * i], 0) << "left " << i;
     EXPECT_TRUE(sounds(900, 960, 1));
-    for (std::size_t i = 960 + 48; i < v.size() / 2; ++i) ASSERT_EQ(v[2 * i + 1], 0) << "right " << i;
+    for (std::size_t i = 960 + 48; i < v.size() / 2; ++i)
+      ASSERT_EQ(v[2 * i + 1], 0) << "right " << i;
     for (const int n : {0, 1, 3}) EXPECT_EQ(s.mixer.channels[n].active, 0u) << n;
   }
 }
@@ -282,7 +283,8 @@ TEST(ListeningMixer, SpansOfAnyLengthGiveTheSameStream) {
     std::vector<std::int16_t> got;
     const std::size_t sizes[] = {1, 881, 882, 883, 100, 1'765, 4'410, 3};
     for (std::size_t k = 0; got.size() < expected.size(); ++k) {
-      const std::size_t n = std::min(sizes[k % std::size(sizes)], (expected.size() - got.size()) / 2);
+      const std::size_t left = (expected.size() - got.size()) / 2;
+      const std::size_t n = std::min(sizes[k % std::size(sizes)], left);
       const auto piece = render(*b, pieces->mixer, n);
       got.insert(got.end(), piece.begin(), piece.end());
     }
