@@ -34,7 +34,7 @@ A render is byte for byte what live playback plays after its 400 ms of silent le
 The sound is the intro's own by default: 44,100 Hz, each channel read by the exact mixer, whose
 interpolation moves at most a quarter of the way between samples (high notes fold images back
 into the audible band). --interpolation linear draws straight lines between samples; smooth is
-band-limited (a windowed sinc), and keeps every image of a held note at least 60 dB down.
+band-limited (a windowed sinc; the images of held test notes measure 76 dB or more down).
 --rate renders at any rate from 22050 to 192000 Hz (renders only: live playback is at 44100 Hz)
 with linear or smooth interpolation, smooth unless told otherwise; the song still moves on 50
 ticks per second of sound. Opus files are rendered straight at 48000 Hz, smooth by default.
