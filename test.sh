@@ -16,8 +16,14 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j "$jobs"
 # The real-window checks depend on an X server and a window manager started for them; a run that
 # fails is tried once more (its output stays in the log), everything else runs once.
-ctest --test-dir build --output-on-failure -j "$jobs" -LE e2e
+ctest --test-dir build --output-on-failure -j "$jobs" -LE 'e2e|release'
 ctest --test-dir build --output-on-failure -L e2e --repeat until-pass:2
+
+# The release as users get it: scripts/release.sh writes dist/ (its own build in build-release/,
+# the site from build-web/), the packages are installed on this machine and purged again, the
+# portable bundle runs in a minimal Debian root.
+stage "release"
+ctest --test-dir build --output-on-failure -L release
 
 # Every report ends the process with a nonzero status, leaks included. Tests labelled `realtime`
 # need the machine's real-time budget (a window kept at its frame rate, sound compared byte for

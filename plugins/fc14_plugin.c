@@ -6,7 +6,6 @@
 
 #include "fc14dec.h"
 
-#define FC14_PLUGIN_VERSION "1.0.0"
 #define PACKAGE "tunnel_intro" /* the source package, as GST_PLUGIN_DEFINE wants it */
 
 static void fc14_type_find(GstTypeFind* find, gpointer unused) {
@@ -28,5 +27,5 @@ static gboolean plugin_init(GstPlugin* plugin) {
 /* GStreamer's own padding initialiser leaves the reserved fields to their zero default. */
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 GST_PLUGIN_DEFINE(GST_VERSION_MAJOR, GST_VERSION_MINOR, fc14,
-                  "FC14 tracker modules through libfc14", plugin_init, FC14_PLUGIN_VERSION,
+                  "FC14 tracker modules through libfc14", plugin_init, TUNNEL_INTRO_VERSION,
                   GST_LICENSE_UNKNOWN, PACKAGE, PACKAGE)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs, non-interactively, whatever Debian packages the project needs and the machine lacks.
-# Usage: scripts/install_deps.sh [build|test]   (test also brings the real-window and sound tools,
-# the browser build and headless Chromium with the npm packages of web/tests)
+# Usage: scripts/install_deps.sh [build|release|test]   (release: what scripts/release.sh needs
+# besides the build; test: that, the real-window and sound tools, the browser build and headless
+# Chromium with the npm packages of web/tests, and the packages' checks)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 want=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev libx11-dev libxi-dev
@@ -18,6 +19,14 @@ fi
 want+=(libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev libgstreamer-plugins-bad1.0-dev)
 if [ "${1:-build}" = test ]; then
   want+=(gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good)
+fi
+# Releases: Debian packages (dpkg-shlibdeps, file), the bundle's run paths (patchelf), archives,
+# the site; and their checks.
+if [ "${1:-build}" = release ] || [ "${1:-build}" = test ]; then
+  want+=(dpkg-dev file patchelf zip gzip emscripten)
+fi
+if [ "${1:-build}" = test ]; then
+  want+=(lintian debootstrap man-db unzip)
 fi
 web_tests() {
   # The browser checks' packages, pinned by the lockfile; never a browser download.

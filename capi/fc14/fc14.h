@@ -135,6 +135,10 @@ typedef struct fc14_status {
   uint64_t frames;            /* frames rendered since the song (re)started */
 } fc14_status;
 
+/* The library's version, "MAJOR.MINOR.PATCH" (as `pkg-config --modversion fc14` says of the
+ * installed header). Never null; a static string. */
+FC14_API const char* fc14_version(void);
+
 /* One line (no line end) saying what `result` means, e.g. "seq_length: no sequence entry".
  * Never null; a static string. */
 FC14_API const char* fc14_error_text(fc14_result result);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The library as another program sees it once installed: `cmake --install` of the fc14 component
-# into a fresh prefix gives libfc14.so.1 (that soname) exporting only fc14_*, its header and
+# The library as another program sees it once installed: `cmake --install` of the fc14 and fc14_dev
+# components into a fresh prefix gives libfc14.so.1 (that soname) exporting only fc14_*, its header and
 # fc14.pc; a C program built with `pkg-config --cflags --libs fc14` renders one pass of a module
 # byte for byte as `fcplay --wav` does.
 # Usage: installed_library.sh CMAKE BUILD_DIR render_pcm.c FCPLAY MODULE [EXTRA_CFLAGS]
@@ -8,7 +8,9 @@ set -euo pipefail
 cmake=$1 build=$2 program=$3 fcplay=$4 module=$5 extra=${6:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$cmake" --install "$build" --component fc14 --prefix "$work/prefix" >/dev/null
+for component in fc14 fc14_dev; do
+  "$cmake" --install "$build" --component $component --prefix "$work/prefix" >/dev/null
+done
 
 lib=$(find "$work/prefix" -name libfc14.so.1)
 [ -n "$lib" ] || { echo "no libfc14.so.1 installed"; exit 1; }

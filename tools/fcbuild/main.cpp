@@ -11,6 +11,7 @@
 
 int main(int argc, char** argv) {
   CLI::App app{"Compiles a song source into a module image"};
+  app.set_version_flag("--version", "fcbuild " TUNNEL_INTRO_VERSION);
   std::string source, output, check;
   bool quiet = false;
   app.add_option("source", source, "Song source file")->required();

@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
   CLI::App app{"Plays, renders and describes FC14 modules with the intro's replayer and mixer.",
                "fcplay"};
   app.footer(footer);
+  app.set_version_flag("--version", "fcplay " TUNNEL_INTRO_VERSION);
   fcplay::Options o;
   app.add_option("module", o.module, "Module file (FC14)")->required();
   auto* wav = app.add_option("--wav", o.wav,
@@ -86,6 +87,8 @@ int main(int argc, char** argv) {
   } catch (const CLI::CallForHelp&) {
     std::cout << app.help();
     return fcplay::exit_ok;
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e);
   } catch (const CLI::ParseError& e) {
     std::fprintf(stderr, "fcplay: %s\n%s\n", e.what(), usage);
     return fcplay::exit_usage;

@@ -52,6 +52,7 @@ intro::IntroState state;
 int main(int argc, char** argv) {
   CLI::App app{"Writes frames of the intro, as it presents them, as 640x480 RGB PNG files, or "
                "the intro with its sound as a movie."};
+  app.set_version_flag("--version", "intro_capture " TUNNEL_INTRO_VERSION);
   long long frame = 0;
   std::string out, range, dir;
   auto* frame_opt = app.add_option("--frame", frame, "frame to write (1 is the first presented)");
@@ -67,7 +68,7 @@ int main(int argc, char** argv) {
       app.add_flag("--fit", movie.fit, "fill the height, nearest pixel, not a whole factor")};
   try {
     app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
+  } catch (const CLI::Success& e) {  // --help, --version
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
     return usage_error(e.what());

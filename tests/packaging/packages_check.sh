@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# The Debian packages as a user meets them, on this machine: lintian reports no error; `apt-get
+# install ./dist/*.deb` installs them; the installed fcplay, fcbuild and intro_capture say the
+# version; `man fcplay` shows its page; pkg-config gives fc14's version; a C program built against
+# the installed header and library says the library's version and renders exactly what the
+# installed fcplay renders; gst-inspect-1.0 finds fc14dec in the system's plugin folder without
+# GST_PLUGIN_PATH; purging the packages leaves none of their files. The packages are purged at the
+# end whatever happens (this changes the machine: it needs root, or sudo).
+# Usage: packages_check.sh DIST VERSION render_pcm.c SONG
+set -euo pipefail
+dist=$(cd "$1" && pwd) version=$2 program=$3 song=$4
+work=$(mktemp -d)
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+fail() { echo "FAIL: $*"; exit 1; }
+
+debs=("$dist"/*.deb)
+[ -f "${debs[0]}" ] || fail "no packages in $dist"
+packages=()
+for deb in "${debs[@]}"; do packages+=("$(dpkg-deb -f "$deb" Package)"); done
+purge() { "${as_root[@]}" apt-get purge -y -qq "${packages[@]}" >"$work/purge.log" 2>&1; }
+cleanup() {
+  purge || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+purge || true  # what an interrupted run left
+
+# Errors fail; the warnings stay in the log (README, "Releases", says why each is left).
+lintian --fail-on error --tag-display-limit 0 "${debs[@]}" || fail "lintian reports errors"
+
+# The packages' own paths: none may be there before, none after the purge.
+for deb in "${debs[@]}"; do dpkg-deb --fsys-tarfile "$deb" | tar -t | sed 's|^\./|/|; s|/$||'; done |
+  sort -u | while read -r path; do [ -e "$path" ] || [ -L "$path" ] || echo "$path"; done \
+  >"$work/new_paths"
+grep -q '^/usr/bin/fcplay$' "$work/new_paths" || fail "fcplay is already installed elsewhere"
+
+"${as_root[@]}" apt-get install -y -qq "${debs[@]}" >"$work/install.log" 2>&1 ||
+  { cat "$work/install.log"; fail "apt-get install failed"; }
+echo "installed: ${packages[*]}"
+
+for tool in fcplay fcbuild intro_capture; do
+  said=$("/usr/bin/$tool" --version) || fail "$tool --version failed"
+  [ "$said" = "$tool $version" ] || fail "$tool --version says '$said'"
+done
+[[ ! $(readelf -d /usr/bin/fcplay) =~ RPATH|RUNPATH ]] || fail "fcplay carries a run path"
+page=$(MANPAGER=cat MANWIDTH=80 man fcplay 2>&1) || fail "man fcplay: $page"
+grep -q '^ *fcplay - play, render and describe' <<<"$page" || fail "man fcplay shows: $page"
+[ "$(pkg-config --modversion fc14)" = "$version" ] || fail "pkg-config says $(pkg-config --modversion fc14)"
+
+# shellcheck disable=SC2046
+cc -std=c99 -Wall -Wextra -pedantic -Werror "$program" $(pkg-config --cflags --libs fc14) \
+   -o "$work/render_pcm"
+printf '#include <fc14/fc14.h>\n#include <stdio.h>\nint main(void) { puts(fc14_version()); }\n' \
+  >"$work/version.c"
+# shellcheck disable=SC2046
+cc "$work/version.c" $(pkg-config --cflags --libs fc14) -o "$work/version"
+[ "$("$work/version")" = "$version" ] || fail "fc14_version() says $("$work/version")"
+"$work/render_pcm" "$song" >"$work/library.raw"
+/usr/bin/fcplay --wav - "$song" | tail -c +45 >"$work/fcplay.raw"
+[ -s "$work/fcplay.raw" ] && cmp "$work/library.raw" "$work/fcplay.raw" ||
+  fail "the installed library does not render what the installed fcplay renders"
+echo "a C program against the installed fc14: $(stat -c %s "$work/library.raw") bytes, as fcplay renders them"
+
+# Read whole before matching: grep -q leaving early would end gst-inspect by a broken pipe.
+inspected=$(env -u GST_PLUGIN_PATH GST_REGISTRY="$work/registry.bin" gst-inspect-1.0 fc14dec 2>&1) ||
+  fail "gst-inspect-1.0 fc14dec: $inspected"
+plugin=$(pkg-config --variable=pluginsdir gstreamer-1.0)/libgstfc14.so
+loaded=$(awk '$1 == "Filename" { print $2 }' <<<"$inspected")
+[ -n "$loaded" ] && [ "$(realpath "$loaded")" = "$(realpath "$plugin")" ] &&
+  grep -qE "Version +$version" <<<"$inspected" ||
+  fail "gst-inspect-1.0 fc14dec shows: $(head -20 <<<"$inspected")"
+echo "gst-inspect-1.0 fc14dec: $loaded, version $version"
+
+purge || { cat "$work/purge.log"; fail "apt-get purge failed"; }
+left=$(while read -r path; do [ -e "$path" ] || [ -L "$path" ] && echo "$path"; done \
+       <"$work/new_paths" || true)
+[ -z "$left" ] || fail "left after the purge: $left"
+echo "purged: nothing of $(wc -l <"$work/new_paths") paths left"
