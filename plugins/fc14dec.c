@@ -134,8 +134,10 @@ static gboolean fc14_dec_load_from_buffer(GstNonstreamAudioDecoder* dec, GstBuff
   (void)initial_subsong;
   (void)initial_subsong_mode;
 
+  /* Asked first: the query lets go of the decoder's mutex, and no module is half set up then. */
   fc14_close(self->module);
   self->module = NULL;
+  self->rate = fc14_dec_pick_rate(dec);
   if (!gst_buffer_map(source_data, &map, GST_MAP_READ)) {
     GST_NONSTREAM_AUDIO_DECODER_UNLOCK_MUTEX(dec);
     GST_ELEMENT_ERROR(dec, STREAM, DECODE, ("could not read the module's data"), (NULL));
@@ -159,7 +161,6 @@ static gboolean fc14_dec_load_from_buffer(GstNonstreamAudioDecoder* dec, GstBuff
 
   /* The interpolation asked for, at the rate downstream takes: exact plays at 44,100 Hz only, so
    * another rate is played smooth. */
-  self->rate = fc14_dec_pick_rate(dec);
   interpolation = self->interpolation;
   if (interpolation == FC14_INTERPOLATION_EXACT && self->rate != FC14_SAMPLE_RATE) {
     GST_INFO_OBJECT(self, "downstream takes %u Hz: smooth instead of exact", self->rate);
