@@ -2,7 +2,7 @@
 // mixer, for people who play modules rather than the intro. The same channel registers, region
 // wraps, switching off, frozen channels, gains and pans; but each channel is read with linear or
 // band-limited (windowed-sinc) interpolation, at any output rate from 22,050 to 192,000 Hz. The
-// frame hook still runs exactly 50 times per second of output. listening_reset runs on the
+// frame hook still runs exactly 50 times per second of output (tick_start in channels.h). listening_reset runs on the
 // caller's thread; render_listening on the rendering thread only (no allocation, no lock).
 #pragma once
 #include <cstdint>
@@ -20,9 +20,8 @@ enum class Interpolation : std::uint8_t {
   smooth,  // band-limited: the windowed sinc of sinc_kernel.h
 };
 
-constexpr std::uint32_t min_listening_rate = 22'050;
-constexpr std::uint32_t max_listening_rate = 192'000;
-constexpr std::uint32_t ticks_per_second = 50;
+constexpr std::uint32_t min_listening_rate = platform::min_sound_rate;
+constexpr std::uint32_t max_listening_rate = platform::max_sound_rate;
 
 // Output frames mixed at a time into the accumulator.
 constexpr std::uint32_t chunk_frames = 256;

@@ -1,4 +1,4 @@
-// The mixer: resamples the four channels into 20 ms frames and converts them to 16-bit stereo.
+// The mixer: resamples the four channels tick by tick and converts each tick to 16-bit stereo.
 // Runs on whichever thread renders (a prefill or offline caller, then the refill thread), one at a
 // time.
 // Positions and steps are 32.32 fixed point in source bytes; the interpolation weight is the top
@@ -30,14 +30,21 @@ inline std::uint64_t fixed(std::uint32_t whole, std::uint32_t frac) {
   return (static_cast<std::uint64_t>(whole) << fraction_bits) | frac;
 }
 
-}  // namespace
+inline void store_position(MixChannel& c, std::uint64_t pos) {
+  c.pos = static_cast<std::int32_t>(pos >> fraction_bits);
+  c.pos_frac = static_cast<std::uint32_t>(pos);
+}
 
-void mix_channel(MixerState& mixer, MixChannel& c) {
-  if (c.active == 0 || c.volume == 0 || c.play_length == 0 || c.rate == 0) return;
+// What a tick of the channel starts with, mixed or skipped: the step and gains from this tick's
+// rate and volume, and the switch-off of a region too short to play. False when the channel plays
+// nothing this tick (its position then stays where it is).
+bool begin_channel_tick(MixChannel& c) {
+  if (c.active == 0 || c.volume == 0 || c.play_length == 0 || c.rate == 0) return false;
 
-  c.step = c.rate / output_rate;
+  constexpr std::uint32_t rate = platform::sound_rate;
+  c.step = c.rate / rate;
   c.step_frac = static_cast<std::uint32_t>(
-      (static_cast<std::uint64_t>(c.rate % output_rate) << fraction_bits) / output_rate);
+      (static_cast<std::uint64_t>(c.rate % rate) << fraction_bits) / rate);
 
   const std::int32_t g = static_cast<std::int32_t>((c.volume * 50) >> 5);  // 0..63 -> 0..98
   c.left_gain = g * static_cast<std::int32_t>(c.pan) * 256;
@@ -45,9 +52,16 @@ void mix_channel(MixerState& mixer, MixChannel& c) {
 
   if (c.play_length < region_min_bytes) {
     c.active = 0;
-    return;
+    return false;
   }
   c.loop_end = static_cast<std::int32_t>(c.play_length);
+  return true;
+}
+
+}  // namespace
+
+void mix_channel(MixerState& mixer, MixChannel& c) {
+  if (!begin_channel_tick(c)) return;
 
   const std::int32_t left_gain = c.left_gain;
   const std::int32_t right_gain = c.right_gain;
@@ -57,7 +71,7 @@ void mix_channel(MixerState& mixer, MixChannel& c) {
   const std::int8_t* region = c.play_start;
   std::int32_t(*acc)[2] = mixer.accumulator;
 
-  for (int i = 0; i < frame_samples; ++i) {
+  for (int i = 0; i < tick_frames; ++i) {
     // The overshoot past the end carries into the next region (only the whole part is reduced,
     // so the fraction stays); a step longer than the new region wraps again.
     while (pos >= end) {
@@ -66,8 +80,7 @@ void mix_channel(MixerState& mixer, MixChannel& c) {
       c.play_start = region;
       if (c.length < region_min_bytes) {
         c.active = 0;
-        c.pos = static_cast<std::int32_t>(pos >> fraction_bits);
-        c.pos_frac = static_cast<std::uint32_t>(pos);
+        store_position(c, pos);
         return;
       }
       c.play_length = c.length;
@@ -82,8 +95,39 @@ void mix_channel(MixerState& mixer, MixChannel& c) {
     acc[i][1] += s * right_gain;
     pos += step;
   }
-  c.pos = static_cast<std::int32_t>(pos >> fraction_bits);
-  c.pos_frac = static_cast<std::uint32_t>(pos);
+  store_position(c, pos);
+}
+
+// The sample loop of mix_channel in closed form. The position only grows between wrap tests, so
+// with no wrap before the last sample it is that sample's position plus a step; otherwise the
+// first wrap comes at the first sample whose position reaches the region's end, and from then on
+// the region is the start and length registers', so the last test leaves the overshoot past the
+// first end reduced modulo that length.
+void skip_channel(MixChannel& c) {
+  if (!begin_channel_tick(c)) return;
+  const std::uint64_t step = fixed(c.step, c.step_frac);
+  const std::uint64_t pos = fixed(static_cast<std::uint32_t>(c.pos), c.pos_frac);
+  const std::uint64_t end = fixed(static_cast<std::uint32_t>(c.loop_end), 0);
+  const std::uint64_t last = pos + step * (tick_frames - 1);  // the last frame's, unwrapped
+  if (last < end) {
+    store_position(c, last + step);
+    return;
+  }
+  const std::uint64_t first = pos >= end ? 0 : (end - pos + step - 1) / step;
+  c.play_start = c.start;
+  if (c.length < region_min_bytes) {
+    c.active = 0;
+    store_position(c, pos + first * step - end);
+    return;
+  }
+  c.play_length = c.length;
+  c.loop_end = static_cast<std::int32_t>(c.length);
+  store_position(c, (last - end) % fixed(c.length, 0) + step);
+}
+
+void skip_tick(MixerState& mixer) {
+  if (mixer.frame_hook != nullptr) mixer.frame_hook(mixer.hook_context);
+  for (MixChannel& c : mixer.channels) skip_channel(c);
 }
 
 void render_frame(MixerState& mixer) {
@@ -111,24 +155,24 @@ void render_bytes(MixerState& mixer, std::span<std::uint8_t> bytes) {
   if (mixer.initialised == 0) return;
   std::uint8_t* out = bytes.data();
   std::size_t left = bytes.size();
-  if (mixer.frame_left > 0) {
-    const std::size_t n = std::min<std::size_t>(left, mixer.frame_left);
-    std::memcpy(out, mixer.frame_buffer + (bytes_per_frame - mixer.frame_left), n);
-    mixer.frame_left -= static_cast<std::uint32_t>(n);
+  if (mixer.tick_left > 0) {
+    const std::size_t n = std::min<std::size_t>(left, mixer.tick_left);
+    std::memcpy(out, mixer.tick_buffer + (tick_bytes - mixer.tick_left), n);
+    mixer.tick_left -= static_cast<std::uint32_t>(n);
     out += n;
     left -= n;
   }
-  for (; left >= bytes_per_frame; left -= bytes_per_frame, out += bytes_per_frame) {
+  for (; left >= tick_bytes; left -= tick_bytes, out += tick_bytes) {
     render_frame(mixer);
     mixer.out_cursor = out;
     convert_frame(mixer);
   }
   if (left > 0) {
     render_frame(mixer);
-    mixer.out_cursor = mixer.frame_buffer;
+    mixer.out_cursor = mixer.tick_buffer;
     convert_frame(mixer);
-    std::memcpy(out, mixer.frame_buffer, left);
-    mixer.frame_left = static_cast<std::uint32_t>(bytes_per_frame - left);
+    std::memcpy(out, mixer.tick_buffer, left);
+    mixer.tick_left = static_cast<std::uint32_t>(tick_bytes - left);
   }
 }
 

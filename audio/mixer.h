@@ -1,5 +1,5 @@
-// The mixer: resamples the four channels into 20 ms frames of 44,100 Hz signed 16-bit stereo and
-// renders them into whatever span it is given. It calls the frame hook before every frame, so the
+// The mixer: resamples the four channels into ticks (20 ms) of sound in the one sound format and
+// renders them into whatever span it is given. It calls the frame hook before every tick, so the
 // song advances exactly 50 ticks per second of sound; it knows nothing of where the bytes go.
 // Runs on the rendering thread only; integer and fixed-point arithmetic, no allocation.
 #pragma once
@@ -10,12 +10,20 @@
 
 namespace audio {
 
-// Renders the next bytes.size() bytes of sound (a whole number of stereo samples) into `bytes`.
-// Whole frames are converted in place; a frame cut off by the end of the span is finished next
-// time. Does nothing at all while mixer.initialised is 0.
+// Renders the next bytes.size() bytes of sound (a whole number of frames) into `bytes`. Whole
+// ticks are converted in place; a tick cut off by the end of the span is finished next time.
+// Does nothing at all while mixer.initialised is 0.
 void render_bytes(MixerState& mixer, std::span<std::uint8_t> bytes);
+// One tick: the accumulator cleared, the frame hook, then every channel mixed into it.
 void render_frame(MixerState& mixer);
 void mix_channel(MixerState& mixer, MixChannel& channel);
+// One tick's accumulator as 16-bit stereo at out_cursor.
 void convert_frame(MixerState& mixer);
+
+// One tick gone by without its sound: the frame hook runs and every channel ends exactly where
+// render_frame would leave it (position, region, switch-off), each in a few operations instead
+// of 882 frames. For seeking; only between ticks (no part of a tick left to hand out).
+void skip_tick(MixerState& mixer);
+void skip_channel(MixChannel& channel);
 
 }  // namespace audio

@@ -1,34 +1,52 @@
-// The stream output's operations and its refill thread. open/start/stop are called by the front
-// end's thread; the source and write_half by whichever thread renders (the prefill caller, then
-// the refill thread). No locks: `half` is handed from the caller to the thread by resuming it
-// after the prefill, and `quit` and `output_ok` are single atomic flags.
+// The stream output's operations, step by step in their order (a step that means nothing on a host
+// is still named where it stands). open/start/stop run on the front end's thread; the lead-in, the
+// source and write_half on whichever renders (the caller for the prefill, then the refill thread or
+// the host's timer). No locks: `half` is handed to the thread by resuming it after the prefill;
+// `quit`, `output_ok` and `started` are single atomic flags.
 #include "audio/output.h"
 
+#include <algorithm>
+
 namespace audio {
+
+void LeadIn::reset(SoundSource& source, std::uint32_t rate) {
+  source_ = &source;
+  silence_left_ = bytes_at(rate);
+}
+
+void LeadIn::render(std::span<std::uint8_t> out) {
+  const std::size_t silent = std::min<std::size_t>(silence_left_, out.size());
+  std::fill_n(out.data(), silent, std::uint8_t{0});
+  silence_left_ -= static_cast<std::uint32_t>(silent);
+  if (silent < out.size()) source_->render(out.subspan(silent));
+}
 
 namespace {
 
 void reset(OutputState& out) {
   out.device = nullptr;
+  out.threads = nullptr;
+  out.timer.reset();
+  out.thread.reset();
+  out.event.reset();
   out.quit.store(0);
   out.half.store(0);
-  out.source = nullptr;
   out.output_ok.store(0);
   out.started.store(0);
   out.next_due = 0;
   out.late_refills.store(0);
 }
 
-// Copies half_buffer into half `half` of the ring; a failed write leaves the half as it was, and
-// the device plays it again.
+// Copies half_buffer into half `half` of the ring (Lock, copy, Unlock); a failed write leaves the
+// half as it was, and the device plays it again.
 void write_half(OutputState& out) {
   if (out.output_ok.load() == 0) return;
-  out.device->write(out.half.load() * half_bytes, out.half_buffer);
+  out.device->write(out.half.load() * out.half_size, std::span(out.half_buffer, out.half_size));
 }
 
-// The render callback of the output's design: the source renders the half, write_half copies it.
+// The render callback: the lead-in (then the source) renders the half, write_half copies it.
 void fill_half(OutputState& out) {
-  out.source->render(out.half_buffer);
+  out.lead_in.render(std::span(out.half_buffer, out.half_size));
   write_half(out);
 }
 
@@ -44,44 +62,67 @@ void output_release(OutputState& out) {
 bool output_thread_pass(void* state) {
   OutputState& out = *static_cast<OutputState*>(state);
   if (out.quit.load() != 0) return false;
-  if (out.event.wait_for(event_wait_ms)) output_refill(out);
+  if (out.event->wait_for(event_wait_ms)) output_refill(out);
   return true;
 }
 
-// Ends a thread that was never resumed, or that is told to end now; true once it has ended.
+// A call of the host's own timer, on a host without threads: a refill once the output has
+// started (until then the thread it stands for would still be suspended).
+void refill_step(void* state) {
+  OutputState& out = *static_cast<OutputState*>(state);
+  if (out.started.load() != 0) output_refill(out);
+}
+
+// Ends a thread that was never resumed, or that is told to end now; true once it has ended (or
+// when there is none).
 bool end_thread(OutputState& out) {
+  if (out.thread == nullptr) return true;
   out.quit.store(1);
-  out.thread.resume();  // a thread never resumed can now see `quit`
-  out.event.pulse();    // a thread waiting for a pulse sees it at once
-  return out.thread.join_for(thread_stop_wait_ms);
+  out.thread->resume();  // a thread never resumed can now see `quit`
+  out.event->pulse();    // a thread waiting for a pulse sees it at once
+  return out.thread->join_for(thread_stop_wait_ms);
 }
 
 }  // namespace
 
 bool output_closed(OutputState& out) {
-  if (out.output_ok.load() != 0 || !out.thread.join_for(0)) return false;
+  if (out.output_ok.load() != 0) return false;
+  if (out.thread != nullptr && !out.thread->join_for(0)) return false;
   output_release(out);  // a ring kept for a thread that has ended since
+  out.thread.reset();
+  out.event.reset();
   return true;
 }
 
-// The steps of opening, in order. Those with no meaning for the devices here are named and skip:
-// the sound output is not tied to a window (cooperative level), and the device runs the one ring
-// format itself (primary buffer, format set).
-int output_open(OutputState& out, platform::SoundDevice& device, SoundSource& source) {
+int output_open(OutputState& out, platform::SoundHost& host, platform::WindowToken window,
+                SoundSource& source, std::uint32_t rate) {
   if (!output_closed(out)) return 2;  // nothing may revive a thread or take its ring away
+  if (rate != platform::sound_rate &&
+      (rate < platform::min_sound_rate || rate > platform::max_sound_rate))
+    return 3;
   reset(out);
-  out.source = &source;
-  // The device; the cooperative level (nothing to set); the primary buffer (none); the ring.
-  if (!device.open(ring_bytes)) return 1;
+  out.rate = rate;
+  out.half_size = half_bytes_at(rate);
+  out.lead_in.reset(source, rate);
+  // The device, its cooperative level with `window`, the primary buffer and the looping ring.
+  platform::SoundDevice& device = host.sound_device();
+  if (!device.open(rate, 2 * out.half_size, window)) return 1;
   out.device = &device;
-  // The format (fixed by the device); the event (lives with the state); the thread, suspended,
-  // at time-critical priority where the system grants it; the timer pulsing the event.
-  if (!out.thread.create_suspended(output_thread_pass, &out)) {
-    output_release(out);
-    return 1;
+  // The primary buffer's format: the device plays the one sound format by itself.
+  out.threads = host.threads();
+  if (out.threads != nullptr) {
+    out.event = out.threads->create_event();  // auto-reset, not signalled
+    if (out.event != nullptr) out.thread = out.threads->create_suspended(output_thread_pass, &out);
+    if (out.thread == nullptr) {
+      output_release(out);
+      return 1;
+    }
+    out.thread->raise_priority();  // time-critical where the system grants it
+    out.timer = out.threads->pulse_every(refill_period_ms, *out.event);  // periodic, pulsing
+  } else {
+    out.timer = host.call_every(refill_period_ms, refill_step, &out);
   }
-  out.thread.raise_priority();
-  if (!out.timer.start(refill_period_ms, out.event)) {
+  if (out.timer == nullptr) {
     end_thread(out);  // never resumed: it ends at once
     output_release(out);
     return 1;
@@ -90,50 +131,55 @@ int output_open(OutputState& out, platform::SoundDevice& device, SoundSource& so
   return 0;
 }
 
-// Both halves are rendered here, on the caller's thread, before the thread runs or the device
-// plays: 400 ms of sound, twenty frame hooks. The device starts before the thread is resumed, so
-// a device that cannot play leaves no thread running.
+// The lead-in's two halves are written here, on the caller's thread, before the thread runs or
+// the device plays; the source is first asked for the half after them.
 bool output_start(OutputState& out) {
-  if (out.output_ok.load() == 0 || out.started.exchange(1) != 0) return false;
+  if (out.output_ok.load() == 0 || out.started.load() != 0) return false;
   out.half.store(0);
   fill_half(out);
   out.half.store(1);
   fill_half(out);
-  out.next_due = ring_bytes;  // the first refill (half 0) plays from byte 70,560 on
-  // Position 0 and looping playback; the timer period needs no raising here.
+  out.next_due = 2 * out.half_size;  // the first refill (half 0) plays after the ring's first pass
+  // The play position stands at 0 until the device starts. The thread resumes (or the host's
+  // timer begins to refill), the timers' resolution is asked for, and the ring plays in a loop.
+  out.started.store(1);
+  if (out.thread != nullptr) out.thread->resume();
+  if (out.threads != nullptr) out.threads->begin_timer_period(refill_period_ms);
   if (!out.device->start()) {
     output_stop(out);
     return false;
   }
-  out.thread.resume();
   return true;
 }
 
 void output_refill(OutputState& out) {
   platform::SoundDevice& device = *out.device;
   const std::uint64_t played = device.play_position();
-  const std::uint32_t playing = static_cast<std::uint32_t>(played % ring_bytes / half_bytes) & 1u;
+  const std::uint64_t half = out.half_size;
+  const std::uint32_t playing = static_cast<std::uint32_t>(played % (2 * half) / half) & 1u;
   if (playing != out.half.load()) return;
 
   // The device has entered the half filled last: refill the other one, which it reaches at the
   // next half boundary.
   out.half.store((playing + 1) & 1u);
-  const std::uint64_t due = (played / half_bytes + 1) * half_bytes;
-  if (due > out.next_due) {  // halves that played again unrefilled while the thread slept
-    out.late_refills.fetch_add(static_cast<std::uint32_t>((due - out.next_due) / half_bytes));
+  const std::uint64_t due = (played / half + 1) * half;
+  if (due > out.next_due) {  // halves that played again unrefilled while the refills slept
+    out.late_refills.fetch_add(static_cast<std::uint32_t>((due - out.next_due) / half));
   }
-  out.next_due = due + half_bytes;
+  out.next_due = due + half;
   fill_half(out);
   if (device.play_position() > due) out.late_refills.fetch_add(1);
 }
 
-// The device stops first, then the timer; the thread is woken at once rather than at the next
+// The device stops first, then the timers; the thread is woken at once rather than at the next
 // pulse. If it does not end, the device stays held: it must not be released while the thread may
 // still write to the ring, and `quit` stays set so that nothing revives it.
 bool output_stop(OutputState& out) {
   if (out.output_ok.load() == 0) return output_closed(out);
   out.device->stop();
-  out.timer.stop();
+  if (out.started.load() != 0 && out.threads != nullptr)
+    out.threads->end_timer_period(refill_period_ms);
+  out.timer.reset();  // no pulse, and no call of the host's timer, follows
   const bool ended = end_thread(out);
   if (ended) output_release(out);
   out.output_ok.store(0);

@@ -2,7 +2,9 @@
 // three-minute song in under 0.18 s) and --info on any module in under 50 ms. The render runs the
 // embedded song for 180 s of sound into a sink that keeps nothing; --info is measured from the
 // file on disk to the printed JSON, for the embedded song and for the longest song a module can
-// hold (256 entries of 32 rows at speed 255, about 11.6 hours of sound).
+// hold (256 entries of 32 rows at speed 255, about 11.6 hours of sound). And the library's seeks
+// far into a song, as a player's seek bar or an endless stream asks them: into the embedded song,
+// which repeats after its first pass, and into the longest song, whose first pass outlasts them.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -86,6 +88,29 @@ void BM_InfoJson(benchmark::State& state) {
   state.SetLabel(state.range(0) == 0 ? "embedded song" : "longest possible song");
 }
 BENCHMARK(BM_InfoJson)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A fresh start, then one seek `hours` into the song (the first seek looks for the repeat).
+void BM_SeekFar(benchmark::State& state) {
+  const std::vector<std::uint8_t> image =
+      state.range(0) == 0 ? std::vector<std::uint8_t>(assets::song_module().begin(),
+                                                      assets::song_module().end())
+                          : longest_song();
+  fc14_module* opened = nullptr;
+  if (fc14_open_memory(image.data(), image.size(), &opened) != FC14_OK) {
+    state.SkipWithError("the song does not open");
+    return;
+  }
+  const fcplay::ModuleHandle module(opened);
+  const auto frame = static_cast<std::uint64_t>(state.range(1)) * 3600 * FC14_SAMPLE_RATE + 12'345;
+  for (auto _ : state) {
+    fc14_start_at(opened, 0);
+    if (fc14_seek(opened, frame) != FC14_OK) state.SkipWithError("the seek was refused");
+  }
+  state.SetLabel((state.range(0) == 0 ? "embedded song, " : "longest song, ") +
+                 std::to_string(state.range(1)) + " h");
+}
+BENCHMARK(BM_SeekFar)->Args({0, 1})->Args({0, 20})->Args({1, 1})->Args({1, 20})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

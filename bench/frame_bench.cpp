@@ -1,8 +1,8 @@
-// One frame of the intro composed into the back buffer, as the frame loop draws it (run_frame with
-// a host that reads no input and presents nothing): warm, frame after frame, and "live", with the
-// caches emptied between frames as the presentation and the rest of the system empty them in the
-// running intro (the emptying is not timed). Also the pictures' parts on their own, and the key
-// setting with the sprite's current key, which must cost next to nothing.
+// One frame of the intro composed into the back buffer, as the frame loop draws it (run_frame on
+// the null host, which reads no input and presents nothing): warm, frame after frame, and "live",
+// with the caches emptied between frames as the presentation and the rest of the system empty them
+// in the running intro (the emptying is not timed). Also the pictures' parts on their own, and the
+// key setting with the sprite's current key, which must cost next to nothing.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -11,8 +11,8 @@
 
 #include "canvas/canvas.h"
 #include "intro/frame_loop.h"
-#include "intro/headless_host.h"
 #include "intro/presentation.h"
+#include "platform/null/null_host.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ constexpr std::size_t other_work_bytes = std::size_t{32} << 20;
 
 void BM_WholeFrame(benchmark::State& st) {
   const bool live = st.range(0) != 0;
-  intro::HeadlessHost host;
+  platform::NullHost host;
   auto state = std::make_unique<intro::IntroState>();
   intro::start_up(host, *state, nullptr);
   std::vector<std::uint8_t> other_work(live ? other_work_bytes : 0);

@@ -1,4 +1,4 @@
-// The mixer's cost: one half (ten frames) with all four channels playing looped regions at
+// The mixer's cost: one half (ten ticks) with all four channels playing looped regions at
 // fractional steps, the work the refill thread does every 200 ms. Target: under 0.2 ms.
 #include <benchmark/benchmark.h>
 
@@ -40,7 +40,7 @@ void render_half_four_channels(benchmark::State& state) {
     benchmark::DoNotOptimize(setup->half);
     benchmark::ClobberMemory();
   }
-  state.SetItemsProcessed(state.iterations() * audio::frames_per_half * audio::frame_samples);
+  state.SetItemsProcessed(state.iterations() * audio::ticks_per_half * audio::tick_frames);
   delete setup;
 }
 BENCHMARK(render_half_four_channels)->Unit(benchmark::kMicrosecond);

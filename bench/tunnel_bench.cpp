@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "intro/tunnel.h"
+#include "platform/null/null_host.h"
 
 namespace {
 
@@ -27,11 +28,12 @@ void BM_MemsetFieldTables(benchmark::State& st) {
 BENCHMARK(BM_MemsetFieldTables)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BuildTunnelTables(benchmark::State& st) {
+  platform::NullHost host;
   intro::TunnelTables tables;
-  intro::allocate_tunnel_tables(tables);
+  intro::allocate_tunnel_tables(tables, host);
   intro::TunnelState state;
   for (auto _ : st) {
-    intro::build_tunnel_tables(tables, state);
+    intro::build_tunnel_tables(tables, state, host.threads());
     benchmark::ClobberMemory();
   }
   st.SetBytesProcessed(static_cast<std::int64_t>(st.iterations() * field_bytes));
@@ -72,8 +74,9 @@ intro::TunnelTables& built_tables() {
   static intro::TunnelTables tables;
   static intro::TunnelState built;
   if (tables.field.empty()) {
-    intro::allocate_tunnel_tables(tables);
-    intro::build_tunnel_tables(tables, built);
+    platform::NullHost host;
+    intro::allocate_tunnel_tables(tables, host);
+    intro::build_tunnel_tables(tables, built, host.threads());
   }
   return tables;
 }

@@ -9,6 +9,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/pixels.h"
+
 namespace canvas {
 
 constexpr int screen_width = 640;
@@ -24,14 +26,11 @@ constexpr Colour rgb(std::uint32_t red, std::uint32_t green, std::uint32_t blue)
 constexpr std::uint32_t shown_colour(Colour c) { return c & 0x00FFFFFFu; }
 
 // How a 32-bit pixel of the screen and the sprites holds a shown colour: red in the low byte, as a
-// packed colour (0x00BBGGRR), or in the third byte (0x00RRGGBB), as many displays want it.
-enum class PixelOrder { red_low, red_high };
-constexpr std::uint32_t swap_red_blue(std::uint32_t p) {
-  return ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
-}
+// packed colour, or in the third byte, as many displays want it (platform/pixels.h converts).
+using PixelOrder = platform::PixelOrder;
 // The pixel that shows packed colour c.
 constexpr std::uint32_t pixel(PixelOrder order, Colour c) {
-  return order == PixelOrder::red_low ? shown_colour(c) : swap_red_blue(c);
+  return platform::convert_pixel(c, PixelOrder::red_low, order);
 }
 
 struct Image {

@@ -23,8 +23,8 @@ void lend_screen(Canvas& canvas, std::uint32_t* memory, PixelOrder order, bool k
                        (memory == nullptr || kept);
   if (order != canvas.order) {
     for (auto& [number, sprite] : canvas.sprites) {
-      for (std::uint32_t& p : sprite.pixels) p = swap_red_blue(p);
-      sprite.key = swap_red_blue(sprite.key);  // the same pixels stay transparent
+      for (std::uint32_t& p : sprite.pixels) p = platform::convert_pixel(p, canvas.order, order);
+      sprite.key = platform::convert_pixel(sprite.key, canvas.order, order);  // same transparency
     }
     canvas.order = order;
   }

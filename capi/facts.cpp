@@ -10,8 +10,12 @@
 #include "replayer/song_walk.h"
 
 static_assert(FC14_SAMPLES == replayer::sample_count && FC14_WAVEFORMS == replayer::waveform_count);
-static_assert(FC14_VOICES == replayer::voice_count && FC14_TICK_FRAMES == audio::frame_samples);
-static_assert(FC14_SAMPLE_RATE == audio::output_rate);
+static_assert(FC14_VOICES == replayer::voice_count && FC14_TICK_FRAMES == audio::tick_frames);
+// The header's units are the one sound format's.
+static_assert(FC14_SAMPLE_RATE == platform::sound_rate &&
+              FC14_CHANNELS == platform::sound_channels &&
+              FC14_FRAME_BYTES == platform::sound_frame_bytes &&
+              FC14_TICKS_PER_SECOND == replayer::ticks_per_second);
 static_assert(FC14_MIN_RATE == audio::min_listening_rate &&
               FC14_MAX_RATE == audio::max_listening_rate);
 

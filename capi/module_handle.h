@@ -4,6 +4,7 @@
 // the start. Used by one thread at a time.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "audio/listening_mixer.h"
@@ -21,11 +22,23 @@ struct alignas(64) fc14_module {
   std::uint32_t start_entry = 0;
   int stereo_percent = 100;
   std::uint64_t frames = 0;  // rendered (or skipped by a seek) since the song started
+  // Where the song, from its start entry, repeats itself, as far seeks find it: from
+  // `repeat_from` frames after the start, every `repeat_frames` frames bring back the very same
+  // state. 0 when it is not known; `repeat_looked` once a seek has looked.
+  std::uint64_t repeat_from = 0;
+  std::uint64_t repeat_frames = 0;
+  bool repeat_looked = false;
 };
 
 namespace fc14 {
 
 // Puts the song back at its first tick, started at `entry` (already checked).
 void restart(fc14_module& module, std::uint32_t entry);
+
+// The next bytes of the song's sound as the output chosen mixes it (before the stereo narrowing).
+inline void render(fc14_module& m, std::span<std::uint8_t> bytes) {
+  if (m.interpolation == audio::Interpolation::exact) m.song.render(bytes);
+  else audio::render_listening(m.listening, m.song.mixer, bytes);
+}
 
 }  // namespace fc14

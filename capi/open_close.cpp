@@ -1,6 +1,7 @@
 // Opening and closing handles, and the one-line texts of the results. Each call runs on the
 // caller's thread and catches everything: no exception leaves the library.
 #include <cerrno>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -8,6 +9,8 @@
 #include "replayer/loader.h"
 #include "replayer/module_file.h"
 #include "replayer/song_walk.h"
+
+static_assert(FC14_MAX_MODULE_BYTES == replayer::max_module_file_bytes);
 
 namespace fc14 {
 
@@ -40,6 +43,7 @@ fc14_result from_file_error(replayer::FileError e) {
     case FileError::cannot_read: return FC14_ERROR_CANNOT_READ;
     case FileError::too_large: return FC14_ERROR_TOO_LARGE;
     case FileError::empty: return FC14_ERROR_EMPTY;
+    case FileError::not_regular: return FC14_ERROR_NOT_A_FILE;
   }
   return FC14_ERROR_INTERNAL;
 }
@@ -53,7 +57,7 @@ replayer::LoadError load_error_of(fc14_result r) {
 }
 
 replayer::FileError file_error_of(fc14_result r) {
-  for (int e = 1; e <= static_cast<int>(replayer::FileError::empty); ++e)
+  for (int e = 1; e <= static_cast<int>(replayer::FileError::not_regular); ++e)
     if (from_file_error(static_cast<replayer::FileError>(e)) == r)
       return static_cast<replayer::FileError>(e);
   return replayer::FileError::none;
@@ -100,7 +104,17 @@ void restart(fc14_module& m, std::uint32_t entry) {
 
 extern "C" {
 
-const char* fc14_error_text(fc14_result result) {
+const char* fc14_error_text(fc14_result given) {
+  // From C any int may arrive here; its bits are read as an int, never as the enumeration, whose
+  // C++ type holds only the values it names.
+  static_assert(sizeof(fc14_result) == sizeof(int));
+  int value = 0;
+  std::memcpy(&value, &given, sizeof value);
+  const bool named = (value >= FC14_OK && value <= FC14_ERROR_INTERNAL) ||
+                     (value >= FC14_ERROR_CANNOT_OPEN && value <= FC14_ERROR_NOT_A_FILE) ||
+                     (value >= FC14_ERROR_NOT_FC14 && value <= FC14_ERROR_SAMPLE_DATA_OUTSIDE);
+  if (!named) return "unknown result";
+  const auto result = static_cast<fc14_result>(value);
   switch (result) {
     case FC14_OK: return "no error";
     case FC14_ERROR_ARGUMENT: return "a null or out-of-range argument";
@@ -118,6 +132,7 @@ const char* fc14_error_text(fc14_result result) {
 fc14_result fc14_open_memory(const void* data, std::size_t size, fc14_module** module) {
   return fc14::guarded_open(module, [&] {
     if (data == nullptr) return FC14_ERROR_ARGUMENT;
+    if (size > replayer::max_module_file_bytes) return FC14_ERROR_TOO_LARGE;
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     return fc14::open_image(std::vector<std::uint8_t>(bytes, bytes + size), module);
   });

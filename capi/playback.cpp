@@ -5,26 +5,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <new>
 #include <span>
 
 #include "audio/channels.h"
 #include "audio/listening_mixer.h"
 #include "audio/stereo_blend.h"
 #include "capi/module_handle.h"
+#include "capi/seek.h"
 #include "replayer/song_status.h"
-
-namespace {
-
-// A seek renders its way to the point, so its distance is bounded: 2^32 frames is 27 hours at
-// 44,100 Hz (6 at 192,000).
-constexpr std::uint64_t max_seek_frames = std::uint64_t{1} << 32;
-
-void render(fc14_module& m, std::span<std::uint8_t> bytes) {
-  if (m.interpolation == audio::Interpolation::exact) m.song.render(bytes);
-  else audio::render_listening(m.listening, m.song.mixer, bytes);
-}
-
-}  // namespace
 
 extern "C" {
 
@@ -33,7 +22,7 @@ fc14_result fc14_render(fc14_module* module, void* pcm, std::size_t frames) {
       frames > std::numeric_limits<std::size_t>::max() / FC14_FRAME_BYTES)
     return FC14_ERROR_ARGUMENT;
   const std::span<std::uint8_t> bytes(static_cast<std::uint8_t*>(pcm), frames * FC14_FRAME_BYTES);
-  render(*module, bytes);
+  fc14::render(*module, bytes);
   if (module->stereo_percent != 100) audio::blend_stereo(bytes, module->stereo_percent);
   module->frames += frames;
   return FC14_OK;
@@ -61,24 +50,27 @@ fc14_result fc14_set_output(fc14_module* module, std::uint32_t rate,
   module->rate = rate;
   module->interpolation = q;
   fc14::restart(*module, module->start_entry);
+  module->repeat_from = module->repeat_frames = 0;  // frames now count at the new rate
+  module->repeat_looked = false;
   return FC14_OK;
 }
 
 fc14_result fc14_start_at(fc14_module* module, std::uint32_t entry) {
   if (module == nullptr || entry >= module->song.replayer.seq_count) return FC14_ERROR_ARGUMENT;
   fc14::restart(*module, entry);
+  module->repeat_from = module->repeat_frames = 0;
+  module->repeat_looked = false;
   return FC14_OK;
 }
 
 fc14_result fc14_seek(fc14_module* module, std::uint64_t frame) {
-  if (module == nullptr || frame > max_seek_frames) return FC14_ERROR_ARGUMENT;
-  if (frame < module->frames) fc14::restart(*module, module->start_entry);
-  alignas(8) std::uint8_t scratch[audio::bytes_per_frame];
-  while (module->frames < frame) {
-    const auto n = static_cast<std::size_t>(
-        std::min<std::uint64_t>(frame - module->frames, audio::frame_samples));
-    render(*module, std::span(scratch, n * FC14_FRAME_BYTES));
-    module->frames += n;
+  if (module == nullptr || frame > FC14_MAX_SEEK_FRAMES) return FC14_ERROR_ARGUMENT;
+  try {
+    fc14::seek(*module, frame);
+  } catch (const std::bad_alloc&) {
+    return FC14_ERROR_NO_MEMORY;
+  } catch (...) {
+    return FC14_ERROR_INTERNAL;
   }
   return FC14_OK;
 }

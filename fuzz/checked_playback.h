@@ -67,7 +67,7 @@ inline replayer::LoadError start(std::span<const std::uint8_t> image) {
   return checked;
 }
 
-// Sound is asked for 4,000 bytes at a time, as a device would, so that frames are cut at the end
+// Sound is asked for 4,000 bytes at a time, as a device would, so that ticks are cut at the end
 // of a request and finished by the next.
 constexpr std::size_t request_bytes = 4000;
 
@@ -80,7 +80,7 @@ inline void play_into(std::span<std::uint8_t> out) {
 // Renders the next `ticks` x 20 ms of the started song, and drops them.
 inline void play(int ticks) {
   static std::uint8_t request[request_bytes];
-  for (long left = long{ticks} * audio::bytes_per_frame; left > 0; left -= request_bytes)
+  for (long left = long{ticks} * audio::tick_bytes; left > 0; left -= request_bytes)
     play_into(std::span(request, std::min<long>(left, request_bytes)));
 }
 
@@ -103,10 +103,10 @@ inline void compare_listening_at_exact_rate(std::span<const std::uint8_t> image,
   static const auto exact = std::make_unique<replayer::Song>();
   static const auto heard = std::make_unique<replayer::Song>();
   static const auto listening = std::make_unique<audio::ListeningMixer>();
-  static std::uint8_t pcm[audio::bytes_per_frame];
+  static std::uint8_t pcm[audio::tick_bytes];
   replayer::song_start(*exact, image);
   replayer::song_start(*heard, image);
-  audio::listening_reset(*listening, audio::output_rate, interpolation);
+  audio::listening_reset(*listening, platform::sound_rate, interpolation);
   for (int t = 0; t < ticks; ++t) {
     exact->render(pcm);
     audio::render_listening(*listening, heard->mixer, pcm);

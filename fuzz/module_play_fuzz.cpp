@@ -3,10 +3,11 @@
 // sample area (checked_playback.h). The quick one of the module targets that play: most of what
 // a note start, the first steps of its sequences and the mixer can do shows within ten ticks.
 // The C library opens the same bytes beside it: it must give the loader's verdict with the
-// loader's reason, and render exactly the same sound, in requests of another size. Then the song
-// plays its first 200 ms again through the listening mixer, at a rate and interpolation the
-// input's last byte picks, with the same checks; and at 44,100 Hz beside the exact mixer, whose
-// channel registers it must leave the same after every tick.
+// loader's reason, and render exactly the same sound, in requests of another size; and a handle
+// that seeks into the last tick (skipping the nine before it unmixed) must go on with that sound.
+// Then the song plays its first 200 ms again through the listening mixer, at a rate and
+// interpolation the input's last byte picks, with the same checks; and at 44,100 Hz beside the
+// exact mixer, whose channel registers it must leave the same after every tick.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +22,7 @@
 namespace {
 
 constexpr int ticks = 10;  // 200 ms
-constexpr std::size_t frames = ticks * audio::frame_samples;
+constexpr std::size_t frames = ticks * audio::tick_frames;
 constexpr std::size_t library_request = 700;  // frames
 
 void fail(const char* what) {
@@ -55,6 +56,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fc14_close(module);
   if (std::memcmp(song_sound, library_sound, sizeof song_sound) != 0)
     fail("renders other sound than the song");
+
+  constexpr std::size_t sought = frames - audio::tick_frames / 2;
+  fc14_module* seeker = nullptr;
+  if (fc14_open_memory(data, size, &seeker) != FC14_OK || fc14_seek(seeker, sought) != FC14_OK ||
+      fc14_render(seeker, library_sound, frames - sought) != FC14_OK)
+    fail("refuses to seek");
+  fc14_close(seeker);
+  if (std::memcmp(song_sound + sought * FC14_FRAME_BYTES, library_sound,
+                  (frames - sought) * FC14_FRAME_BYTES) != 0)
+    fail("goes on with other sound after a seek");
 
   struct Output {
     std::uint32_t rate;

@@ -1,14 +1,14 @@
-// The intro's main procedure in steps: the start-up in its fixed order, one frame of the loop
-// (draw, count down, read input, apply the Space toggle, present, test for the end), the Space
-// key latch and the exit test. Main thread only.
+// The intro's main procedure in steps, on whatever host it runs: the start-up in its fixed order,
+// one frame of the loop (draw, count down, read input, apply the Space toggle, present, test for
+// the end), the Space key latch, the exit test and the shutdown. Main thread only.
 #pragma once
 #include <array>
 #include <cstdint>
 
 #include "canvas/canvas.h"
-#include "intro/host.h"
 #include "intro/presentation.h"
 #include "intro/tunnel.h"
+#include "platform/host.h"
 
 namespace intro {
 
@@ -28,19 +28,25 @@ struct IntroState {
   std::int32_t hidden_page = -1;  // -1 before they are first found (in the first frame)
 };
 
-// Starts the music; the capture tool passes none.
-using MusicStart = void (*)();
+// Starts the music on the host (start_music, music.h); programs that draw frames nobody hears
+// pass none.
+using StartMusic = void (*)(platform::SoundHost& host);
 
-void start_up(Host& host, IntroState& state, MusicStart start_music);
+// With no display at all the intro ends at once with exit code 1 (the host has said why).
+void start_up(platform::Host& host, IntroState& state, StartMusic start_music);
 
 // One frame; true when the exit test ends the loop (the frame has been presented).
-bool run_frame(Host& host, IntroState& state);
+bool run_frame(platform::Host& host, IntroState& state);
 
 // True exactly once per press of the key: on the first frame it is seen down.
-bool key_pressed_once(Host& host, KeyLatch& latch, int scan_code);
+bool key_pressed_once(platform::Host& host, KeyLatch& latch, platform::Key key);
 
 // Escape (tested first, always queried), or the left button in a frame whose mouse was read.
 // A frame whose mouse could not be read does not end the intro.
-bool exit_requested(Host& host, std::int32_t mouse_ok);
+bool exit_requested(platform::Host& host, std::int32_t mouse_ok);
+
+// Releases the host's objects and ends the process with exit code 0; the music plays on until
+// the process ends.
+void shut_down(platform::Host& host);
 
 }  // namespace intro

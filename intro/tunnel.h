@@ -1,15 +1,17 @@
 // The tunnel background: its XOR texture, its precomputed tables (depth and angle of every field
 // point, the angles of the drawn points), its per-frame animation state, and the four operations
-// the frame loop calls on them. Every result is bit-exact: double precision, truncation toward zero, AND 255 on two's
-// complement, single-precision arc tangent for colour mode 1. Main thread only.
+// the frame loop calls on them. Every result is bit-exact: double precision, truncation toward
+// zero, AND 255 on two's complement, single-precision arc tangent for colour mode 1. The hottest
+// loops come in one version per instruction-set level (tunnel_kernels.h), all giving the same
+// values. Main thread only, but for the table build's second thread.
 #pragma once
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <span>
 
 #include "canvas/canvas.h"
+#include "platform/host.h"
 
 namespace intro {
 
@@ -36,12 +38,6 @@ constexpr std::size_t field_index(int p, int q) {
          std::size_t(p / 4);
 }
 
-// Gives the tables' block back to the system.
-struct TableBlockFree {
-  std::size_t size = 0;
-  void operator()(void* block) const;
-};
-
 // The value of texture point [u][v] (u, v in 0..255), 0..511: the XOR texture. Two products and
 // shifts per point cost less than reading a table of it in every frame.
 constexpr std::int32_t texture_value(std::int32_t u, std::int32_t v) {
@@ -59,7 +55,9 @@ struct TunnelTables {
   // no arc tangent.
   std::span<float> point_phi;
 
-  std::unique_ptr<void, TableBlockFree> block;  // field and point_phi
+  platform::MemoryBlock block;  // field and point_phi
+  // The instruction-set level whose version of the loops builds and draws the tables.
+  platform::CpuLevel level = platform::CpuLevel::baseline;
 };
 
 struct TunnelState {
@@ -76,12 +74,13 @@ struct TunnelState {
 
 constexpr int colour_mode_frames = 480;
 
-// Sizes every table, all entries 0: one block of 4 MB, in huge pages where the system offers them.
-void allocate_tunnel_tables(TunnelTables& tables);
+// Sizes every table, all entries 0: one block of 4 MB from the host (in huge pages where the system
+// offers them), for the host's processor. Throws std::bad_alloc when there is no memory.
+void allocate_tunnel_tables(TunnelTables& tables, platform::Host& host);
 
-// Fills the texture, the field and point_phi, and sets colour_mode to 1 (and touches no other
-// member of the state). Uses two threads.
-void build_tunnel_tables(TunnelTables& tables, TunnelState& state);
+// Fills the field and point_phi, and sets colour_mode to 1 (and touches no other member of the
+// state). Shares the work with a second thread where `threads` gives one.
+void build_tunnel_tables(TunnelTables& tables, TunnelState& state, platform::Threads* threads);
 
 // Advances anim_time by 0.009 and computes this frame's shifts and look offsets.
 void animate_tunnel(TunnelState& state);

@@ -1,165 +1,39 @@
-// Allocation and start-up filling of the tunnel tables. The depth and angle of the 1,280 x 960
-// field points are the start-up's long step, so each quadrant value is computed once and
-// mirrored: the depth is even in both offsets, and the arc tangents of the four mirror images
-// follow from one quadrant angle. The angle takes a fast polynomial arc tangent and
-// falls back to the library's atan2 wherever the result lies too close to an integer for the
-// truncation to be certain, so every entry equals the plain double-precision formula.
-// Two threads share the columns. Called once, on the main thread, before the first frame.
-#include <algorithm>
+// Allocation and start-up filling of the tunnel tables: the block from the host, the field's
+// column pairs shared between two threads where the host gives a second one (each pair made by
+// the tables' instruction-set version of fill_column_pair), and the drawn points' angles. Called
+// once, on the main thread or the start-up's helper, before the first frame.
 #include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
+#include <memory>
 #include <new>
-#include <numbers>
-#include <system_error>
-#include <thread>
 
 #include "intro/tunnel.h"
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
+#include "intro/tunnel_kernels.h"
 
 namespace intro {
 namespace {
 
-constexpr double pi = std::numbers::pi;
-constexpr double depth_scale = distance_ratio * texture_size;  // 6,400
-constexpr double angle_scale = angle_ratio * texture_size;     // 563.2 (as a double)
-
-// |fast angle coordinate - exact one| stays below 1e-9; anything within this of an integer is
-// recomputed exactly.
-constexpr double exactness_margin = 1e-8;
-
-// The exact angle coordinate of field offset (dx, dy), before the AND.
-[[gnu::noinline]] std::int32_t exact_angle(int dx, int dy) {
-  const double theta = std::atan2(static_cast<double>(dx), static_cast<double>(dy));
-  const double a = angle_scale * theta / pi;
-  return static_cast<std::int32_t>(256.0 - a);
-}
-
-// atan2(ax, ay) for ax, ay >= 0, without branches so that the loop
-// vectorises. Reduces to t = min / max in [0, 1], then to |s| <= tan(pi / 8) by atan(t) =
-// pi/4 + atan((t - 1) / (t + 1)), then sums the odd power series up to the 25th power
-// (truncation error below 2e-12, so the angle coordinate is off by less than 1e-9).
-inline double fast_atan2_quadrant(double ax, double ay) {
-  const double lo = std::min(ax, ay);
-  const double hi = std::max(std::max(ax, ay), 1.0);  // the axis itself gives t = 0
-  const double t = lo / hi;
-  const bool reduce = t > 0.41421356237309503;
-  const double folded = (t - 1.0) / (t + 1.0);  // computed either way so nothing branches
-  const double s = reduce ? folded : t;
-  const double z = s * s;
-  double p = -1.0 / 25.0;
-  p = p * z + 1.0 / 23.0;
-  p = p * z - 1.0 / 21.0;
-  p = p * z + 1.0 / 19.0;
-  p = p * z - 1.0 / 17.0;
-  p = p * z + 1.0 / 15.0;
-  p = p * z - 1.0 / 13.0;
-  p = p * z + 1.0 / 11.0;
-  p = p * z - 1.0 / 9.0;
-  p = p * z + 1.0 / 7.0;
-  p = p * z - 1.0 / 5.0;
-  p = p * z + 1.0 / 3.0;
-  p = p * z - 1.0;
-  const double base = (reduce ? pi / 4 : 0.0) - s * p;  // atan(t)
-  return ax <= ay ? base : pi / 2 - base;
-}
-
-constexpr int half = screen_height;  // 480 rows on each side of the axis
-
-// One half column of angle entries, out[j] = trunc(offset + slope * theta[j]) & 255 for
-// j = 0..479. Returns whether any value lay too near an integer to trust.
-inline bool emit_angles(std::int32_t* out, const double* theta, double offset, double slope) {
-  int unsure = 0;
-  for (int j = 0; j < half; ++j) {
-    const double v = offset + slope * theta[j];
-    const std::int32_t t = static_cast<std::int32_t>(v);
-    const double f = std::fabs(v - static_cast<double>(t));
-    unsure |= static_cast<int>(f < exactness_margin) | static_cast<int>(f > 1.0 - exactness_margin);
-    out[j] = t & 255;
-  }
-  return unsure != 0;
-}
-
-// Recomputes exactly the entries of half column out (field rows y0 .. y0 + 479 of offset dx)
-// whose fast value lay near an integer.
-[[gnu::noinline]] void settle_angles(std::int32_t* out, const double* theta, double offset,
-                                     double slope, int dx, int y0) {
-  for (int j = 0; j < half; ++j) {
-    const double v = offset + slope * theta[j];
-    const double f = std::fabs(v - static_cast<double>(static_cast<std::int32_t>(v)));
-    if (f < exactness_margin || f > 1.0 - exactness_margin)
-      out[j] = exact_angle(dx, y0 + j - screen_height) & 255;
-  }
-}
-
-// Both field columns at horizontal distance a from the axis: x = 640 + a (when a <= 639) and
-// x = 640 - a (when a >= 1; a = 640 gives column 0 alone). Everything is derived from the
-// quadrant dx = a, dy = k >= 0: depth is even in dx and dy; with theta_q = atan2(a, k) the four
-// mirror images have theta = theta_q, pi - theta_q, -theta_q and theta_q - pi.
-[[gnu::target_clones("arch=x86-64-v3", "default")]]
-void fill_column_pair(TunnelTables& tables, int a) {
-  double quadrant[half + 1];
-  double below[half], above[half];  // theta_q by row: dy = j and dy = j - 480 (k = 480 - j)
-  std::int32_t depth_below[half], depth_above[half];
-
-  const double ad = a;
-  for (int k = 0; k <= half; ++k) quadrant[k] = fast_atan2_quadrant(ad, k);
-  for (int j = 0; j < half; ++j) {
-    below[j] = quadrant[j];
-    above[j] = quadrant[half - j];
-  }
-  for (int j = 0; j < half; ++j) {
-    const double k = j;
-    const double n = std::max(ad * ad + k * k, 1.0);  // the axis entry is set to 0 below
-    depth_below[j] = static_cast<std::int32_t>(depth_scale / std::sqrt(n)) & 255;
-  }
-  if (a == 0) depth_below[0] = 0;
-  depth_above[0] = static_cast<std::int32_t>(depth_scale / std::sqrt(ad * ad + half * half)) & 255;
-  for (int j = 1; j < half; ++j) depth_above[j] = depth_below[half - j];
-
-  constexpr double scale = angle_scale / pi;
-  const double turn = angle_scale;  // scale * pi
-  const auto fill_side = [&](int dx, double sign) {
-    // Right (sign -1): 256 - scale * theta_q below, 256 - turn + scale * theta_q above.
-    // Left (sign +1): 256 + scale * theta_q below, 256 + turn - scale * theta_q above.
-    std::int32_t angle[2 * half];
-    const double above_offset = 256.0 + sign * turn;
-    if (emit_angles(angle, above, above_offset, -sign * scale))
-      settle_angles(angle, above, above_offset, -sign * scale, dx, 0);
-    if (emit_angles(angle + half, below, 256.0, sign * scale))
-      settle_angles(angle + half, below, 256.0, sign * scale, dx, half);
-    // Rows 0..479 lie above the axis, 480..959 below it; a column's rows lie a row step apart.
-    const int x = screen_width + dx;
-    std::uint16_t* column = tables.field.data() + field_index(x, 0);
-    constexpr std::size_t row_step = field_index(0, 1) - field_index(0, 0);
-    for (int y = 0; y < half; ++y)
-      column[y * row_step] = static_cast<std::uint16_t>(depth_above[y] | (angle[y] << 8));
-    for (int y = half; y < 2 * half; ++y)
-      column[y * row_step] = static_cast<std::uint16_t>(depth_below[y - half] | (angle[y] << 8));
-  };
-  if (a <= screen_width - 1) fill_side(a, -1.0);
-  if (a >= 1) fill_side(-a, 1.0);
-}
-
-// One flag per column pair, set by the thread that takes the pair.
-using PairsTaken = std::array<std::atomic<bool>, screen_width + 1>;
+// The build's shared state. One flag per column pair, set by the thread that takes the pair.
+struct Build {
+  TunnelTables& tables;
+  void (*fill_column_pair)(TunnelTables& tables, int a);
+  std::array<std::atomic<bool>, screen_width + 1> taken{};
+  std::atomic<bool> phi_claimed{false};
+};
 
 // Takes the column pairs of one parity of a from the lowest up, then those of the other parity
 // from the highest down, each pair only if no other thread has taken it. The pairs of even a fill
 // columns of phases 0 and 2 (x % 4) only, those of odd a phases 1 and 3, so two threads that
 // start on different parities never write the same cache line of the field, and either thread
 // finishes the work alone if the other is left waiting for a core.
-void fill_columns(TunnelTables& tables, PairsTaken& taken, int parity) {
+void fill_columns(Build& build, int parity) {
   for (int a = parity; a <= screen_width; a += 2)
-    if (!taken[a].exchange(true)) fill_column_pair(tables, a);
+    if (!build.taken[a].exchange(true)) build.fill_column_pair(build.tables, a);
   const int other = 1 - parity;
   for (int a = screen_width - (screen_width - other) % 2; a >= 0; a -= 2)
-    if (!taken[a].exchange(true)) fill_column_pair(tables, a);
+    if (!build.taken[a].exchange(true)) build.fill_column_pair(build.tables, a);
 }
 
 void fill_point_phi(TunnelTables& tables) {
@@ -169,39 +43,17 @@ void fill_point_phi(TunnelTables& tables) {
           std::atan2(static_cast<float>(j * 2), static_cast<float>(i * 4));
 }
 
+// The second thread's one pass: the drawn points' angles, unless taken, then the odd pairs first.
+bool helper_pass(void* build) {
+  Build& b = *static_cast<Build*>(build);
+  if (!b.phi_claimed.exchange(true)) fill_point_phi(b.tables);
+  fill_columns(b, 1);
+  return false;
+}
+
 }  // namespace
 
-#if defined(__linux__)
-void TableBlockFree::operator()(void* block) const { munmap(block, size); }
-
-// Fresh pages from the system are zero, so the block is not written here: each page is faulted
-// in when the build first writes it, as a 2 MB page where the system offers them (the block
-// starts on a 2 MB boundary), since faulting it in by 4 KB pages costs more than building it.
-[[maybe_unused]] static void* zeroed_block(std::size_t size) {
-  constexpr std::size_t huge_page = std::size_t{2} << 20;
-  void* mapped = mmap(nullptr, size + huge_page, PROT_READ | PROT_WRITE,
-                      MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (mapped == MAP_FAILED) throw std::bad_alloc();
-  const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-  const std::uintptr_t aligned = (start + huge_page - 1) & ~std::uintptr_t{huge_page - 1};
-  if (aligned > start) munmap(mapped, aligned - start);
-  if (const std::size_t tail = start + huge_page - aligned; tail > 0)
-    munmap(reinterpret_cast<void*>(aligned + size), tail);
-  madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);  // a hint only
-  return reinterpret_cast<void*>(aligned);
-}
-#else
-void TableBlockFree::operator()(void* block) const { std::free(block); }
-
-[[maybe_unused]] static void* zeroed_block(std::size_t size) {
-  void* block = std::calloc(size, 1);
-  if (block == nullptr) throw std::bad_alloc();
-  return block;
-}
-#endif
-
-void allocate_tunnel_tables(TunnelTables& tables) {
-  constexpr std::size_t huge_page = std::size_t{2} << 20;
+void allocate_tunnel_tables(TunnelTables& tables, platform::Host& host) {
   std::size_t total = 0;
   const auto reserve = [&total](std::size_t count, std::size_t item) {
     const std::size_t offset = total;
@@ -210,36 +62,29 @@ void allocate_tunnel_tables(TunnelTables& tables) {
   };
   const std::size_t field_at = reserve(std::size_t{field_width} * field_height, 2);
   const std::size_t phi_at = reserve(drawn_columns * drawn_rows, 4);
-  total = (total + huge_page - 1) & ~(huge_page - 1);
 
-  void* block = zeroed_block(total);
-  tables.block = std::unique_ptr<void, TableBlockFree>(block, {total});
-  auto* bytes = static_cast<std::byte*>(block);
+  tables.block = host.zeroed_block(total);
+  if (!tables.block) throw std::bad_alloc();
+  std::byte* bytes = tables.block.data();
   tables.field = {reinterpret_cast<std::uint16_t*>(bytes + field_at),
                   std::size_t{field_width} * field_height};
   tables.point_phi = {reinterpret_cast<float*>(bytes + phi_at),
                       std::size_t{drawn_columns * drawn_rows}};
+  tables.level = host.cpu_level();
 }
 
-void build_tunnel_tables(TunnelTables& tables, TunnelState& state) {
+void build_tunnel_tables(TunnelTables& tables, TunnelState& state, platform::Threads* threads) {
   state.colour_mode = 1;
-  // Work is claimed, never assigned: if the system leaves the helper waiting for a core, the
-  // main thread does the angles of the drawn points and the columns itself.
-  PairsTaken taken{};
-  std::atomic<bool> phi_claimed{false};
-  const auto work = [&tables, &taken, &phi_claimed] {
-    if (!phi_claimed.exchange(true)) fill_point_phi(tables);
-    fill_columns(tables, taken, 1);
-  };
-  std::thread helper;
-  try {
-    helper = std::thread(work);
-  } catch (const std::system_error&) {
-    // no second thread: the main thread does everything
-  }
-  fill_columns(tables, taken, 0);
-  if (!phi_claimed.exchange(true)) fill_point_phi(tables);
-  if (helper.joinable()) helper.join();
+  // Work is claimed, never assigned: if the system leaves the helper waiting for a core, this
+  // thread does the angles of the drawn points and the columns itself.
+  Build build{tables, tables.level == platform::CpuLevel::x86_64_v3 ? x86_64_v3::fill_column_pair
+                                                                    : baseline::fill_column_pair};
+  std::unique_ptr<platform::Thread> helper;
+  if (threads != nullptr) helper = threads->create_suspended(helper_pass, &build);
+  if (helper != nullptr) helper->resume();
+  fill_columns(build, 0);
+  if (!build.phi_claimed.exchange(true)) fill_point_phi(tables);
+  if (helper != nullptr) helper->join_for(platform::wait_forever);
 }
 
 }  // namespace intro

@@ -3,7 +3,10 @@
  * the library's output to the rate downstream takes, decode renders the next piece, seek and tell
  * are frame positions, the duration is one pass, and num-loops sets where the output ends. The
  * properties interpolation and stereo are the library's. The base class calls all of these on its
- * streaming or application threads with the decoder's mutex held. */
+ * streaming or application threads with the decoder's mutex held. Around the base class's pads:
+ * the sink side refuses a stream larger than any module before gathering it and says so for an
+ * empty one; the source side refuses, before anything is flushed, a seek the base class or the
+ * library would refuse. */
 #include "fc14dec.h"
 
 #include <fc14/fc14.h>
@@ -24,6 +27,11 @@ struct _Fc14Dec {
   guint rate;          /* frames per second of the output */
   fc14_interpolation interpolation; /* as asked; exact becomes smooth at a rate other than 44,100 */
   guint stereo;        /* percent of the left/right split kept */
+  gint loaded;         /* 1 once a module has loaded (read atomically by seeks) */
+  /* The streaming thread's own: bytes taken from upstream for this stream, and whether the stream
+   * has been refused (nothing more is taken then). */
+  guint64 received;
+  gboolean refused;
 };
 
 struct _Fc14DecClass {
@@ -111,12 +119,12 @@ static guint64 fc14_dec_frame(Fc14Dec* self) {
   return status.frames;
 }
 
-/* Renders up to the frame playing at *position (at most the end of the output) and says where the
- * song now is. */
+/* Plays on to the frame playing at *position (at most the end of the output, and never farther than
+ * the library seeks, so that a loaded module never refuses) and says where the song now is. */
 static gboolean fc14_dec_move_to(Fc14Dec* self, GstClockTime* position) {
   const guint64 frame = gst_util_uint64_scale_int(*position, (gint)self->rate, GST_SECOND);
-  if (self->module == NULL || fc14_seek(self->module, MIN(frame, self->end_frame)) != FC14_OK)
-    return FALSE;
+  const guint64 target = MIN(MIN(frame, self->end_frame), FC14_MAX_SEEK_FRAMES);
+  if (self->module == NULL || fc14_seek(self->module, target) != FC14_OK) return FALSE;
   *position = frames_to_time(self, fc14_dec_frame(self));
   return TRUE;
 }
@@ -171,6 +179,7 @@ static gboolean fc14_dec_load_from_buffer(GstNonstreamAudioDecoder* dec, GstBuff
     fc14_set_output(self->module, self->rate, FC14_INTERPOLATION_EXACT);
   }
   fc14_set_stereo(self->module, (int)self->stereo);
+  g_atomic_int_set(&self->loaded, 1);
   self->num_loops = *initial_num_loops;
   fc14_dec_place_end(self);
   if (GST_CLOCK_TIME_IS_VALID(*initial_position) && *initial_position != 0 &&
@@ -253,6 +262,27 @@ static gboolean fc14_dec_decode(GstNonstreamAudioDecoder* dec, GstBuffer** buffe
   return TRUE;
 }
 
+/* A seek the base class or the library would refuse, refused here before anything is flushed. The
+ * base class refuses a negative rate or another format than time before it flushes, but the early
+ * flush below would come first and nothing would end it; a start after the stop fails an assertion
+ * in the segment code; and a frame past the library's farthest seek was refused after the base
+ * class's flush, which left the pipeline without data until the next seek. Such a frame is let
+ * through only where the output ends before it (the seek then lands at the end). */
+static gboolean fc14_dec_seek_is_possible(Fc14Dec* self, GstEvent* event) {
+  gdouble rate;
+  GstFormat format;
+  GstSeekType start_type, stop_type;
+  gint64 start, stop;
+  gst_event_parse_seek(event, &rate, &format, NULL, &start_type, &start, &stop_type, &stop);
+  if (!g_atomic_int_get(&self->loaded) || format != GST_FORMAT_TIME || !(rate > 0)) return FALSE;
+  if (start_type != GST_SEEK_TYPE_SET || start < 0) return TRUE;
+  if (stop_type == GST_SEEK_TYPE_SET && stop >= 0 && start > stop) return FALSE;
+  /* The rate is set at the load, before `loaded`. */
+  return gst_util_uint64_scale_int((guint64)start, (gint)self->rate, GST_SECOND) <=
+             FC14_MAX_SEEK_FRAMES ||
+         self->num_loops >= 0;
+}
+
 /* The base class pushes the end of the stream with the decoder's mutex held, and a paused sink
  * holds that push until it is flushed; its seek takes the same mutex before it flushes, so a
  * flushing seek in a paused pipeline that has reached the end would wait forever. Flushing first
@@ -262,6 +292,11 @@ static GstPadEventFunction base_src_event;
 static gboolean fc14_dec_src_event(GstPad* pad, GstObject* parent, GstEvent* event) {
   if (GST_EVENT_TYPE(event) == GST_EVENT_SEEK) {
     GstSeekFlags flags;
+    if (!fc14_dec_seek_is_possible(FC14_DEC(parent), event)) {
+      GST_DEBUG_OBJECT(parent, "seek refused; playback goes on as it was");
+      gst_event_unref(event);
+      return FALSE;
+    }
     gst_event_parse_seek(event, NULL, NULL, &flags, NULL, NULL, NULL, NULL);
     if (flags & GST_SEEK_FLAG_FLUSH) {
       GstEvent* flush = gst_event_new_flush_start();
@@ -308,6 +343,58 @@ static void fc14_dec_get_property(GObject* object, guint id, GValue* value, GPar
       break;
   }
   GST_NONSTREAM_AUDIO_DECODER_UNLOCK_MUTEX(&self->parent);
+}
+
+/* The base class gathers everything upstream sends until the end of the stream (or the size
+ * upstream gave) before its load: a stream larger than any module is refused when its size is
+ * known, and otherwise as soon as more than that has come, with the library's line. */
+static GstPadChainFunction base_sink_chain;
+static GstPadEventFunction base_sink_event;
+
+static GstFlowReturn fc14_dec_refuse_size(Fc14Dec* self, guint64 bytes) {
+  self->refused = TRUE;
+  GST_ELEMENT_ERROR(self, STREAM, DECODE, ("%s", fc14_error_text(FC14_ERROR_TOO_LARGE)),
+                    ("%" G_GUINT64_FORMAT " bytes from upstream", bytes));
+  return GST_FLOW_ERROR;
+}
+
+static GstFlowReturn fc14_dec_sink_chain(GstPad* pad, GstObject* parent, GstBuffer* buffer) {
+  Fc14Dec* self = FC14_DEC(parent);
+  gint64 size = -1;
+  if (self->refused) {
+    gst_buffer_unref(buffer);
+    return GST_FLOW_ERROR;
+  }
+  if (self->received == 0 && gst_pad_peer_query_duration(pad, GST_FORMAT_BYTES, &size) &&
+      size > (gint64)FC14_MAX_MODULE_BYTES) {
+    gst_buffer_unref(buffer);
+    return fc14_dec_refuse_size(self, (guint64)size);
+  }
+  self->received += gst_buffer_get_size(buffer);
+  if (self->received > FC14_MAX_MODULE_BYTES) {
+    gst_buffer_unref(buffer);
+    return fc14_dec_refuse_size(self, self->received);
+  }
+  return base_sink_chain(pad, parent, buffer);
+}
+
+/* A new stream starts the count again; an end with nothing before it gets the library's line for
+ * an empty file rather than the base class's general one. */
+static gboolean fc14_dec_sink_event(GstPad* pad, GstObject* parent, GstEvent* event) {
+  Fc14Dec* self = FC14_DEC(parent);
+  if (GST_EVENT_TYPE(event) == GST_EVENT_STREAM_START) {
+    g_atomic_int_set(&self->loaded, 0);
+    self->received = 0;
+    self->refused = FALSE;
+  } else if (GST_EVENT_TYPE(event) == GST_EVENT_EOS && !g_atomic_int_get(&self->loaded) &&
+             (self->refused || self->received == 0)) {
+    if (!self->refused)
+      GST_ELEMENT_ERROR(self, STREAM, DECODE, ("%s", fc14_error_text(FC14_ERROR_EMPTY)),
+                        ("the stream ended before any data"));
+    gst_event_unref(event);
+    return FALSE;
+  }
+  return base_sink_event(pad, parent, event);
 }
 
 static void fc14_dec_finalize(GObject* object) {
@@ -358,13 +445,21 @@ static void fc14_dec_class_init(Fc14DecClass* klass) {
 }
 
 static void fc14_dec_init(Fc14Dec* self) {
+  GstPad* src = GST_NONSTREAM_AUDIO_DECODER_SRC_PAD(self);
+  GstPad* sink = GST_NONSTREAM_AUDIO_DECODER_SINK_PAD(self);
   self->module = NULL;
   self->num_loops = 0;
   self->end_frame = G_MAXUINT64;
   self->rate = FC14_SAMPLE_RATE;
   self->interpolation = FC14_INTERPOLATION_EXACT;
   self->stereo = 100;
-  GstPad* src = GST_NONSTREAM_AUDIO_DECODER_SRC_PAD(self);
+  self->loaded = 0;
+  self->received = 0;
+  self->refused = FALSE;
   if (base_src_event == NULL) base_src_event = GST_PAD_EVENTFUNC(src);
+  if (base_sink_chain == NULL) base_sink_chain = GST_PAD_CHAINFUNC(sink);
+  if (base_sink_event == NULL) base_sink_event = GST_PAD_EVENTFUNC(sink);
   gst_pad_set_event_function(src, GST_DEBUG_FUNCPTR(fc14_dec_src_event));
+  gst_pad_set_chain_function(sink, GST_DEBUG_FUNCPTR(fc14_dec_sink_chain));
+  gst_pad_set_event_function(sink, GST_DEBUG_FUNCPTR(fc14_dec_sink_event));
 }

@@ -83,6 +83,11 @@ LoadError check_module(std::span<const std::uint8_t> m) {
 
 LoadError player_load(ReplayerState& s, std::span<const std::uint8_t> m) {
   if (const LoadError e = check_module(m); e != LoadError::none) return e;
+  load_checked(s, m);
+  return LoadError::none;
+}
+
+void load_checked(ReplayerState& s, std::span<const std::uint8_t> m) {
   const Header h = read_header(m);
 
   // Counts: each table holds 256 entries and a count is taken modulo 256.
@@ -117,7 +122,6 @@ LoadError player_load(ReplayerState& s, std::span<const std::uint8_t> m) {
     voice.freq_seq = silent_entry;
     voice.row_pos = pattern_end_offset;
   }
-  return LoadError::none;
 }
 
 std::uint32_t sample_data_bytes(const ReplayerState& s) {

@@ -32,9 +32,11 @@ const char* load_error_text(LoadError error);
 // The checks alone: none when the image loads.
 LoadError check_module(std::span<const std::uint8_t> image);
 
-// Loads a checked image into a zeroed state (player_reset). When the image is rejected the state
-// is left as it was and the error says why.
+// Checks an image and loads it into a zeroed state (player_reset). When the image is rejected the
+// state is left as it was and the error says why.
 LoadError player_load(ReplayerState& state, std::span<const std::uint8_t> image);
+// The load alone, for an image that check_module has accepted: nothing is checked again.
+void load_checked(ReplayerState& state, std::span<const std::uint8_t> image);
 
 // Bytes of sample and waveform data that the loaded module brought: where its last slot ends.
 std::uint32_t sample_data_bytes(const ReplayerState& state);

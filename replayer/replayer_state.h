@@ -54,6 +54,8 @@ struct Voice {
   std::int8_t slide_speed;
   std::uint8_t slide_time;
   std::uint8_t slide_phase;     // 0 or 255
+
+  bool operator==(const Voice&) const = default;
 };
 
 // A 32-bit flag that one thread sets while another already reads it: stores release, loads

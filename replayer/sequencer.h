@@ -1,6 +1,6 @@
 // The replayer's clock: replay_tick makes a row step every `speed` ticks (each voice reads its next
 // pattern row, and the song moves through its sequence entries) and then runs every voice's
-// modulation. The mixer calls it once at the start of every 20 ms frame, on the rendering thread.
+// modulation. The mixer calls it once at the start of every tick (20 ms), on the rendering thread.
 #pragma once
 #include "audio/channels.h"
 #include "replayer/replayer_state.h"

@@ -2,7 +2,9 @@
 // on the rendering thread.
 #include "replayer/song.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "audio/mixer.h"
 #include "replayer/sequencer.h"
@@ -10,6 +12,23 @@
 namespace replayer {
 
 void Song::render(std::span<std::uint8_t> bytes) { audio::render_bytes(mixer, bytes); }
+
+SongMoment moment_of(const Song& song) {
+  SongMoment m;
+  m.tick_countdown = song.replayer.tick_countdown;
+  m.speed = song.replayer.speed;
+  m.song_pos = song.replayer.song_pos;
+  std::copy(std::begin(song.replayer.voices), std::end(song.replayer.voices), m.voices);
+  for (int c = 0; c < audio::channel_count; ++c) {
+    audio::MixChannel channel = song.mixer.channels[c];
+    channel.left_gain = channel.right_gain = 0;
+    channel.step = channel.step_frac = 0;
+    channel.loop_end = 0;
+    m.channels[c] = channel;
+  }
+  m.current_channel = song.mixer.current_channel;
+  return m;
+}
 
 void player_reset(ReplayerState& state) {
   std::memset(static_cast<void*>(&state), 0, sizeof state);

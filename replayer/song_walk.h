@@ -13,8 +13,8 @@
 
 namespace replayer {
 
-// One tick per 20 ms mixer frame.
-constexpr std::uint32_t ticks_per_second = audio::output_rate / audio::frame_samples;
+// One tick per 882 frames (20 ms) of sound.
+constexpr std::uint32_t ticks_per_second = platform::sound_rate / audio::tick_frames;
 
 inline double ticks_to_seconds(std::uint64_t ticks) {
   return static_cast<double>(ticks) / ticks_per_second;

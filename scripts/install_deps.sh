@@ -18,7 +18,8 @@ fi
 # The GStreamer element (plugins/) and, for its tests, GStreamer's programs and common elements.
 want+=(libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev libgstreamer-plugins-bad1.0-dev)
 if [ "${1:-build}" = test ]; then
-  want+=(gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good)
+  want+=(gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+         gstreamer1.0-plugins-base-apps)
 fi
 # Releases: Debian packages (dpkg-shlibdeps, file), the bundle's run paths (patchelf), archives,
 # the site; and their checks.

@@ -32,7 +32,8 @@ for ((m = 1; m <= minutes; m++)); do
 done
 rss_end=$(rss_kib "$pid")
 press_escape
-code=$(wait_for_exit "$pid" 10)
+wait_for_exit "$pid" 10
+code=$exit_code
 
 status=0
 echo "exit code: $code"

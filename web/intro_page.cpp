@@ -1,8 +1,8 @@
-// The intro page's program: the intro's host over the web platform and the entry points exported
-// to the page's script (site/intro-page.js): the start line, the intro's start-up on the click and
-// one frame per display refresh until the exit test ends it, and the still mode that draws frame N
-// alone with no sound and no input. Main thread only: the page calls these from its event and
-// animation-frame callbacks.
+// The intro page's program: the intro on the browser's host, and the entry points exported to the
+// page's script (site/intro-page.js): the start line, the intro's start-up on the click and one
+// frame per display refresh until the exit test ends it, and the still mode that draws frame N
+// alone on the null host, with no sound and no input. Main thread only: the page calls these from
+// its event and animation-frame callbacks.
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -11,50 +11,18 @@
 
 #include "assets/embedded.h"
 #include "intro/frame_loop.h"
-#include "intro/headless_host.h"
-#include "intro/host.h"
 #include "intro/music.h"
 #include "intro/text_pager.h"
-#include "platform/sound_device.h"
-#include "platform/web/page_input.h"
-#include "platform/web/page_process.h"
-#include "platform/web/page_screen.h"
-#include "platform/web/page_sound.h"
+#include "platform/null/null_host.h"
+#include "platform/web/web_host.h"
 
 namespace {
 
-// The intro's host in the page: window and screen are the page's canvas (Space's maximised state
-// is the browser's full screen), keyboard and mouse come from the page's listeners.
-class PageHost final : public intro::Host {
- public:
-  void init_sprites() override {}  // the canvas needs no preparation
-  void init_keyboard() override { platform::web::init_keyboard(); }
-  void open_window() override {}  // the page's canvas is there already
-  void open_windowed_screen() override {}
-  void init_mouse() override { platform::web::init_mouse(); }
-  int examine_mouse() override { return platform::web::examine_mouse(); }
-  int mouse_button(int button) override { return platform::web::mouse_button(button); }
-  int examine_keyboard() override { return platform::web::examine_keyboard(); }
-  int key_down(int scan_code) override { return platform::web::key_down(scan_code); }
-  void show_window(int command) override {
-    platform::web::show_full_screen(command == intro::show_maximised);
-  }
-  void present_frame(const canvas::Canvas& canvas) override {
-    platform::web::present_screen(canvas.screen.data());
-  }
-  int escape_state() override { return platform::web::escape_state(); }
-  void release_all() override {
-    platform::web::release_input();
-    platform::web::release_screen();
-  }
-};
-
-
 intro::IntroState state;
-PageHost page_host;
-intro::HeadlessHost still_host;
+platform::WebHost page_host;
+platform::NullHost still_host;
 
-// Room for the start-up's allocations, the tunnel tables' block (about 16 MB) above the pictures.
+// Room for the start-up's allocations, the tunnel tables' block (4 MB) above the pictures.
 constexpr std::size_t start_up_heap_bytes = std::size_t{32} << 20;
 
 // Touches the heap the start-up will use while the page waits for the click: the module's fresh
@@ -83,15 +51,14 @@ EMSCRIPTEN_KEEPALIVE void web_start_line() {
   intro::draw_text_line(screen, intro::font_sprite, (canvas::screen_width - width) / 2,
                         (canvas::screen_height - intro::glyph_height) / 2, intro::glyph_width,
                         intro::glyph_height, line);
-  platform::web::present_screen(screen.screen.data());
-  platform::web::prepare_sound();
+  page_host.open_windowed_screen(canvas::screen_width, canvas::screen_height);
+  page_host.present_frame(screen.screen.data(), screen.order);
+  page_host.prepare_sound();
   fault_in_start_up_heap();
 }
 
 EMSCRIPTEN_KEEPALIVE void web_intro_start() {
-  intro::start_up(page_host, state, [] {
-    intro::start_music(platform::default_sound_device(), assets::song_module());
-  });
+  intro::start_up(page_host, state, intro::start_music);
 }
 
 // One frame, presented; 1 when the exit test ended the intro. The shutdown then releases the
@@ -99,8 +66,7 @@ EMSCRIPTEN_KEEPALIVE void web_intro_start() {
 // then stops asking for frames and says so.
 EMSCRIPTEN_KEEPALIVE int web_intro_frame() {
   if (!intro::run_frame(page_host, state)) return 0;
-  page_host.release_all();
-  platform::web::end_page();
+  intro::shut_down(page_host);
   return 1;
 }
 
@@ -112,7 +78,8 @@ EMSCRIPTEN_KEEPALIVE void web_still_frames(int count) {
 
 // Presents the last frame drawn.
 EMSCRIPTEN_KEEPALIVE void web_still_show() {
-  platform::web::present_screen(state.canvas.screen.data());
+  page_host.open_windowed_screen(canvas::screen_width, canvas::screen_height);
+  page_host.present_frame(state.canvas.screen.data(), state.canvas.order);
 }
 
 }  // extern "C"

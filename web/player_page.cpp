@@ -1,10 +1,11 @@
 // The player page's program: the entry points exported to its script (site/player-page.js). A
 // module file the page has read is opened by the C library with the loader's checks; it plays
-// live through the stream output (ring, 40 ms refill) on the page's Web Audio device, from a
+// live through the stream output (lead-in, ring, 40 ms refill) on the browser's host, from a
 // chosen sequence entry with a chosen stereo narrowing and interpolation (exact at 44,100 Hz, or
-// linear or smooth at the browser's own rate); the status reports what is heard; a WAV export
-// renders it offline. Main thread only: the page calls these from its event callbacks, and
-// the output's refill passes run from the page's timer.
+// linear or smooth at the browser's own rate), through the status tap that fcplay's live player
+// uses too; the status reports what is heard; a WAV export renders it offline. Main thread only:
+// the page calls these from its event callbacks, and the output's refill step runs from the
+// page's timer.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,12 +13,12 @@
 #include <emscripten/emscripten.h>
 
 #include "audio/output.h"
+#include "audio/status_tap.h"
 #include "fc14/fc14.h"
-#include "platform/sound_device.h"
-#include "platform/web/page_sound.h"
+#include "platform/web/web_host.h"
 #include "replayer/module_file.h"
+#include "tools/fcplay/live_status.h"
 #include "tools/fcplay/status_line.h"
-#include "web/player_source.h"
 #include "web/wav_export.h"
 
 namespace {
@@ -30,50 +31,58 @@ int stereo_percent = 100;
 fc14_interpolation quality = FC14_INTERPOLATION_EXACT;
 std::uint32_t rate = FC14_SAMPLE_RATE;  // the device's, at which the song is rendered
 std::uint64_t length_ticks = 0;  // one pass from the start entry
-web::PlayerSource source;
+std::uint64_t first_tick = 0;    // of the song (from the start entry) where the playback began
+platform::WebHost host;
+fcplay::ModuleSource source;
+audio::StatusTap tap;
 audio::OutputState output;
 web::WavExport wav;
 std::span<const std::uint8_t> wav_piece;
 
-// What the page reads after player_status: where the song is as heard, and its pass length;
-// `levels` is the first of the four voices' levels.
-enum StatusField { heard_state, entry, entries, row, speed, ticks, length, levels };
+// What the page reads after player_status: whether something plays and what is heard (or
+// nothing), then the four voices' levels.
+enum StatusField { heard_state, levels };
 enum HeardState { idle, lead_in, song };
 std::uint32_t status[levels + FC14_VOICES] = {};
+std::string status_text;  // fcplay's status line for the same moment
 
 // The facts the page shows after player_open, in this order.
 std::uint32_t facts[7] = {};
 
-void stop_playing() {
-  audio::output_stop(output);
-  source.reset(nullptr);
-}
+void stop_playing() { audio::output_stop(output); }
 
 // The device for an interpolation: exact plays at 44,100 Hz only; linear and smooth at the rate
 // the browser's device runs at (44,100 Hz where that lies outside what the library plays).
 std::uint32_t prepare_device(fc14_interpolation q) {
-  if (q == FC14_INTERPOLATION_EXACT) return platform::web::prepare_sound(FC14_SAMPLE_RATE);
-  const std::uint32_t own = platform::web::prepare_sound(0);
+  if (q == FC14_INTERPOLATION_EXACT) return host.prepare_sound(FC14_SAMPLE_RATE);
+  const std::uint32_t own = host.prepare_sound(0);
   if (own >= FC14_MIN_RATE && own <= FC14_MAX_RATE) return own;
-  return platform::web::prepare_sound(FC14_SAMPLE_RATE);
+  return host.prepare_sound(FC14_SAMPLE_RATE);
 }
 
 // Plays the open module from sequence entry `entry`, `first_tick` ticks on, after the 400 ms of
 // silence every live playback begins with: 1 when it plays, 0 without a module or a sound device.
-int play_at(std::uint32_t entry, std::uint64_t first_tick) {
+int play_at(std::uint32_t entry, std::uint64_t tick) {
   stop_playing();
   if (module == nullptr || fc14_start_at(module, entry) != FC14_OK) return 0;
   start_entry = entry;
+  first_tick = tick;
   fc14_set_stereo(module, stereo_percent);
   if (fc14_set_output(module, rate, quality) != FC14_OK) return 0;
-  fc14_seek(module, first_tick * rate / FC14_TICKS_PER_SECOND);
+  fc14_seek(module, audio::tick_start(tick, rate));
   fc14_length_ticks(module, 1, &length_ticks);
-  source.reset(module, rate, first_tick);
-  platform::web::hold_sound(false);
-  if (audio::output_open(output, platform::default_sound_device(), source) != 0) return 0;
-  if (!audio::output_start(output)) return 0;
-  source.start();  // the prefill above was the silence
-  return 1;
+  source = fcplay::ModuleSource(module);
+  tap.reset(source, fcplay::take_status, module, audio::StatusTap::no_limit, rate);
+  host.hold_sound(false);
+  if (audio::output_open(output, host, host.foreground_window(), tap, rate) != 0) return 0;
+  return audio::output_start(output) ? 1 : 0;
+}
+
+// What is heard now, counted in ticks of the song from the start entry.
+audio::StatusTap::Heard heard_now() {
+  audio::StatusTap::Heard heard = tap.heard(host.sound_device().play_position());
+  heard.ticks += first_tick;
+  return heard;
 }
 
 }  // namespace
@@ -139,10 +148,7 @@ EMSCRIPTEN_KEEPALIVE int player_play_from(std::uint32_t entry) { return play_at(
 EMSCRIPTEN_KEEPALIVE std::uint32_t player_set_quality(int q) {
   if (q < FC14_INTERPOLATION_EXACT || q > FC14_INTERPOLATION_SMOOTH) return rate;
   const bool playing = output.output_ok.load() != 0;
-  const std::uint64_t heard =
-      playing ? source.heard(platform::default_sound_device().play_position() / FC14_FRAME_BYTES)
-                    .ticks
-              : 0;
+  const std::uint64_t heard = playing ? heard_now().ticks : 0;
   stop_playing();
   quality = static_cast<fc14_interpolation>(q);
   rate = prepare_device(quality);
@@ -151,7 +157,7 @@ EMSCRIPTEN_KEEPALIVE std::uint32_t player_set_quality(int q) {
 }
 
 // Holds (1) or continues (0) the playback where it is.
-EMSCRIPTEN_KEEPALIVE void player_hold(int on) { platform::web::hold_sound(on != 0); }
+EMSCRIPTEN_KEEPALIVE void player_hold(int on) { host.hold_sound(on != 0); }
 
 // Narrows the stereo of what is rendered from now on, and of the WAV export; 0 to 100.
 EMSCRIPTEN_KEEPALIVE void player_set_stereo(int percent) {
@@ -160,44 +166,25 @@ EMSCRIPTEN_KEEPALIVE void player_set_stereo(int percent) {
 }
 
 EMSCRIPTEN_KEEPALIVE const std::uint32_t* player_status() {
+  status_text.clear();
   if (output.output_ok.load() == 0) {
     status[heard_state] = idle;
     return status;
   }
-  const std::uint64_t played = platform::default_sound_device().play_position() / FC14_FRAME_BYTES;
-  const web::HeardStatus heard = source.heard(played);
+  const audio::StatusTap::Heard heard = heard_now();
+  const fcplay::StatusInfo s = fcplay::heard_status(heard, info.sequence_entries, length_ticks);
   status[heard_state] = heard.lead_in ? lead_in : song;
-  status[entry] = heard.song.entry;
-  status[entries] = info.sequence_entries;
-  status[row] = heard.song.row;
-  status[speed] = heard.song.speed;
-  status[ticks] = static_cast<std::uint32_t>(heard.ticks);
-  status[length] = static_cast<std::uint32_t>(length_ticks);
-  for (int v = 0; v < FC14_VOICES; ++v) status[levels + v] = heard.song.levels[v];
+  for (int v = 0; v < FC14_VOICES; ++v) status[levels + v] = s.levels[v];
+  status_text = fcplay::status_line(s);
   return status;
 }
 
 // fcplay's status line for what player_status last reported; empty while nothing plays.
-EMSCRIPTEN_KEEPALIVE const char* player_status_line() {
-  static std::string line;
-  line.clear();
-  if (status[heard_state] == idle) return line.c_str();
-  fcplay::StatusInfo s;
-  s.entry = status[entry];
-  s.entries = status[entries];
-  s.row = status[row];
-  s.speed = status[speed];
-  s.elapsed_ticks = status[ticks];
-  s.length_ticks = status[length];
-  for (int v = 0; v < FC14_VOICES; ++v) s.levels[v] = static_cast<std::uint8_t>(status[levels + v]);
-  line = fcplay::status_line(s);
-  return line.c_str();
-}
+EMSCRIPTEN_KEEPALIVE const char* player_status_line() { return status_text.c_str(); }
 
 // Begins the WAV export of the open module from the start entry with the stereo narrowing, the
-// interpolation and the device's rate:
-// its size in bytes, or -1 when one pass is longer than one WAV file can hold, or -2 without a
-// module.
+// interpolation and the device's rate: its size in bytes, or -1 when one pass is longer than one
+// WAV file can hold, or -2 without a module.
 EMSCRIPTEN_KEEPALIVE double player_wav_begin() {
   if (module == nullptr) return -2;
   switch (wav.begin(image, start_entry, stereo_percent, rate, quality)) {

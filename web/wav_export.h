@@ -33,7 +33,7 @@ class WavExport {
   void end();
 
  private:
-  static constexpr std::uint32_t piece_frames = 44'100;  // a second at 44,100 Hz
+  static constexpr std::uint32_t piece_frames = FC14_SAMPLE_RATE;  // a second at 44,100 Hz
 
   fc14_module* module_ = nullptr;
   std::uint64_t frames_ = 0;       // of the whole sound

@@ -66,6 +66,11 @@ extern "C" {
 #define FC14_MAX_PASSES 1000   /* the most passes fc14_length_ticks measures at once */
 #define FC14_MIN_RATE 22050    /* frames per second that linear and smooth output ranges over */
 #define FC14_MAX_RATE 192000
+/* The farthest fc14_seek goes: 2^32 frames, 27 hours. */
+#define FC14_MAX_SEEK_FRAMES 4294967296ull
+/* The largest module image either open takes: 64 MiB, far more than any module holds. Callers that
+ * gather a module from a stream can stop reading past it. */
+#define FC14_MAX_MODULE_BYTES 67108864u
 
 typedef enum fc14_result {
   FC14_OK = 0,
@@ -77,8 +82,9 @@ typedef enum fc14_result {
   FC14_ERROR_CANNOT_OPEN = 10,
   FC14_ERROR_IS_DIRECTORY = 11,
   FC14_ERROR_CANNOT_READ = 12,
-  FC14_ERROR_TOO_LARGE = 13,   /* far larger than any module (over 64 MiB) */
+  FC14_ERROR_TOO_LARGE = 13,   /* both opens: over FC14_MAX_MODULE_BYTES, far more than any module */
   FC14_ERROR_EMPTY = 14,
+  FC14_ERROR_NOT_A_FILE = 15,  /* a pipe, a device or a socket: only regular files are read */
   /* Both opens: the checked load refused the module. Each names the header field at fault. */
   FC14_ERROR_NOT_FC14 = 20,            /* shorter than 4 bytes or not beginning with "FC14" */
   FC14_ERROR_HEADER_TRUNCATED = 21,    /* shorter than the 180-byte header */
@@ -140,15 +146,19 @@ typedef struct fc14_status {
 FC14_API const char* fc14_version(void);
 
 /* One line (no line end) saying what `result` means, e.g. "seq_length: no sequence entry".
- * Never null; a static string. */
+ * Never null; a static string. Any value is accepted: one that is no fc14_result gives
+ * "unknown result". */
 FC14_API const char* fc14_error_text(fc14_result result);
 
 /* Opens a module from `size` bytes at `data`. Everything needed is copied: `data` may be freed
  * as soon as the call returns. On success *module is a new handle, placed at the song's first
- * tick (entry 0); on failure *module is NULL and the result says why. */
+ * tick (entry 0); on failure *module is NULL and the result says why. Over
+ * FC14_MAX_MODULE_BYTES gives FC14_ERROR_TOO_LARGE without reading a byte. */
 FC14_API fc14_result fc14_open_memory(const void* data, size_t size, fc14_module** module);
 
-/* The same from a file read whole (one read; closed before the call returns). */
+/* The same from a file read whole (one read; closed before the call returns). Only a regular file
+ * is read: a named pipe, a device or a socket is refused (FC14_ERROR_NOT_A_FILE) without waiting
+ * for it, and a file over FC14_MAX_MODULE_BYTES before anything is allocated. */
 FC14_API fc14_result fc14_open_file(const char* path, fc14_module** module);
 
 /* Releases a handle. NULL is ignored. */
@@ -182,9 +192,12 @@ FC14_API fc14_result fc14_set_output(fc14_module* module, uint32_t rate,
 FC14_API fc14_result fc14_start_at(fc14_module* module, uint32_t entry);
 
 /* Places the song `frame` frames (at the output's rate) after its start (the entry of the last
- * fc14_start_at, else 0), as if that many frames had been rendered. Renders up to the point
- * (discarding the sound), from the current place when it lies ahead, else from the start: a whole
- * pass of a three-minute song takes some tens of milliseconds. */
+ * fc14_start_at, else 0), at most FC14_MAX_SEEK_FRAMES, as if that many frames had been rendered.
+ * Plays on to the point from the current place when it lies ahead, else from the start: the exact
+ * interpolation without mixing what it passes (an hour of song takes some milliseconds), linear
+ * and smooth mixing their way there (some hundred milliseconds). A song that comes back to the
+ * very same state at the end of a pass (most do, after their first or second) is placed in time
+ * bounded by a few passes however far the frame lies. */
 FC14_API fc14_result fc14_seek(fc14_module* module, uint64_t frame);
 
 /* The module's facts. */

@@ -1,9 +1,9 @@
-// Keyboard, mouse and Escape polling over SDL. Events are drained once per frame in examine_mouse:
-// that keeps the window responsive and records presses that began and ended between two frames.
-// Close requests and quit events are dropped unread: the intro acts on no window-system event.
-// Escape is read system-wide on a connection of its own to the X server: the key map for "down
-// now" and raw key presses (XInput 2) for "pressed since", whichever window has the focus.
-// Main thread only.
+// The desktop host's keyboard, mouse and Escape polling over SDL. Events are drained once per
+// frame in examine_mouse: that keeps the window responsive and records presses that began and
+// ended between two frames. Close requests and quit events are dropped unread: the intro acts on
+// no window-system event. Escape is read system-wide on a connection of its own to the X server:
+// the key map for "down now" and raw key presses (XInput 2) for "pressed since", whichever window
+// has the focus. Main thread only.
 #include <SDL.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
@@ -11,11 +11,15 @@
 
 #include <array>
 
-#include "platform/input.h"
+#include "platform/desktop/desktop_host.h"
+#include "platform/desktop/input_keys.h"
 #include "platform/desktop/window_system.h"
 
 namespace platform {
+namespace detail = desktop::detail;
 namespace {
+
+using desktop::set1_scan_code;
 
 struct InputState {
   bool keyboard_ready = false;
@@ -114,13 +118,13 @@ bool escape_pressed_anywhere() {
 
 }  // namespace
 
-void init_keyboard() {
+void DesktopHost::init_keyboard() {
   InputState& in = input();
   in.keyboard_ready = true;
   if (in.display == nullptr) open_global_keys();
 }
 
-int examine_keyboard() {
+int DesktopHost::examine_keyboard() {
   InputState& in = input();
   in.keys.fill(0);
   if (!in.keyboard_ready || focused_window() == nullptr) {
@@ -137,12 +141,9 @@ int examine_keyboard() {
   return 1;
 }
 
-int key_down(int scan_code) {
-  if (scan_code < 0 || scan_code > 255) return 0;
-  return input().keys[static_cast<std::size_t>(scan_code)];
-}
+bool DesktopHost::key_down(Key key) { return input().keys[static_cast<std::size_t>(key)] != 0; }
 
-void init_mouse() {
+void DesktopHost::init_mouse() {
   InputState& in = input();
   in.mouse_ready = true;
   SDL_Window* window = detail::window_system().window;
@@ -152,7 +153,7 @@ void init_mouse() {
   SDL_SetWindowGrab(window, SDL_TRUE);
 }
 
-int examine_mouse() {
+int DesktopHost::examine_mouse() {
   InputState& in = input();
   if (detail::window_system().video_ready) service_messages();
   in.buttons.fill(0);
@@ -168,12 +169,11 @@ int examine_mouse() {
   return 1;
 }
 
-int mouse_button(int button) {
-  if (button < 1 || button > 3) return 0;
-  return input().buttons[static_cast<std::size_t>(button)];
+bool DesktopHost::mouse_button(MouseButton button) {
+  return input().buttons[static_cast<std::size_t>(button)] != 0;
 }
 
-int escape_state() {
+bool DesktopHost::escape_state() {
   InputState& in = input();
   bool down = in.escape_pressed_since;
   in.escape_pressed_since = false;
@@ -186,10 +186,10 @@ int escape_state() {
     const Uint8* state = SDL_GetKeyboardState(nullptr);
     down = down || state[SDL_SCANCODE_ESCAPE] != 0;
   }
-  return down ? 1 : 0;
+  return down;
 }
 
-void release_input() {
+void detail::release_input() {
   InputState& in = input();
   if (in.display != nullptr) XCloseDisplay(in.display);
   in.display = nullptr;

@@ -1,12 +1,12 @@
-// SDL scancodes (USB usage numbers) to keyboard set-1 scan codes, the numbering the intro uses
-// for keys (57 is Space, 1 is Escape). Extended keys take 128 plus their code after 0xE0.
+// SDL scancodes (USB usage numbers) to keyboard set-1 scan codes, the numbering the hosts give
+// keys (57 is Space, 1 is Escape). Extended keys take 128 plus their code after 0xE0.
+#include "platform/desktop/input_keys.h"
+
 #include <array>
 
 #include <SDL.h>
 
-#include "platform/input.h"
-
-namespace platform {
+namespace platform::desktop {
 namespace {
 
 struct KeyPair {
@@ -67,4 +67,4 @@ int set1_scan_code(int sdl_scancode) {
   return set1_table[static_cast<std::size_t>(sdl_scancode)];
 }
 
-}  // namespace platform
+}  // namespace platform::desktop

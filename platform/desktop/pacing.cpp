@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <ctime>
 
-namespace platform {
+namespace platform::desktop {
 
 std::int64_t frame_period_ns(int refresh_hz) {
   const int hz = refresh_hz > 0 ? refresh_hz : default_refresh_hz;
@@ -37,4 +37,4 @@ void FramePacer::wait() {
   }
 }
 
-}  // namespace platform
+}  // namespace platform::desktop

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-namespace platform {
+namespace platform::desktop {
 
 constexpr int default_refresh_hz = 60;  // used when the display reports no rate
 
@@ -30,4 +30,4 @@ class FramePacer {
 // The monotonic clock in nanoseconds.
 std::int64_t monotonic_ns();
 
-}  // namespace platform
+}  // namespace platform::desktop

@@ -1,15 +1,18 @@
-// The presented screen: a streaming texture of the back buffer's size, which the frame is drawn
-// into in place where it can be lent (else a buffer is copied into it), copied stretched to the
-// whole window, then a wait for the display's next refresh. Where the presentation does not wait
-// for a real retrace (software rendering, a virtual display reporting 0 Hz, a driver that returns
-// at once) the pacer keeps the frame rate at the display's rate. Main thread only.
-#include <algorithm>
-
-#include "platform/window.h"
+// The desktop host's presented screen: a streaming texture of the back buffer's size, which the
+// frame is drawn into in place where it can be lent (the texture itself, locked until presented;
+// else a buffer is copied into it, converted to the texture's order), copied stretched to the whole
+// window, then a wait for the display's next refresh. Where the presentation does not wait for a
+// real retrace (software rendering, a virtual display reporting 0 Hz, a driver that returns at
+// once) the pacer keeps the frame rate at the display's rate. Main thread only.
+#include "platform/desktop/desktop_host.h"
 #include "platform/desktop/window_system.h"
 
 namespace platform {
+namespace detail = desktop::detail;
 namespace {
+
+using desktop::frame_period_ns;
+using desktop::monotonic_ns;
 
 // Frames over which a renderer that claims vsync is checked for really waiting.
 constexpr int vsync_check_frames = 30;
@@ -20,36 +23,28 @@ int display_refresh_hz(SDL_Window* window) {
   return mode.refresh_rate;
 }
 
-// Converts 0x00BBGGRR pixels to the texture's 32-bit layout while copying.
-void upload(const std::uint32_t* pixels, void* target, int pitch, Uint32 format, int width,
-            int height) {
+PixelOrder order_of(Uint32 texture_format) {
+  return texture_format == SDL_PIXELFORMAT_XRGB8888 ? PixelOrder::red_high : PixelOrder::red_low;
+}
+
+// Copies a frame into the texture, converting it to the texture's order on the way.
+void upload(const std::uint32_t* pixels, PixelOrder order, void* target, int pitch,
+            Uint32 texture_format, int width, int height) {
   auto* out = static_cast<std::uint8_t*>(target);
-  if (format == SDL_PIXELFORMAT_XBGR8888 || format == SDL_PIXELFORMAT_ABGR8888) {
-    for (int y = 0; y < height; ++y)
-      std::copy(pixels + y * width, pixels + (y + 1) * width,
-                reinterpret_cast<std::uint32_t*>(out + y * pitch));
-    return;
-  }
-  // XRGB/ARGB: red and blue change places.
-  for (int y = 0; y < height; ++y) {
-    const std::uint32_t* in = pixels + y * width;
-    auto* row = reinterpret_cast<std::uint32_t*>(out + y * pitch);
-    for (int x = 0; x < width; ++x) {
-      const std::uint32_t p = in[x];
-      row[x] = ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
-    }
-  }
+  for (int y = 0; y < height; ++y)
+    convert_pixels(pixels + y * width, order, reinterpret_cast<std::uint32_t*>(out + y * pitch),
+                   order_of(texture_format), static_cast<std::size_t>(width));
 }
 
 }  // namespace
 
-bool open_windowed_screen(int width, int height) {
+void DesktopHost::open_windowed_screen(int width, int height) {
   detail::WindowSystem& ws = detail::window_system();
   ws.buffer_width = width;
   ws.buffer_height = height;
   const int refresh = ws.window != nullptr ? display_refresh_hz(ws.window) : 0;
   ws.pacer.start(refresh);
-  if (ws.window == nullptr) return false;
+  if (ws.window == nullptr) return;
   // A display that reports no refresh rate is virtual (no retrace to wait for): the software
   // renderer then starts fastest and costs least. Otherwise the accelerated one with vsync.
   if (refresh > 0) {
@@ -64,7 +59,7 @@ bool open_windowed_screen(int width, int height) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     ws.renderer = SDL_CreateRenderer(ws.window, -1, SDL_RENDERER_SOFTWARE);
   }
-  if (ws.renderer == nullptr) return false;
+  if (ws.renderer == nullptr) return;
   SDL_RendererInfo info{};
   ws.texture_kept = SDL_GetRendererInfo(ws.renderer, &info) == 0 &&
                     (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -75,10 +70,9 @@ bool open_windowed_screen(int width, int height) {
                           : SDL_PIXELFORMAT_XRGB8888;
   ws.texture = SDL_CreateTexture(ws.renderer, ws.texture_format, SDL_TEXTUREACCESS_STREAMING,
                                  width, height);
-  return ws.texture != nullptr;
 }
 
-BackBuffer lend_back_buffer() {
+BackBuffer DesktopHost::lend_back_buffer() {
   detail::WindowSystem& ws = detail::window_system();
   if (ws.texture == nullptr) return {};
   if (ws.lent == nullptr) {
@@ -91,10 +85,10 @@ BackBuffer lend_back_buffer() {
     }
     ws.lent = static_cast<std::uint32_t*>(target);
   }
-  return {ws.lent, ws.texture_format == SDL_PIXELFORMAT_XRGB8888, ws.texture_kept};
+  return {ws.lent, order_of(ws.texture_format), ws.texture_kept};
 }
 
-void present_frame(const std::uint32_t* pixels) {
+void DesktopHost::present_frame(const std::uint32_t* pixels, PixelOrder order) {
   detail::WindowSystem& ws = detail::window_system();
   if (ws.renderer != nullptr && ws.texture != nullptr) {
     const bool drawn_in_place = ws.lent != nullptr && pixels == ws.lent;
@@ -103,7 +97,7 @@ void present_frame(const std::uint32_t* pixels) {
     void* target = nullptr;
     int pitch = 0;
     if (!drawn_in_place && SDL_LockTexture(ws.texture, nullptr, &target, &pitch) == 0) {
-      upload(pixels, target, pitch, ws.texture_format, ws.buffer_width, ws.buffer_height);
+      upload(pixels, order, target, pitch, ws.texture_format, ws.buffer_width, ws.buffer_height);
       SDL_UnlockTexture(ws.texture);
     }
     SDL_RenderCopy(ws.renderer, ws.texture, nullptr, nullptr);  // stretched to the window

@@ -1,14 +1,22 @@
-// The window: SDL's video start, the borderless centred window, and the normal/maximised state
-// that the frame loop asks for every frame. Main thread only.
-#include "platform/window.h"
-
+// The desktop host's window: SDL's video start, the borderless centred window (or the one line
+// saying why there is no display), and the normal/maximised state asked for every frame.
+// Main thread only.
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/desktop/desktop_host.h"
 #include "platform/desktop/window_system.h"
 
 namespace platform {
-namespace detail {
+namespace detail = desktop::detail;
+
+namespace desktop::detail {
 
 WindowSystem& window_system() {
   static WindowSystem system;
@@ -25,10 +33,11 @@ bool ensure_video() {
   // video system is tried when no X server answers; SDL_VIDEODRIVER still overrides this.
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   ws.video_ready = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (ws.video_ready) end_process_when_display_lost();  // after SDL, which sets handlers of its own
   return ws.video_ready;
 }
 
-}  // namespace detail
+}  // namespace desktop::detail
 
 namespace {
 // A window-manager change we asked for (maximise, restore) takes a few frames to show in the
@@ -49,12 +58,34 @@ void request_map(SDL_Window* window) {
     SDL_ShowWindow(window);
   }
 }
+// SDL's X11 start fails alike with no server and with no descriptors left for its connections
+// (it opens two, and the input a third): when a few more cannot be opened, that is the cause.
+bool out_of_descriptors() {
+  constexpr int wanted = 8;
+  int opened[wanted];
+  int n = 0;
+  while (n < wanted && (opened[n] = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0) ++n;
+  const bool out = n < wanted && (errno == EMFILE || errno == ENFILE);
+  while (n > 0) close(opened[--n]);
+  return out;
+}
+
 }  // namespace
 
-WindowOpen open_window(int width, int height) {
+WindowOpen DesktopHost::open_window(int width, int height) {
   detail::WindowSystem& ws = detail::window_system();
   if (ws.window != nullptr) return WindowOpen::opened;
-  if (!detail::ensure_video()) return WindowOpen::no_display;
+  if (!detail::ensure_video()) {
+    if (out_of_descriptors()) {
+      std::fprintf(stderr, "%s: no display: too few file descriptors to reach the X server "
+                           "(see ulimit -n)\n", program_);
+      return WindowOpen::no_display;
+    }
+    const char* display = std::getenv("DISPLAY");
+    std::fprintf(stderr, "%s: no display: cannot reach an X server (DISPLAY is %s)\n", program_,
+                 display != nullptr && *display != '\0' ? display : "not set");
+    return WindowOpen::no_display;
+  }
   SDL_Rect screen{0, 0, width, height};
   if (SDL_GetDisplayBounds(0, &screen) != 0) screen = {0, 0, width, height};
   ws.normal_width = width < screen.w ? width : screen.w;
@@ -70,7 +101,7 @@ WindowOpen open_window(int width, int height) {
   return WindowOpen::opened;
 }
 
-void show_window(WindowShow show) {
+void DesktopHost::show_window(WindowState show) {
   detail::WindowSystem& ws = detail::window_system();
   if (ws.window == nullptr) return;
   if (ws.settle_frames > 0) --ws.settle_frames;
@@ -84,7 +115,7 @@ void show_window(WindowShow show) {
     return;
   }
   ws.map_requested_frames = 0;
-  if (show == WindowShow::maximised) {
+  if (show == WindowState::maximised) {
     if (maximised) return;
     SDL_MaximizeWindow(ws.window);
     ws.settle_frames = settle_frame_count;
@@ -100,7 +131,7 @@ void show_window(WindowShow show) {
   ws.settle_frames = settle_frame_count;
 }
 
-void release_window() {
+void detail::release_window() {
   detail::WindowSystem& ws = detail::window_system();
   if (ws.lent != nullptr) SDL_UnlockTexture(ws.texture);
   ws.lent = nullptr;

@@ -1,6 +1,6 @@
-// Internal to the window layer: the one SDL window, its renderer and streaming texture, shared by
-// the window, screen and input files. Includes SDL; nothing outside platform/ includes this.
-// Main thread only.
+// Internal to the desktop host: the one SDL window, its renderer and streaming texture, shared by
+// the window, screen and input files, which define the host's calls of their concern. Includes
+// SDL; nothing outside platform/desktop includes this. Main thread only.
 #pragma once
 #include <SDL.h>
 
@@ -8,7 +8,7 @@
 
 #include "platform/desktop/pacing.h"
 
-namespace platform::detail {
+namespace platform::desktop::detail {
 
 struct WindowSystem {
   bool video_ready = false;
@@ -36,4 +36,13 @@ WindowSystem& window_system();
 // end the process rather than becoming a quit request nobody acts on).
 bool ensure_video();
 
-}  // namespace platform::detail
+// Destroys the screen and the window.
+void release_window();
+// Closes the connection used for the global key state.
+void release_input();
+
+// From now on a broken connection to the X server ends the process at once with one line and
+// exit code 1 (display_lost.cpp).
+void end_process_when_display_lost();
+
+}  // namespace platform::desktop::detail

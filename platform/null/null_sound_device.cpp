@@ -1,16 +1,18 @@
 // The null sound device (see null_sound_device.h).
 #include "platform/null/null_sound_device.h"
 
+#include "platform/sound_format.h"
+
 namespace platform {
 
 namespace {
-constexpr std::uint64_t sample_rate = 44'100;
-constexpr std::uint64_t sample_bytes = 4;  // 16-bit stereo
 constexpr std::uint64_t ns_per_second = 1'000'000'000;
 }  // namespace
 
-bool NullSoundDevice::open(std::uint32_t ring_bytes) {
+bool NullSoundDevice::open(std::uint32_t rate, std::uint32_t ring_bytes, WindowToken) {
   NullSoundDevice::close();
+  played_.store(0);
+  rate_.store(rate);
   ring_bytes_.store(ring_bytes);
   return ring_bytes > 0;
 }
@@ -20,15 +22,15 @@ void NullSoundDevice::close() {
   ring_bytes_.store(0);
 }
 
-// Whole stereo samples since the start, without overflow for centuries of sound.
+// Whole frames since the start, without overflow for centuries of sound.
 std::uint64_t NullSoundDevice::elapsed_bytes() const {
   const auto elapsed = Clock::now().time_since_epoch() - Clock::duration(started_.load());
   const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count();
   if (ns <= 0) return 0;
   const auto n = static_cast<std::uint64_t>(ns);
-  const std::uint64_t samples =
-      n / ns_per_second * sample_rate + n % ns_per_second * sample_rate / ns_per_second;
-  return samples * sample_bytes;
+  const std::uint64_t rate = rate_.load();
+  const std::uint64_t frames = n / ns_per_second * rate + n % ns_per_second * rate / ns_per_second;
+  return frames * sound_frame_bytes;
 }
 
 std::uint64_t NullSoundDevice::play_position() {

@@ -1,7 +1,7 @@
 // What the page's JavaScript (the emscripten libraries beside this file) offers the C++ side of
 // the web platform: drawing into the page's canvas and its full-screen state (screen.js), its
 // keyboard and mouse listeners, which report back through page_input.h's exports (input.js), the
-// interval timers that call web_timer_fire (timer.js), and Web Audio (sound.js).
+// interval timers that call back through web_timer_fire (timer.js), and Web Audio (sound.js).
 // Main thread only (the page's one thread).
 #pragma once
 #include <cstdint>
@@ -18,9 +18,9 @@ void web_input_listen(int on);
 // 1 while the page has the focus and is visible.
 int web_input_focused();
 
-// Calls web_timer_fire(event) every period_ms from the page's event loop, in place of any earlier
-// interval of `timer`; web_timer_stop ends it, web_timers_end ends every one.
-void web_timer_start(const void* timer, std::uint32_t period_ms, const void* event);
+// Calls web_timer_fire(step, arg) every period_ms from the page's event loop, in place of any
+// earlier interval of `timer`; web_timer_stop ends it, web_timers_end ends every one.
+void web_timer_start(const void* timer, std::uint32_t period_ms, void (*step)(void*), void* arg);
 void web_timer_stop(const void* timer);
 void web_timers_end();
 

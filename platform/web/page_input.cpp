@@ -1,7 +1,8 @@
-// Keyboard and mouse state in the page: the listeners record key and button events as they come,
-// each examination takes a snapshot (a press since the last one counts as held once) while the
-// page has the focus. Escape is kept apart for escape_state, which is read every frame.
-// Main thread only: the page's events and its frames run on the same thread, one after another.
+// The browser's host's keyboard and mouse: the page's listeners record key and button events as
+// they come (through the exports below), each examination takes a snapshot (a press since the
+// last one counts as held once) while the page has the focus. Escape is kept apart for
+// escape_state, which is read every frame. Main thread only: the page's events and its frames run
+// on the same thread, one after another.
 #include "platform/web/page_input.h"
 
 #include <array>
@@ -10,11 +11,10 @@
 #include <emscripten/emscripten.h>
 
 #include "platform/web/page_imports.h"
+#include "platform/web/web_host.h"
 
-namespace platform::web {
+namespace platform {
 namespace {
-
-constexpr int scan_escape = 1;
 
 struct InputState {
   bool listening = false;
@@ -51,44 +51,45 @@ void listen() {
 
 }  // namespace
 
-void init_keyboard() {
+void WebHost::init_keyboard() {
   input.keyboard_ready = true;
   listen();
 }
 
-int examine_keyboard() {
+int WebHost::examine_keyboard() {
   return examine(input.keyboard_ready, input.keys, input.held, input.pressed_since);
 }
 
-int key_down(int scan_code) { return input.keys[std::size_t(scan_code & 255)]; }
+bool WebHost::key_down(Key key) { return input.keys[static_cast<std::size_t>(key)] != 0; }
 
-void init_mouse() {
+void WebHost::init_mouse() {
   input.mouse_ready = true;
   listen();
 }
 
-int examine_mouse() {
+int WebHost::examine_mouse() {
   return examine(input.mouse_ready, input.buttons, input.buttons_held, input.button_pressed_since);
 }
 
-int mouse_button(int button) {
-  return button >= 1 && button <= 3 ? input.buttons[std::size_t(button)] : 0;
+bool WebHost::mouse_button(MouseButton button) {
+  return input.buttons[static_cast<std::size_t>(button)] != 0;
 }
 
-int escape_state() {
-  const bool state = input.held[scan_escape] != 0 || input.escape_pressed_since;
+bool WebHost::escape_state() {
+  const bool state = input.held[static_cast<std::size_t>(Key::escape)] != 0 ||
+                     input.escape_pressed_since;
   input.escape_pressed_since = false;
-  return state ? 1 : 0;
+  return state;
 }
 
-void release_input() {
+void web::release_input() {
   if (input.listening) web_input_listen(0);
   input = InputState{};
 }
 
-}  // namespace platform::web
+}  // namespace platform
 
-using platform::web::input;
+using platform::input;
 
 extern "C" EMSCRIPTEN_KEEPALIVE void web_input_key(int scan_code, int down) {
   if (!input.listening || scan_code <= 0 || scan_code > 255) return;
@@ -96,7 +97,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void web_input_key(int scan_code, int down) {
   input.held[k] = down != 0 ? 1 : 0;
   if (down == 0) return;
   input.pressed_since[k] = 1;
-  if (k == platform::web::scan_escape) input.escape_pressed_since = true;
+  if (k == static_cast<std::size_t>(platform::Key::escape)) input.escape_pressed_since = true;
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void web_input_button(int button, int down) {

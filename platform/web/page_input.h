@@ -1,21 +1,8 @@
-// Keyboard and mouse polling in the page, with the desktop's meaning: keys by set-1 scan code,
-// read only while the page has the focus, a press since the last examination counting as held
-// once; the left, right and middle buttons as 1, 2, 3; Escape down now or pressed since the last
-// query. The page's listeners feed it through the exported web_input_key and web_input_button.
-// Main thread only.
+// What the browser's host's input (page_input.cpp) offers beside the host's calls: the release of
+// its listeners, and the exports the page's listeners (input.js) report through. Main thread only.
 #pragma once
 
 namespace platform::web {
-
-void init_keyboard();
-int examine_keyboard();  // 1 when read; 0 without the focus (every key then reads as up)
-int key_down(int scan_code);
-
-void init_mouse();
-int examine_mouse();  // 1 when read; 0 without the focus (every button then up)
-int mouse_button(int button);
-
-int escape_state();
 
 // Stops the listeners; later events are not recorded.
 void release_input();

@@ -1,11 +1,10 @@
-// The sound half of the web platform, an emscripten library: an AudioContext (at 44,100 Hz, or at
-// the device's own rate when asked) whose AudioWorklet processor holds a copy of the device's ring
-// and plays it in a loop from byte 0
-// (4 bytes a frame: left, then right, signed 16-bit little-endian). Writes go into the page's copy
-// and, once the processor exists, are posted to it. The play position is the count of frames the
-// processor last reported played (every other render quantum, 2.9 ms): never ahead of the sound,
-// so that a half is never refilled while it still plays. Main thread only; the processor runs on
-// the browser's audio thread.
+// The sound half of the web platform, an emscripten library: an AudioContext at the rate the C++
+// side gives (or the browser's own) whose AudioWorklet processor holds a copy of the device's ring
+// and plays it in a loop from byte 0 (4 bytes a frame: left, then right, signed 16-bit
+// little-endian). Writes go into the page's copy and, once the processor exists, are posted to it.
+// The play position is the count of frames the processor last reported played (every other render
+// quantum, 2.9 ms): never ahead of the sound, so that a half is never refilled while it still
+// plays. Main thread only; the processor runs on the browser's audio thread.
 mergeInto(LibraryManager.library, {
   $webSound: {
     context: null,   // made before the first gesture, resumed by one

@@ -113,16 +113,16 @@ TEST(ListeningMixer, ChannelsMoveAsUnderTheExactMixer) {
     }
     if (t == 10) {  // a one-shot that ends exactly with the tick: off at the next one's start
       start(m, 2, r + 3'000, 441, r + 3'000, 1, 428, 50);
-      m.channels[2].rate = output_rate;
+      m.channels[2].rate = platform::sound_rate;
     }
   };
   for (const Interpolation q : {Interpolation::linear, Interpolation::smooth}) {
     auto exact = std::make_unique<Scripted>(script);
     auto heard = std::make_unique<Scripted>(script);
-    auto m = listening(output_rate, q);
+    auto m = listening(platform::sound_rate, q);
     for (int t = 0; t < 14; ++t) {
       render_frame(exact->mixer);
-      render(*m, heard->mixer, frame_samples);
+      render(*m, heard->mixer, tick_frames);
       for (int n = 0; n < channel_count; ++n) {
         const MixChannel& a = exact->mixer.channels[n];
         const MixChannel& b = heard->mixer.channels[n];
@@ -161,7 +161,7 @@ TEST(ListeningMixer, ChannelsMoveAsUnderTheExactMixerWhateverTheRegistersDo) {
         case 3: set_channel_dma(m, 0); break;
         case 4: set_channel_period(m, d[2] % 4 == 0 ? 0 : 64 + d[2] % 3'361); break;
         case 5: set_channel_volume(m, d[2] % 3 == 0 ? 0 : d[2] % 65); break;
-        case 6: m.channels[n].rate = output_rate; break;
+        case 6: m.channels[n].rate = platform::sound_rate; break;
         default: break;
       }
     }
@@ -169,10 +169,10 @@ TEST(ListeningMixer, ChannelsMoveAsUnderTheExactMixerWhateverTheRegistersDo) {
   for (const Interpolation q : {Interpolation::linear, Interpolation::smooth}) {
     auto exact = std::make_unique<Scripted>(script);
     auto heard = std::make_unique<Scripted>(script);
-    auto m = listening(output_rate, q);
+    auto m = listening(platform::sound_rate, q);
     for (int t = 0; t < 3'000; ++t) {
       render_frame(exact->mixer);
-      render(*m, heard->mixer, frame_samples);
+      render(*m, heard->mixer, tick_frames);
       for (int n = 0; n < channel_count; ++n) {
         const MixChannel& a = exact->mixer.channels[n];
         const MixChannel& b = heard->mixer.channels[n];

@@ -15,7 +15,7 @@
 namespace audio {
 namespace {
 
-constexpr std::uint32_t one_byte_per_sample = output_rate;  // rate giving step 1.0
+constexpr std::uint32_t one_byte_per_frame = platform::sound_rate;  // rate giving step 1.0
 
 class Mixer : public ::testing::Test {
  protected:
@@ -56,7 +56,7 @@ TEST_F(Mixer, StepIsRateOver44100In32Point32) {
     EXPECT_EQ(c.step, k.step) << k.period;
     EXPECT_EQ(c.step_frac, k.step_frac) << k.period;
   }
-  MixChannel& c = play(0, region, 8, 10, output_rate);
+  MixChannel& c = play(0, region, 8, 10, platform::sound_rate);
   mix_channel(mixer, c);
   EXPECT_EQ(c.step, 1u);
   EXPECT_EQ(c.step_frac, 0u);
@@ -133,7 +133,7 @@ TEST_F(Mixer, NothingHappensWhileNotInitialised) {
   for (std::uint8_t b : half) ASSERT_EQ(b, 0xAA);
 }
 
-TEST_F(Mixer, WhatTheHookWritesIsHeardInTheSameFrame) {
+TEST_F(Mixer, WhatTheHookWritesIsHeardInTheSameTick) {
   static std::int8_t region[33];
   std::memset(region, 100, sizeof region);
   mixer.frame_hook = [](void* m) {
@@ -156,7 +156,7 @@ TEST_F(Mixer, WrapCarriesTheOvershootIntoTheRepeatRegion) {
   std::memset(first, 10, sizeof first);
   std::int8_t repeat[41];
   for (int k = 0; k < 41; ++k) repeat[k] = static_cast<std::int8_t>(2 * k);
-  MixChannel& c = play(0, first, 32, 1, 3 * one_byte_per_sample);
+  MixChannel& c = play(0, first, 32, 1, 3 * one_byte_per_frame);
   c.start = repeat;
   c.length = 40;
   c.pos = 30;
@@ -176,7 +176,7 @@ TEST_F(Mixer, WrapCarriesTheOvershootIntoTheRepeatRegion) {
 
 TEST_F(Mixer, StepLongerThanTheRegionWrapsAsOftenAsNeeded) {
   std::int8_t region[5] = {1, 2, 3, 4, 0};
-  MixChannel& c = play(0, region, 4, 1, 9 * one_byte_per_sample);
+  MixChannel& c = play(0, region, 4, 1, 9 * one_byte_per_frame);
   clear_accumulator();
   mix_channel(mixer, c);
   // Positions 0, 9 -> 1, 10 -> 2, 11 -> 3, 12 -> 0, ...
@@ -188,11 +188,11 @@ TEST_F(Mixer, StepLongerThanTheRegionWrapsAsOftenAsNeeded) {
 TEST_F(Mixer, SampleWithoutLoopPlaysOnceAndSwitchesOffAtTheWrap) {
   std::int8_t sample[65];
   std::memset(sample, 5, sizeof sample);
-  MixChannel& c = play(0, sample, 64, 1, one_byte_per_sample);
+  MixChannel& c = play(0, sample, 64, 1, one_byte_per_frame);
   c.length = 2;  // repeat of one word: no loop
   clear_accumulator();
   mix_channel(mixer, c);
-  for (int i = 0; i < frame_samples; ++i)
+  for (int i = 0; i < tick_frames; ++i)
     ASSERT_EQ(mixer.accumulator[i][0], i < 64 ? 5 * 65'280 : 0) << i;
   EXPECT_EQ(c.active, 0u);
 }
@@ -227,7 +227,7 @@ TEST_F(Mixer, ChannelAtVolumeZeroIsFrozenAndResumesInPlace) {
   EXPECT_EQ(c.pos_frac, frac);
   EXPECT_EQ(mixer.accumulator[5][0], 0);
 
-  // Resumes exactly where a channel that was never silenced would be after one frame.
+  // Resumes exactly where a channel that was never silenced would be after one tick.
   MixerState twin;
   mixer_reset(twin);
   MixChannel& t = twin.channels[0];
@@ -240,8 +240,8 @@ TEST_F(Mixer, ChannelAtVolumeZeroIsFrozenAndResumesInPlace) {
   EXPECT_EQ(c.pos, t.pos);
 }
 
-TEST_F(Mixer, PositionsCarryAcrossFramesAndHalves) {
-  // One long ramp played at a fractional step: ten separate frames give exactly what one
+TEST_F(Mixer, PositionsCarryAcrossTicksAndHalves) {
+  // One long ramp played at a fractional step: ten separate ticks give exactly what one
   // continuous pass of the same arithmetic gives.
   std::vector<std::int8_t> region(20'001);
   for (std::size_t k = 0; k < region.size(); ++k) region[k] = static_cast<std::int8_t>(k * 13);
@@ -249,7 +249,7 @@ TEST_F(Mixer, PositionsCarryAcrossFramesAndHalves) {
   render_bytes(mixer, half);
 
   const std::uint64_t step = (std::uint64_t{0} << 32) |
-                             ((std::uint64_t{17'000} << 32) / output_rate);
+                             ((std::uint64_t{17'000} << 32) / platform::sound_rate);
   const std::int32_t gain = ((45 * 50) >> 5) * 255 * 256;
   std::uint64_t pos = 0;
   for (int i = 0; i < half_bytes / 4; ++i) {
@@ -263,8 +263,8 @@ TEST_F(Mixer, PositionsCarryAcrossFramesAndHalves) {
   }
 }
 
-// A caller may ask for any whole number of stereo samples: a frame cut off by the end of one span
-// is finished by the next, and the hook still runs once per 882 samples.
+// A caller may ask for any whole number of frames: a tick cut off by the end of one span is
+// finished by the next, and the hook still runs once per 882 frames.
 TEST_F(Mixer, SpansOfAnyLengthGiveTheSameStream) {
   std::vector<std::int8_t> region(4'001);
   for (std::size_t k = 0; k < region.size(); ++k) region[k] = static_cast<std::int8_t>(k * 7);
@@ -301,6 +301,47 @@ TEST_F(Mixer, SpansOfAnyLengthGiveTheSameStream) {
   }
   EXPECT_EQ(got, expected);
   EXPECT_EQ(pieces->ticks, whole->ticks);
+}
+
+// A frame skipped leaves every channel exactly where mixing it would: no wrap, a wrap into the
+// registers' region, a step longer than the new region (several wraps a sample), a start already
+// past the end, a switch-off on a one-word region at the first wrap, a silent or stopped channel.
+TEST_F(Mixer, SkippingAFrameLeavesTheChannelWhereMixingWould) {
+  // Room past every region: the mixer reads the byte after a region's last one.
+  std::int8_t a[8'000] = {}, b[256] = {};
+  struct Case {
+    const char* what;
+    std::uint32_t play_bytes, register_bytes, volume, rate;
+    std::int32_t pos;
+    std::uint32_t pos_frac;
+  };
+  const Case cases[] = {
+      {"no wrap", 4'000, 64, 40, 8'287, 0, 0},
+      {"one wrap", 1'000, 64, 40, 88'200, 17, 0x8000'0000u},
+      {"many wraps", 64, 8, 40, 3'546'895 / 64, 3, 12'345},
+      {"several a sample", 8, 4, 40, 3'546'895 / 64, 0, 0},
+      {"past the end", 100, 64, 40, 30'000, 150, 77},
+      {"off at the wrap", 200, 2, 40, 44'100, 10, 0},
+      {"silent", 4'000, 64, 0, 8'287, 5, 0},
+      {"stopped", 4'000, 64, 40, 0, 5, 0},
+      {"one word", 2, 64, 40, 8'287, 0, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    for (int frame = 0; frame < 3; ++frame) {
+      MixChannel& c = play(1, a, k.play_bytes, k.volume, k.rate);
+      c.start = b;
+      c.length = k.register_bytes;
+      c.pos = k.pos;
+      c.pos_frac = k.pos_frac + static_cast<std::uint32_t>(frame) * 0x1234'5678u;
+      MixChannel skipped = c;
+      clear_accumulator();
+      mix_channel(mixer, c);
+      skip_channel(skipped);
+      EXPECT_TRUE(skipped == c) << "frame " << frame << ": pos " << skipped.pos << " vs " << c.pos
+                                << ", frac " << skipped.pos_frac << " vs " << c.pos_frac;
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// The stream output against the null device on demand, with the real event, timer and thread:
-// what it renders and writes where, as the play position moves; late refills; failed opens and
-// starts; stops, including one whose refill thread does not end; and starts that are refused.
+// The stream output against the null device on demand, with the system's event, timer and thread:
+// the lead-in, then what it renders and writes where as the play position moves; late refills;
+// failed opens and starts; stops, including one whose refill thread does not end; starts that are
+// refused; and a host without threads, whose own timer calls the refill step.
 #include "audio/output.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "tests/audio/test_sound_device.h"
 
@@ -17,6 +19,7 @@ namespace audio {
 namespace {
 
 using testing::TestSoundDevice;
+using testing::TestSoundHost;
 
 // Fills every half it renders with the number of the call (1, 2, ...); once asked, moves the
 // device on while it renders, as a slow render would find it.
@@ -36,44 +39,74 @@ class Output : public ::testing::Test {
     device->release_writes();
     output_stop(*out);
   }
-  void SetUp() override { source.device = device.get(); }
-  int open() { return output_open(*out, *device, source); }
+  void SetUp() override { source.device = device; }
+  int open() { return output_open(*out, *host, host->foreground, source); }
   void open_and_start() {
     ASSERT_EQ(open(), 0);
     ASSERT_TRUE(output_start(*out));
   }
   std::uint8_t ring_half(int h) { return device->ring_byte(h * half_bytes + half_bytes / 2); }
 
-  std::unique_ptr<TestSoundDevice> device = std::make_unique<TestSoundDevice>();
+  std::unique_ptr<TestSoundHost> host = std::make_unique<TestSoundHost>();
+  TestSoundDevice* device = &host->device;
   CountingSource source;
   std::unique_ptr<OutputState> out = std::make_unique<OutputState>();
 };
 
-TEST_F(Output, OpenTakesTheDeviceAndStartPrefillsBothHalvesBeforePlaying) {
+TEST_F(Output, OpenTakesTheDeviceAndStartWritesTheSilentLeadInBeforePlaying) {
   ASSERT_EQ(open(), 0);
   EXPECT_EQ(out->output_ok.load(), 1u);
   EXPECT_EQ(device->ring().size(), 70'560u);
+  EXPECT_EQ(device->opened_for(), host->foreground);
   EXPECT_EQ(source.calls.load(), 0);
   EXPECT_EQ(device->bytes_written(), 0u);
 
   ASSERT_TRUE(output_start(*out));
-  EXPECT_EQ(source.calls.load(), 2);
+  EXPECT_EQ(source.calls.load(), 0) << "the lead-in asks the source nothing";
   EXPECT_EQ(device->bytes_written(), 70'560u);
-  EXPECT_EQ(ring_half(0), 1);
-  EXPECT_EQ(ring_half(1), 2);
+  const std::vector<std::uint8_t> ring = device->ring();
+  EXPECT_TRUE(std::all_of(ring.begin(), ring.end(), [](std::uint8_t b) { return b == 0; }));
   ASSERT_TRUE(device->play_to(20'000));  // playing: the position moves, half 0 is not refilled
-  EXPECT_EQ(source.calls.load(), 2);
+  EXPECT_EQ(source.calls.load(), 0);
+}
+
+// At a listening rate the device opens at it and the ring, its halves and the lead-in hold 400 ms
+// and 200 ms at that rate; a rate outside the range is refused before the device is touched.
+TEST_F(Output, AnotherRateSizesTheRingTheLeadInAndTheHalvesByIt) {
+  ASSERT_NE(output_open(*out, *host, host->foreground, source, 22'049), 0);
+  ASSERT_NE(output_open(*out, *host, host->foreground, source, 192'001), 0);
+  EXPECT_EQ(device->opens(), 0);
+  ASSERT_EQ(output_open(*out, *host, host->foreground, source, 48'000), 0);
+  EXPECT_EQ(device->opened_at(), 48'000u);
+  EXPECT_EQ(device->ring().size(), 76'800u);  // 19,200 frames
+  ASSERT_TRUE(output_start(*out));
+  EXPECT_EQ(device->bytes_written(), 76'800u);
+  EXPECT_EQ(source.calls.load(), 0) << "the lead-in asks the source nothing";
+  // (device bytes played, renders so far): each half is 38,400 bytes.
+  const std::pair<std::uint64_t, int> steps[] = {{38'399, 0}, {38'400, 1}, {76'800, 2},
+                                                 {115'200, 3}};
+  for (const auto& [played, calls] : steps) {
+    ASSERT_TRUE(device->play_to(played));
+    EXPECT_EQ(source.calls.load(), calls) << played;
+  }
+  // Each half refilled whole: half 0 by the third render, half 1 by the second.
+  EXPECT_EQ(device->ring_byte(0), 3);
+  EXPECT_EQ(device->ring_byte(38'400 - 1), 3);
+  EXPECT_EQ(device->ring_byte(38'400), 2);
+  EXPECT_EQ(device->ring_byte(76'800 - 1), 2);
+  EXPECT_EQ(late_refills(*out), 0u);
 }
 
 TEST_F(Output, RefillsFollowThePlayPositionAcrossTheHalves) {
   open_and_start();
-  // (device bytes played, renders so far, value now in half 0, value now in half 1)
+  // (device bytes played, renders so far, value now in half 0, value now in half 1): the
+  // lead-in's halves hold 0, the source's renders 1, 2, ...
   struct Step { std::uint64_t played; int calls; int half0, half1; };
   const Step steps[] = {
-      {35'279, 2, 1, 2},                      // still in half 0
-      {35'280, 3, 3, 2},  {70'559, 3, 3, 2},  // entered half 1: half 0 refilled
-      {70'560, 4, 3, 4},  {70'561, 4, 3, 4},  // wrapped into half 0: half 1 refilled
-      {105'840, 5, 5, 4}, {141'120, 6, 5, 6},
+      {35'279, 0, 0, 0},                      // still in half 0
+      {35'280, 1, 1, 0},  {70'559, 1, 1, 0},  // entered half 1: half 0 refilled
+      {70'560, 2, 1, 2},  {70'561, 2, 1, 2},  // wrapped into half 0: half 1 refilled
+      {105'840, 3, 3, 2}, {141'120, 4, 3, 4},
   };
   for (const Step& s : steps) {
     ASSERT_TRUE(device->play_to(s.played));
@@ -93,23 +126,23 @@ TEST_F(Output, LateRefillsAreCounted) {
   // the thread then refills half 0 in time.
   source.device_moves_to = 105'841;
   ASSERT_TRUE(device->play_to(70'560));
-  EXPECT_EQ(source.calls.load(), 5);
+  EXPECT_EQ(source.calls.load(), 3);
   EXPECT_EQ(late_refills(*out), 1u);
 
   // Finishing exactly at the boundary (176,400) is in time.
   source.device_moves_to = 176'400;
   ASSERT_TRUE(device->play_to(141'120));
-  EXPECT_EQ(source.calls.load(), 7);
+  EXPECT_EQ(source.calls.load(), 5);
   EXPECT_EQ(late_refills(*out), 1u);
 
   // The thread sleeps from 176,400 to 285,000: half 0 (due at 211,680) and half 1 (at 246,960)
   // played again unrefilled. At 285,000 the device is in half 0, the half filled last, so half 1
   // is refilled for 317,520 and the two missed halves are counted.
   ASSERT_TRUE(device->play_to(285'000));
-  EXPECT_EQ(source.calls.load(), 8);
+  EXPECT_EQ(source.calls.load(), 6);
   EXPECT_EQ(late_refills(*out), 3u);
   ASSERT_TRUE(device->play_to(320'000));  // back in step
-  EXPECT_EQ(source.calls.load(), 9);
+  EXPECT_EQ(source.calls.load(), 7);
   EXPECT_EQ(late_refills(*out), 3u);
 }
 
@@ -134,6 +167,13 @@ TEST_F(Output, StopEndsTheThreadAndReleasesTheDevice) {
   EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(1'000));
   EXPECT_EQ(source.calls.load(), calls);
   EXPECT_EQ(device->closes(), 2);
+
+  // Playing again begins with a lead-in of its own: the device counts from 0 again, so the half
+  // the last playback ended in is not taken for a half just played.
+  open_and_start();
+  ASSERT_TRUE(device->play_to(35'279));
+  EXPECT_EQ(source.calls.load(), calls);
+  EXPECT_EQ(ring_half(0), 0);
 }
 
 TEST_F(Output, FailedOpenOrStartLeavesNothingRunning) {
@@ -160,12 +200,12 @@ TEST_F(Output, ASecondStartOrOpenWhileOpenIsRefused) {
   open_and_start();
   ASSERT_TRUE(device->play_to(35'280));
   EXPECT_FALSE(output_start(*out));  // no render on this thread, no rewind of the device
-  EXPECT_NE(output_open(*out, *device, source), 0);
-  EXPECT_EQ(source.calls.load(), 3);
+  EXPECT_NE(open(), 0);
+  EXPECT_EQ(source.calls.load(), 1);
   EXPECT_EQ(device->play_position(), 35'280u);
   EXPECT_EQ(device->opens(), 1);
   ASSERT_TRUE(device->play_to(70'560));  // and the refill thread carries on
-  EXPECT_EQ(source.calls.load(), 4);
+  EXPECT_EQ(source.calls.load(), 2);
 }
 
 // A refill thread held inside its write past the stop's wait: the device stays held, and neither
@@ -178,7 +218,7 @@ TEST_F(Output, StopWhoseThreadDoesNotEndKeepsTheDeviceUntilItDoes) {
   EXPECT_FALSE(output_stop(*out));
   EXPECT_EQ(device->closes(), 0);
   EXPECT_FALSE(output_closed(*out));
-  EXPECT_NE(output_open(*out, *device, source), 0);
+  EXPECT_NE(open(), 0);
   EXPECT_FALSE(output_start(*out));
   EXPECT_EQ(device->opens(), 1);
   EXPECT_EQ(out->quit.load(), 1u);
@@ -193,6 +233,63 @@ TEST_F(Output, StopWhoseThreadDoesNotEndKeepsTheDeviceUntilItDoes) {
   EXPECT_EQ(device->closes(), 1);
   ASSERT_EQ(open(), 0);
   EXPECT_EQ(device->opens(), 2);
+}
+
+// A host whose program runs on one thread: it has no threads, and its own timer, fired here by
+// hand, calls the output's refill step.
+class LoopHost final : public TestSoundHost {
+ public:
+  bool offers_timer = true;
+  std::uint32_t period_ms = 0;
+  Step step = nullptr;
+  void* arg = nullptr;
+
+  platform::Threads* threads() override { return nullptr; }
+  std::unique_ptr<platform::Timer> call_every(std::uint32_t period, Step s, void* a) override {
+    if (!offers_timer) return nullptr;
+    period_ms = period;
+    step = s;
+    arg = a;
+    return std::make_unique<Calls>(*this);
+  }
+  void fire() {
+    if (step != nullptr) step(arg);
+  }
+
+ private:
+  struct Calls final : platform::Timer {
+    explicit Calls(LoopHost& h) : host(h) {}
+    ~Calls() override { host.step = nullptr; }
+    LoopHost& host;
+  };
+};
+
+TEST(OutputOnOneThread, TheHostsTimerRefillsOnceTheOutputHasStarted) {
+  auto host = std::make_unique<LoopHost>();
+  CountingSource source;
+  auto out = std::make_unique<OutputState>();
+  ASSERT_EQ(output_open(*out, *host, platform::WindowToken::none, source), 0);
+  EXPECT_EQ(host->period_ms, 40u);
+  EXPECT_EQ(out->thread, nullptr);
+  host->fire();  // not started: the half to fill is not the one after the playing one yet
+  ASSERT_TRUE(output_start(*out));
+  host->fire();
+  EXPECT_EQ(source.calls.load(), 0);
+
+  struct Step { std::uint64_t played; int calls; };
+  for (const Step s : {Step{35'280, 1}, Step{50'000, 1}, Step{70'560, 2}, Step{105'840, 3}}) {
+    host->device.move_to(s.played);
+    host->fire();
+    EXPECT_EQ(source.calls.load(), s.calls) << s.played;
+  }
+  EXPECT_EQ(host->device.ring_byte(half_bytes / 2), 3);
+  EXPECT_TRUE(output_stop(*out));
+  EXPECT_EQ(host->step, nullptr) << "the host's timer is gone";
+  EXPECT_EQ(host->device.closes(), 1);
+
+  host->offers_timer = false;  // nothing to run the refills: the output does not open
+  EXPECT_NE(output_open(*out, *host, platform::WindowToken::none, source), 0);
+  EXPECT_EQ(host->device.closes(), 2);
 }
 
 }  // namespace

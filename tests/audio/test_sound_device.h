@@ -1,7 +1,7 @@
 // The null sound device on demand, as the tests drive it: it keeps a copy of what is written into
 // its ring, counts the bytes written, opens, closes and position reads (so a test can wait for
 // the refill thread's next passes), and can be told to fail at open or at start, or to hold
-// writes until released.
+// writes until released. TestSoundHost offers it with the system's threads, as the desktop does.
 #pragma once
 #include <chrono>
 #include <condition_variable>
@@ -9,6 +9,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/host.h"
 #include "platform/null/null_sound_device.h"
 
 namespace audio::testing {
@@ -20,13 +21,15 @@ class TestSoundDevice : public platform::NullSoundDevice {
   bool fail_open = false;
   bool fail_start = false;
 
-  bool open(std::uint32_t ring_bytes) override {
+  bool open(std::uint32_t rate, std::uint32_t ring_bytes, platform::WindowToken window) override {
     std::lock_guard lock(m_);
     ++opens_;
+    opened_for_ = window;
+    opened_at_ = rate;
     if (fail_open) return false;
     ring_.assign(ring_bytes, 0);
     written_ = 0;
-    return NullSoundDevice::open(ring_bytes);
+    return NullSoundDevice::open(rate, ring_bytes, window);
   }
   void close() override {
     std::lock_guard lock(m_);
@@ -104,6 +107,16 @@ class TestSoundDevice : public platform::NullSoundDevice {
     std::lock_guard lock(m_);
     return closes_;
   }
+  // The rate the last open was for.
+  std::uint32_t opened_at() {
+    std::lock_guard lock(m_);
+    return opened_at_;
+  }
+  // The window the last open was for.
+  platform::WindowToken opened_for() {
+    std::lock_guard lock(m_);
+    return opened_for_;
+  }
 
  private:
   std::mutex m_;
@@ -111,7 +124,18 @@ class TestSoundDevice : public platform::NullSoundDevice {
   std::vector<std::uint8_t> ring_;
   std::uint64_t written_ = 0;
   int opens_ = 0, closes_ = 0, reads_ = 0, writers_waiting_ = 0;
+  platform::WindowToken opened_for_ = platform::WindowToken::none;
+  std::uint32_t opened_at_ = 0;
   bool held_ = false;
+};
+
+class TestSoundHost : public platform::SoundHost {
+ public:
+  TestSoundDevice device;
+  platform::WindowToken foreground = platform::WindowToken{0x51};  // what foreground_window gives
+
+  platform::SoundDevice& sound_device() override { return device; }
+  platform::WindowToken foreground_window() override { return foreground; }
 };
 
 }  // namespace audio::testing

@@ -1,6 +1,8 @@
 // The C interface's contract: every null or out-of-range argument is refused with
 // FC14_ERROR_ARGUMENT and changes nothing; a module or file that cannot be opened says why in the
 // loader's and the file reader's words; the facts, lengths and status are those of the song.
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +11,8 @@
 #include <string>
 
 #include "tests/capi/capi_fixtures.h"
+
+extern "C" const char* error_text_of_int(int value);  // any_result.c
 
 namespace fc14::test {
 namespace {
@@ -103,9 +107,38 @@ TEST(Interface, ModulesAndFilesThatCannotBeOpenedSayWhy) {
   EXPECT_STREQ(fc14_error_text(FC14_ERROR_CANNOT_OPEN), "cannot open the file");
   EXPECT_EQ(fc14_open_file(::testing::TempDir().c_str(), &m), FC14_ERROR_IS_DIRECTORY);
   EXPECT_STREQ(fc14_error_text(FC14_ERROR_IS_DIRECTORY), "is a directory, not a module file");
-  for (const int unknown : {-1, 4, 19, 30, 1'000})
-    EXPECT_STREQ(fc14_error_text(static_cast<fc14_result>(unknown)), "unknown result");
   std::remove((::testing::TempDir() + "capi_bad.fc14").c_str());
+}
+
+// Sizes and files that must be refused before anything is read, allocated or waited for, and
+// results no enumerator names.
+TEST(Interface, WhatCannotBeAModuleIsRefusedWithoutReadingIt) {
+  const Bytes song = plain_song();
+  fc14_module* m = nullptr;
+  // Only the song's bytes are there: a read of the size claimed would run far past them.
+  EXPECT_EQ(fc14_open_memory(song.data(), FC14_MAX_MODULE_BYTES + std::size_t{1}, &m),
+            FC14_ERROR_TOO_LARGE);
+  EXPECT_EQ(fc14_open_memory(song.data(), SIZE_MAX, &m), FC14_ERROR_TOO_LARGE);
+  EXPECT_EQ(m, nullptr);
+  EXPECT_STREQ(fc14_error_text(FC14_ERROR_TOO_LARGE),
+               "larger than 64 MiB, far more than any module holds");
+
+  const std::string fifo = ::testing::TempDir() + "capi_pipe.fc14";
+  std::remove(fifo.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {fifo, std::string("/dev/zero"), std::string("/dev/null")}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(fc14_open_file(path.c_str(), &m), FC14_ERROR_NOT_A_FILE);  // must not block
+    EXPECT_EQ(m, nullptr);
+  }
+  std::remove(fifo.c_str());
+  EXPECT_STREQ(fc14_error_text(FC14_ERROR_NOT_A_FILE),
+               "not a regular file (a pipe, a device or a socket)");
+
+  for (const int unknown : {-1, 4, 9, 16, 19, 30, 1'000, INT32_MIN, INT32_MAX})
+    EXPECT_STREQ(error_text_of_int(unknown), "unknown result") << unknown;
+  EXPECT_STREQ(error_text_of_int(0), "no error");
+  EXPECT_STREQ(error_text_of_int(22), "seq_length: no sequence entry");
 }
 
 TEST(Interface, FactsAndLengthsAreTheSongs) {

@@ -1,7 +1,10 @@
 // The library's sound is the song's own: byte for byte the replayer and mixer rendered directly,
 // however the render is split into calls, from any start entry, narrowed or not; two handles on
-// two threads at once each give their own exact sound; a seek lands where the render would be.
-// Another output is the listening mixer's sound, with the same guarantees.
+// two threads at once each give their own exact sound; a seek, near or far, lands where the
+// render would be. Another output is the listening mixer's sound, with the same guarantees.
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <thread>
 
 #include "tests/capi/capi_fixtures.h"
@@ -105,6 +108,59 @@ TEST(LibraryOutput, ExactIsTodaysSoundAndOtherOutputsTheListeningMixers) {
       const Bytes next = library_render(h.m, 4'000, 777);
       EXPECT_TRUE(std::equal(next.begin(), next.end(), expected.begin() + at * FC14_FRAME_BYTES))
           << "after a seek to " << at;
+    }
+  }
+}
+
+// Far seeks, past the first passes: the library skips frames without mixing them and looks for the
+// state the song comes back to, yet the sound and the status are a straight render's, for a song
+// that repeats after its first pass, one that repeats after its second and one that does not come
+// back within its first eight; forward, further, and back again.
+TEST(LibrarySeek, FarSeeksLandWhereAStraightRenderIsWhetherTheSongRepeatsOrNot) {
+  struct Case {
+    const char* file;
+    std::vector<std::uint64_t> at;  // frames, in the order sought
+  };
+  const std::string corpus = SOURCE_DIR "/fuzz/corpus/module/";
+  const Case cases[] = {
+      {"one_note.fc14", {3'000'001, 5'000'123, 2'999'999}},
+      {"3a565057b9d0bfbf18385e562c929968ff50f1ea", {3'000'001, 5'000'123, 2'999'999}},
+      {"2511bdb4d46b7896f3842d010a7d8532e811dabb", {3'000'001, 5'000'123, 2'999'999}},
+      {"../../../assets/song.fc14", {10'000'001, 13'000'000, 9'500'000}},  // passes of 3,456 ticks
+  };
+  constexpr std::size_t window = 4'410;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::ifstream in(corpus + c.file, std::ios::binary);
+    const Bytes image{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_FALSE(image.empty());
+    // The straight render's sound and status at each point.
+    std::map<std::uint64_t, std::pair<Bytes, fc14_status>> straight;
+    Bytes discard(882 * FC14_FRAME_BYTES);
+    for (const std::uint64_t p : c.at) {
+      Handle reference(image);
+      for (std::uint64_t done = 0; done < p;) {
+        const std::uint64_t n = std::min<std::uint64_t>(882, p - done);
+        ASSERT_EQ(fc14_render(reference.m, discard.data(), n), FC14_OK);
+        done += n;
+      }
+      fc14_status s{};
+      fc14_get_status(reference.m, &s);
+      straight[p] = {library_render(reference.m, window), s};
+    }
+    Handle h(image);
+    for (const std::uint64_t at : c.at) {
+      SCOPED_TRACE(at);
+      ASSERT_EQ(fc14_seek(h.m, at), FC14_OK);
+      fc14_status s{};
+      ASSERT_EQ(fc14_get_status(h.m, &s), FC14_OK);
+      const fc14_status& expected = straight[at].second;
+      EXPECT_EQ(s.frames, at);
+      EXPECT_EQ(s.entry, expected.entry);
+      EXPECT_EQ(s.row, expected.row);
+      EXPECT_EQ(s.speed, expected.speed);
+      EXPECT_TRUE(std::equal(s.levels, s.levels + FC14_VOICES, expected.levels));
+      EXPECT_TRUE(library_render(h.m, window, 1'000) == straight[at].first);
     }
   }
 }

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # intro_capture from the command line: bad arguments (the movie's too) give a one-line usage error
 # and exit code 2 and write nothing; frame 1 is a 640x480 RGB PNG showing the tunnel's raster; a
-# series writes one file per frame.
+# series writes one file per frame; a picture cut short (a file-size limit, with its signal and
+# without; a missing folder) gives one line and exit code 1 and leaves no file, neither under its
+# name nor a hidden one, and an older file of that name as it was.
 set -u
 capture=$1
 work=$(mktemp -d)
@@ -41,4 +43,25 @@ convert "$work/one.png" -crop 640x30+0+0 +repage txt:- | awk -F'[,: ]+' '
 "$capture" --frame 3 --out "$work/three.png" || fail "--frame 3 failed"
 [ "$(compare -metric AE "$work/three.png" "$work/series/frame_00003.png" null: 2>&1)" = 0 ] ||
   fail "frame 3 alone differs from frame 3 of the series"
+for case in "limit|ulimit -f 20|File too large" "limit, signal ignored|ulimit -f 20; trap '' XFSZ|File too large"; do
+  IFS='|' read -r name shell reason <<<"$case"
+  for args in "--frame 1 --out $work/cut/one.png" "--frames 1:2 --dir $work/cut"; do
+    rm -rf "$work/cut"
+    mkdir "$work/cut"
+    echo older >"$work/cut/one.png"
+    bash -c "$shell; exec \"\$@\"" - "$capture" $args >/dev/null 2>"$work/err"
+    rc=$?
+    [ "$rc" -eq 1 ] || fail "$name, '$args': exit code $rc, not 1"
+    [ "$(wc -l <"$work/err")" -eq 1 ] || fail "$name, '$args': not one line: $(cat "$work/err")"
+    grep -q "^intro_capture: $work/cut/.*$reason" "$work/err" ||
+      fail "$name, '$args': $(cat "$work/err")"
+    [ "$(ls -A "$work/cut")" = one.png ] || fail "$name, '$args' left: $(ls -A "$work/cut")"
+    [ "$(cat "$work/cut/one.png")" = older ] || fail "$name, '$args' changed the older file"
+  done
+done
+"$capture" --frame 1 --out "$work/none/one.png" 2>"$work/err"
+rc=$?
+[ "$rc" -eq 1 ] && [ "$(wc -l <"$work/err")" -eq 1 ] &&
+  grep -q "^intro_capture: $work/none/one.png: No such file or directory" "$work/err" ||
+  fail "missing folder: exit code $rc, $(cat "$work/err")"
 echo "intro_capture command line: ok"

@@ -84,11 +84,14 @@ only_files ""
 mkdir "$work/d.mkv"
 expect_output_error "a folder" "Is a directory" "$capture" --video "$work/d.mkv" --seconds 1
 rmdir "$work/d.mkv"
-# A full disk, as a file size limit: writes past it fail with EFBIG instead of a signal.
-expect_output_error "full" "File too large" \
-  bash -c 'trap "" XFSZ; ulimit -f 512; exec "$@"' - \
-  "$capture" --video "$work/full.mkv" --seconds 3 --size 640x480
-only_files ""
+# A full disk, as a file size limit, with its signal ignored and with the signal's default action
+# (which would end the process): writes past it fail with EFBIG, and the hidden file goes.
+for shell in 'trap "" XFSZ; ulimit -f 512' 'ulimit -f 512'; do
+  expect_output_error "full ($shell)" "File too large" \
+    bash -c "$shell; exec \"\$@\"" - \
+    "$capture" --video "$work/full.mkv" --seconds 3 --size 640x480
+  only_files ""
+done
 
 # Ctrl-C while writing: the tool ends by the signal and leaves no file.
 "$capture" --video "$work/long.mkv" --seconds 600 --size 640x480 2>"$work/err.txt" &

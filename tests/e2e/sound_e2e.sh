@@ -25,7 +25,8 @@ wait_for_window "$intro_pid" >/dev/null || { echo "FAIL: the intro shows no wind
 sleep "$seconds"
 kill -0 "$intro_pid" 2>/dev/null || { echo "FAIL: the intro ended before Escape"; exit 1; }
 press_escape
-code=$(wait_for_exit "$intro_pid" 10)
+wait_for_exit "$intro_pid" 10
+code=$exit_code
 [ "$code" = 0 ] || { echo "FAIL: the intro's exit after Escape: $code (expected 0)"; exit 1; }
 
 size=$(stat -c %s "$capture")

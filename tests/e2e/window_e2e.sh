@@ -12,36 +12,24 @@ for tool in openbox xdotool xwininfo xprop xev wmctrl import convert xmessage; d
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing"; exit 1; }
 done
 
-work=$(mktemp -d)
+source "$(dirname "$0")/xvfb_session.sh"
+work=$session_dir
 pids=()
-cleanup() {  # newest first, so the X server goes last
+cleanup() {  # what the checks started, newest first; then the X session
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
     kill "${pids[i]}" 2>/dev/null
     wait "${pids[i]}" 2>/dev/null
   done
-  rm -rf "$work"
+  session_cleanup
 }
 trap cleanup EXIT
 fail() {
   echo "FAIL: $*"
-  [ -n "${wm_pid:-}" ] && echo "openbox $(kill -0 "$wm_pid" 2>/dev/null && echo running || echo ended);" \
-    "log: $(tail -n 5 "$work/openbox.log" 2>/dev/null | tr '\n' ' ')"
+  [ -n "${wm_pid:-}" ] && window_manager_state
   exit 1
 }
 
-# A display number of our own: Xvfb picks a free one and writes it to the descriptor.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -1 "$work/display")"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-pids+=($wm_pid)
-# Ready once it has announced the features the checks use (20 s at most on a loaded machine).
-for _ in $(seq 400); do xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW && break
-  sleep 0.05; done
-xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW || fail "openbox did not start"
+start_x_session
 export SDL_AUDIODRIVER=dummy
 
 start_intro() {

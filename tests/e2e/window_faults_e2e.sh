@@ -81,14 +81,16 @@ for fault in "${faults[@]}"; do
   presenting "$id" || fail "not presenting before the fault"
   apply_fault "$id"
   if ! kill -0 "$pid" 2>/dev/null; then
-    fail "the intro ended (exit $(wait_for_exit "$pid" 1))"
+    wait_for_exit "$pid" 1
+    fail "the intro ended (exit $exit_code)"
     continue
   fi
   # The window may have been replaced or unmapped; look it up again.
   id=$(wait_for_window "$pid") || { fail "no visible window after the fault"; }
   [ -n "$id" ] && { presenting "$id" || fail "not presenting after the fault"; }
   press_escape
-  code=$(wait_for_exit "$pid" 10)
+  wait_for_exit "$pid" 10
+  code=$exit_code
   [ "$code" = 0 ] || fail "exit after Escape: $code (expected 0)"
   [ "$failures" = "$failures_before" ] && echo "ok [$fault] ($((SECONDS - started)) s)"
   [ "$code" = hung ] && kill "$pid" 2>/dev/null

@@ -13,30 +13,57 @@ session_cleanup() {
 }
 trap session_cleanup EXIT
 
-# Starts Xvfb on a free display (it picks the number itself) and openbox on it; exports DISPLAY.
+# Starts Xvfb on a display number it picks itself and writes to a descriptor once it accepts
+# clients, then openbox on it; exports DISPLAY. Returns once the window manager answers. A start
+# that fails is tried once more, and the log says that it was needed and why.
 start_x_session() {
-  local fifo=$session_dir/displayfd
+  local attempt
+  for attempt in 1 2; do
+    start_x_server && start_window_manager && return 0
+    [ "$attempt" = 1 ] && echo "xvfb_session: retrying the X session's start: $session_failure"
+  done
+  echo "$session_failure"
+  exit 1
+}
+
+start_x_server() {
+  local fifo=$session_dir/displayfd number
+  rm -f "$fifo"
   mkfifo "$fifo"
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" 2>"$session_dir/xvfb.log" &
-  session_pids+=($!)
-  local number
-  read -r -t 20 number <"$fifo" || { echo "Xvfb did not start"; cat "$session_dir/xvfb.log"; exit 1; }
+  xvfb_pid=$!
+  session_pids+=($xvfb_pid)
+  if ! read -r -t 20 number <"$fifo"; then
+    session_failure="Xvfb did not start: $(tail -n 3 "$session_dir/xvfb.log" | tr '\n' ' ')"
+    kill "$xvfb_pid" 2>/dev/null
+    return 1
+  fi
   export DISPLAY=":$number"
+}
+
+start_window_manager() {
   openbox --sm-disable >"$session_dir/openbox.log" 2>&1 &
   wm_pid=$!
   session_pids+=($wm_pid)
   wait_for_window_manager
 }
 
-# Waits (20 s at most: the machine may be loaded) until the window manager has announced the
-# EWMH features the checks rely on, so that a window mapped next is managed by it.
+# Waits (20 s at most: the machine may be loaded) until the window manager answers: the root's
+# _NET_SUPPORTING_WM_CHECK names a window of the manager's that names itself back, so that a
+# window mapped next is managed by it.
 wait_for_window_manager() {
+  local check answer
   for _ in $(seq 200); do
-    xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW && return 0
+    check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | awk '/window id/ {print $NF}' ||
+      true)
+    answer=$([ -n "$check" ] && xprop -id "$check" _NET_SUPPORTING_WM_CHECK 2>/dev/null || true)
+    [ -n "$check" ] && [[ $answer == *"$check"* ]] && return 0
+    kill -0 "$wm_pid" 2>/dev/null || break
     sleep 0.1
   done
-  echo "the window manager did not start: $(window_manager_state)"
-  exit 1
+  session_failure="the window manager did not answer: $(window_manager_state)"
+  kill "$wm_pid" "$xvfb_pid" 2>/dev/null
+  return 1
 }
 
 # One line for failure reports: whether openbox still runs, and the end of its log.
@@ -70,19 +97,20 @@ wait_for_window() {
   return 1
 }
 
-# Waits up to `seconds` for `pid` (a child of this shell) to end; prints its exit code or "hung".
+# Waits up to `seconds` for `pid` (a child of this shell) to end; sets exit_code to its exit code
+# or "hung". Called directly, never inside $(...): a subshell cannot wait for this shell's
+# children and would report an exit code it never saw.
 wait_for_exit() {
   local pid=$1 seconds=$2
+  exit_code=hung
   for _ in $(seq $((seconds * 10))); do
     if ! kill -0 "$pid" 2>/dev/null; then
-      local code=0
-      wait "$pid" || code=$?
-      echo "$code"
+      exit_code=0
+      wait "$pid" || exit_code=$?
       return 0
     fi
     sleep 0.1
   done
-  echo hung
 }
 
 # Escape held as a person holds it (a bare tap can fall between two polls of the key map while

@@ -147,7 +147,7 @@ TEST(FcplayCli, RatesThatDoNotGoWithTheOutputAreRefusedInOneLine) {
       {"--interpolation exact --rate 48000 --wav " + temp("x.wav"), "exact plays at 44100 Hz only"},
       {"--out " + temp("x.opus") + " --rate 44100", "Opus files are 48000 Hz"},
       {"--out " + temp("x.opus") + " --interpolation exact", "exact plays at 44100 Hz only"},
-      {"--rate 48000", "live playback runs at 44100 Hz"}};
+      {"--rate 48000 --interpolation exact", "exact plays at 44100 Hz only"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
     const Result r = fcplay(c.args + " " + module);

@@ -1,5 +1,5 @@
 // The start-up and frame order, the Space latch, the exit test and frames drawn in place in lent
-// memory, run against a recording fake of the system the intro runs on.
+// memory, run against a recording fake of the host the intro runs on.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "intro/frame_loop.h"
+#include "platform/null/null_sound_device.h"
 
 namespace {
 
 std::vector<std::string>* music_log = nullptr;
-void record_music() { music_log->push_back("music"); }
+void record_music(platform::SoundHost&) { music_log->push_back("music"); }
 
 // What the fake system reports in one frame.
 struct Input {
@@ -20,56 +21,74 @@ struct Input {
   int mouse_read = 1;
   bool left = false;
   bool right = false;
-  int escape = 0;
+  bool escape = false;
 };
 
-class FakeHost : public intro::Host {
+const char* name(platform::WindowState state) {
+  return state == platform::WindowState::normal ? "normal" : "maximised";
+}
+
+class FakeHost : public platform::Host {
  public:
   std::vector<std::string> log;
-  std::vector<int> shows;
+  std::vector<platform::WindowState> shows;
   Input input;
-  std::uint32_t presented_pixel = 0;  // back-buffer pixel (0, 0) at presentation
-  int presented_lit = 0;              // non-black pixels at presentation
+  platform::WindowOpen window = platform::WindowOpen::opened;
+  bool has_threads = true;
+  int presented_lit = 0;  // non-black pixels at presentation
 
-  void init_sprites() override { log.push_back("init_sprites"); }
+  platform::SoundDevice& sound_device() override { return device_; }
+  platform::Threads* threads() override {
+    return has_threads ? platform::Host::threads() : nullptr;
+  }
   void init_keyboard() override { log.push_back("init_keyboard"); }
-  void open_window() override { log.push_back("open_window"); }
-  void open_windowed_screen() override { log.push_back("open_windowed_screen"); }
+  platform::WindowOpen open_window(int width, int height) override {
+    log.push_back("open_window " + std::to_string(width) + "x" + std::to_string(height));
+    return window;
+  }
+  void open_windowed_screen(int width, int height) override {
+    log.push_back("open_windowed_screen " + std::to_string(width) + "x" + std::to_string(height));
+  }
   void init_mouse() override { log.push_back("init_mouse"); }
   int examine_mouse() override {
     log.push_back("examine_mouse");
     return input.mouse_read;
   }
-  int mouse_button(int button) override {
-    log.push_back("mouse_button " + std::to_string(button));
-    if (button == intro::mouse_left) return input.left;
-    if (button == intro::mouse_right) return input.right;
-    return 0;
+  bool mouse_button(platform::MouseButton button) override {
+    log.push_back("mouse_button " + std::to_string(static_cast<int>(button)));
+    if (button == platform::MouseButton::left) return input.left;
+    if (button == platform::MouseButton::right) return input.right;
+    return false;
   }
   int examine_keyboard() override {
     log.push_back("examine_keyboard");
     return input.keyboard_read;
   }
-  // Keys read as up while the keyboard cannot be read, as the platform promises.
-  int key_down(int scan_code) override {
-    log.push_back("key_down " + std::to_string(scan_code));
-    return input.keyboard_read && scan_code == intro::scan_space && input.space;
+  // Keys read as up while the keyboard cannot be read, as the hosts promise.
+  bool key_down(platform::Key key) override {
+    log.push_back("key_down " + std::to_string(static_cast<int>(key)));
+    return input.keyboard_read && key == platform::Key::space && input.space;
   }
-  void show_window(int command) override {
-    log.push_back("show_window " + std::to_string(command));
-    shows.push_back(command);
+  void show_window(platform::WindowState state) override {
+    log.push_back(std::string("show_window ") + name(state));
+    shows.push_back(state);
   }
-  void present_frame(const canvas::Canvas& canvas) override {
+  void present_frame(const std::uint32_t* pixels, platform::PixelOrder) override {
     log.push_back("present_frame");
-    presented_pixel = canvas.screen[0];
     presented_lit = 0;
-    for (std::uint32_t p : canvas.screen) presented_lit += p != 0;
+    for (std::size_t i = 0; i < canvas::screen_pixels; ++i) presented_lit += pixels[i] != 0;
   }
-  int escape_state() override {
+  bool escape_state() override {
     log.push_back("escape_state");
     return input.escape;
   }
   void release_all() override { log.push_back("release_all"); }
+  void end_process(int exit_code) override {
+    log.push_back("end_process " + std::to_string(exit_code));
+  }
+
+ private:
+  platform::NullSoundDevice device_;
 };
 
 class FrameLoopTest : public ::testing::Test {
@@ -95,9 +114,9 @@ intro::IntroState* FrameLoopTest::state = nullptr;
 std::vector<std::string> FrameLoopTest::start_log;
 
 TEST_F(FrameLoopTest, StartUpOrder) {
-  const std::vector<std::string> expected = {"init_sprites", "init_keyboard",
-                                             "open_window",  "open_windowed_screen",
-                                             "music",        "init_mouse"};
+  const std::vector<std::string> expected = {"init_keyboard", "open_window 640x480",
+                                             "open_windowed_screen 640x480", "music",
+                                             "init_mouse"};
   EXPECT_EQ(start_log, expected);
   EXPECT_EQ(state->tables.field[intro::field_index(740, 480)], 64 + 256 * 231);  // tables built first
   EXPECT_EQ(state->tunnel.colour_mode, 1);
@@ -106,11 +125,30 @@ TEST_F(FrameLoopTest, StartUpOrder) {
   EXPECT_EQ(state->pager.page_countdown, 360);
 }
 
+// A host without threads has everything made at its step; one without a display ends the intro
+// at once with exit code 1, before the screen is opened.
+TEST(StartUp, OnHostsWithoutThreadsOrWithoutADisplay) {
+  auto state = std::make_unique<intro::IntroState>();
+  FakeHost single;
+  single.has_threads = false;
+  intro::start_up(single, *state, nullptr);
+  EXPECT_EQ(state->tables.field[intro::field_index(740, 480)], 64 + 256 * 231);
+  EXPECT_EQ(state->canvas.sprites.count(intro::logo_sprite), 1u);
+  EXPECT_EQ(single.log.back(), "init_mouse");
+
+  auto other = std::make_unique<intro::IntroState>();
+  FakeHost headless;
+  headless.window = platform::WindowOpen::no_display;
+  intro::start_up(headless, *other, nullptr);  // the fake's end returns, so the start-up goes on
+  ASSERT_GE(headless.log.size(), 3u);
+  EXPECT_EQ(headless.log[2], "end_process 1");
+}
+
 TEST_F(FrameLoopTest, FrameOrderAndWhatIsPresented) {
   FakeHost host;
   EXPECT_FALSE(intro::run_frame(host, *state));
   const std::vector<std::string> expected = {
-      "examine_mouse", "examine_keyboard", "key_down 57",  "show_window 1",
+      "examine_mouse", "examine_keyboard", "key_down 57",  "show_window normal",
       "present_frame", "escape_state",     "mouse_button 1"};
   EXPECT_EQ(host.log, expected);
   EXPECT_GT(host.presented_lit, 30000);  // the tunnel was drawn before the presentation
@@ -119,17 +157,21 @@ TEST_F(FrameLoopTest, FrameOrderAndWhatIsPresented) {
 
 // Space held, released and not read, frame by frame, against the window state asked for.
 TEST_F(FrameLoopTest, SpaceLatch) {
-  struct Frame { bool space, read; int show; };
+  constexpr auto normal = platform::WindowState::normal;
+  constexpr auto max = platform::WindowState::maximised;
+  struct Frame { bool space, read; platform::WindowState show; };
   struct Scenario { const char* name; std::vector<Frame> frames; };
   const Scenario scenarios[] = {
       {"held for many frames toggles once",
-       {{true, true, 3}, {true, true, 3}, {true, true, 3}, {true, true, 3}, {true, true, 3}}},
+       {{true, true, max}, {true, true, max}, {true, true, max}, {true, true, max},
+        {true, true, max}}},
       {"release and press again toggles back",
-       {{true, true, 3}, {true, true, 3}, {false, true, 3}, {true, true, 1}, {true, true, 1}}},
+       {{true, true, max}, {true, true, max}, {false, true, max}, {true, true, normal},
+        {true, true, normal}}},
       {"a frame without a keyboard reading clears the latch",
-       {{true, true, 3}, {true, false, 3}, {true, false, 3}, {true, true, 1}}},
+       {{true, true, max}, {true, false, max}, {true, false, max}, {true, true, normal}}},
       {"pressed while unread does nothing until read",
-       {{false, true, 1}, {true, false, 1}, {true, true, 3}}},
+       {{false, true, normal}, {true, false, normal}, {true, true, max}}},
   };
   for (const Scenario& s : scenarios) {
     SetUp();
@@ -139,7 +181,7 @@ TEST_F(FrameLoopTest, SpaceLatch) {
       host.input.keyboard_read = f.read;
       intro::run_frame(host, *state);
     }
-    std::vector<int> expected;
+    std::vector<platform::WindowState> expected;
     for (const Frame& f : s.frames) expected.push_back(f.show);
     EXPECT_EQ(host.shows, expected) << s.name;
   }
@@ -148,8 +190,8 @@ TEST_F(FrameLoopTest, SpaceLatch) {
 TEST(ExitTest, Cases) {
   struct Case { Input input; bool ends; const char* name; };
   const Case cases[] = {
-      {{.escape = 1}, true, "escape"},
-      {{.mouse_read = 0, .escape = 0x8001}, true, "escape while the mouse is unread"},
+      {{.escape = true}, true, "escape"},
+      {{.mouse_read = 0, .escape = true}, true, "escape while the mouse is unread"},
       {{.left = true}, true, "left button"},
       {{.right = true}, false, "right button"},
       {{}, false, "nothing"},
@@ -170,11 +212,11 @@ class LendingHost : public FakeHost {
  public:
   std::vector<std::uint32_t> memory = std::vector<std::uint32_t>(640 * 480);
   int frame = 0;
-  void lend_back_buffer(canvas::Canvas& canvas) override {
+  platform::BackBuffer lend_back_buffer() override {
     const bool lend = ++frame % 2 == 1;
     std::fill(memory.begin(), memory.end(), 0x00C0FFEEu + frame);
-    canvas::lend_screen(canvas, lend ? memory.data() : nullptr,
-                        lend ? canvas::PixelOrder::red_high : canvas::PixelOrder::red_low, false);
+    if (!lend) return {};
+    return {memory.data(), platform::PixelOrder::red_high, false};
   }
 };
 
@@ -192,8 +234,8 @@ TEST(FramesInPlace, ShowWhatTheCanvasOwnMemoryShows) {
     if (frame % 120 != 1 && frame != 962) continue;
     const canvas::Canvas& c = lent->canvas;
     std::vector<std::uint32_t> shown(c.screen.begin(), c.screen.end());
-    if (c.order == canvas::PixelOrder::red_high)
-      for (std::uint32_t& p : shown) p = canvas::swap_red_blue(p);
+    platform::convert_pixels(shown.data(), c.order, shown.data(), platform::PixelOrder::red_low,
+                             shown.size());
     ASSERT_EQ(c.screen.data() == lending.memory.data(), frame % 2 == 1) << "frame " << frame;
     ASSERT_EQ(shown, std::vector<std::uint32_t>(own->canvas.screen.begin(), own->canvas.screen.end()))
         << "frame " << frame;
@@ -209,17 +251,17 @@ TEST(FramesInPlace, ShowWhatTheCanvasOwnMemoryShows) {
 class KeepingHost : public FakeHost {
  public:
   std::vector<std::uint32_t> memory = std::vector<std::uint32_t>(640 * 480, 0x00C0FFEEu);
-  void lend_back_buffer(canvas::Canvas& canvas) override {
-    canvas::lend_screen(canvas, memory.data(), canvas::PixelOrder::red_high, true);
+  platform::BackBuffer lend_back_buffer() override {
+    return {memory.data(), platform::PixelOrder::red_high, true};
   }
 };
 class StaleHost : public FakeHost {
  public:
   std::vector<std::uint32_t> memory = std::vector<std::uint32_t>(640 * 480);
   int frame = 0;
-  void lend_back_buffer(canvas::Canvas& canvas) override {
+  platform::BackBuffer lend_back_buffer() override {
     std::fill(memory.begin(), memory.end(), 0x00C0FFEEu + ++frame);
-    canvas::lend_screen(canvas, memory.data(), canvas::PixelOrder::red_low, false);
+    return {memory.data(), platform::PixelOrder::red_low, false};
   }
 };
 
@@ -248,7 +290,7 @@ TEST(FramesInPlace, AKeptScreenIsClearedOnlyWhenThePageTurns) {
     ASSERT_EQ(stale->canvas.screen[marked], 0u) << "a pixel no frame draws";
     if (frame % 25 == 1 || page_turns || frame == 362 || frame == 722) {
       std::vector<std::uint32_t> shown(kept->canvas.screen.begin(), kept->canvas.screen.end());
-      for (std::uint32_t& p : shown) p = canvas::swap_red_blue(p);
+      for (std::uint32_t& p : shown) p = platform::swap_red_blue(p);
       const canvas::Canvas& expected = stale->canvas;
       if (shown != std::vector<std::uint32_t>(expected.screen.begin(), expected.screen.end()) &&
           ++differing <= 3)

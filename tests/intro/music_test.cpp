@@ -1,7 +1,7 @@
-// The intro's player front end over the null device on demand: the states it passes through, the
-// silent lead-in, the song heard exactly as the offline render gives it, playback without a
-// device or with one that cannot start, inputs that start nothing, starts refused while playing,
-// a stop whose refill thread does not end, and the intro's own start with a rejected song.
+// The intro's player front end over the null device on demand: what music_start reports, the
+// states it passes through, the silent lead-in, the song heard exactly as the offline render gives
+// it, playback without a device or with one that cannot start, inputs that start nothing, starts
+// refused while playing, a stop whose refill thread does not end, and the intro's own start.
 #include "intro/music.h"
 
 #include <cstdio>
@@ -17,6 +17,7 @@ namespace intro {
 namespace {
 
 using audio::testing::TestSoundDevice;
+using audio::testing::TestSoundHost;
 using namespace replayer::test;
 
 // A short tune: voice 0 plays a square wave, one note per row.
@@ -40,18 +41,20 @@ class Music : public ::testing::Test {
     device->release_writes();
     player_stop(p);
   }
-  std::unique_ptr<TestSoundDevice> device = std::make_unique<TestSoundDevice>();
+  std::unique_ptr<TestSoundHost> host = std::make_unique<TestSoundHost>();
+  TestSoundDevice* device = &host->device;
   std::unique_ptr<Player> owner = std::make_unique<Player>();
   Player& p = *owner;
 };
 
 TEST_F(Music, MusicStartPlaysTheSongAfterASilentLeadIn) {
   const auto image = tune();
-  EXPECT_EQ(music_start(p, *device, image), 0);
+  EXPECT_EQ(music_start(p, *host, image), MusicStart::playing);
+  EXPECT_EQ(device->opened_for(), host->foreground) << "bound to the window in the foreground";
   EXPECT_EQ(p.song.replayer.initialised, 1u);
   EXPECT_EQ(p.song.replayer.playing.load(), 1u);
   EXPECT_EQ(p.song.mixer.initialised, 1u);
-  EXPECT_EQ(p.song.replayer.song_pos, 1u) << "the prefill's twenty ticks did nothing";
+  EXPECT_EQ(p.song.replayer.song_pos, 1u) << "the lead-in made no tick";
   const std::vector<std::uint8_t> lead_in = device->ring();
   EXPECT_TRUE(all_zero(lead_in.data(), lead_in.size())) << "400 ms of silence";
 
@@ -70,10 +73,11 @@ TEST_F(Music, MusicStartPlaysTheSongAfterASilentLeadIn) {
 TEST_F(Music, WithoutADeviceOrWithOneThatCannotStartThePlayerPlaysSilently) {
   for (const bool opens : {false, true}) {
     SCOPED_TRACE(opens ? "cannot start" : "cannot open");
-    auto d = std::make_unique<TestSoundDevice>();
+    auto h = std::make_unique<TestSoundHost>();
+    TestSoundDevice* d = &h->device;
     (opens ? d->fail_start : d->fail_open) = true;
     auto q = std::make_unique<Player>();
-    EXPECT_EQ(music_start(*q, *d, tune()), 0);
+    EXPECT_EQ(music_start(*q, *h, tune()), MusicStart::silent);
     EXPECT_EQ(q->song.replayer.initialised, 1u);
     EXPECT_EQ(q->song.replayer.playing.load(), 1u);
     EXPECT_EQ(q->song.mixer.initialised, 0u);
@@ -89,7 +93,7 @@ TEST_F(Music, PlayBeforeOpenAndAfterStopChangesNothing) {
   EXPECT_EQ(p.song.replayer.playing.load(), 0u);
   EXPECT_EQ(device->opens(), 0);
 
-  ASSERT_TRUE(player_open(p, *device));
+  ASSERT_TRUE(player_open(p, *host, host->foreground));
   EXPECT_EQ(p.song.replayer.initialised, 1u);
   EXPECT_EQ(p.song.replayer.playing.load(), 0u);
   EXPECT_EQ(replayer::player_load(p.song.replayer, tune()), replayer::LoadError::none);
@@ -108,13 +112,13 @@ TEST_F(Music, PlayBeforeOpenAndAfterStopChangesNothing) {
 TEST_F(Music, InputsThatCannotBePlayedStartNothing) {
   auto image = tune();
   image.resize(100);
-  EXPECT_EQ(music_start(p, *device, image), 0);
-  EXPECT_EQ(music_start(p, *device, std::span<const std::uint8_t>{}), 0);
-  EXPECT_EQ(music_start(p, *device, "no/such/module.fc14"), 0);
-  EXPECT_EQ(music_start(p, *device, static_cast<const char*>(nullptr)), 0);
+  EXPECT_EQ(music_start(p, *host, image), MusicStart::no_module);
+  EXPECT_EQ(music_start(p, *host, std::span<const std::uint8_t>{}), MusicStart::no_module);
+  EXPECT_EQ(music_start(p, *host, "no/such/module.fc14"), MusicStart::no_module);
+  EXPECT_EQ(music_start(p, *host, static_cast<const char*>(nullptr)), MusicStart::no_module);
   const std::string empty = ::testing::TempDir() + "empty_module.fc14";
   std::ofstream(empty).close();
-  EXPECT_EQ(music_start(p, *device, empty.c_str()), 0);
+  EXPECT_EQ(music_start(p, *host, empty.c_str()), MusicStart::no_module);
   std::remove(empty.c_str());
   EXPECT_EQ(p.song.replayer.initialised, 0u);
   EXPECT_EQ(device->opens(), 0) << "the output was never opened";
@@ -130,7 +134,7 @@ TEST_F(Music, MusicStartReadsAModuleFile) {
   const std::string path = ::testing::TempDir() + "tune.fc14";
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
-  EXPECT_EQ(music_start(p, *device, path.c_str()), 0);
+  EXPECT_EQ(music_start(p, *host, path.c_str()), MusicStart::playing);
   std::remove(path.c_str());
   EXPECT_EQ(p.song.replayer.playing.load(), 1u);
   EXPECT_EQ(p.song.replayer.seq_count, 1u);
@@ -139,14 +143,14 @@ TEST_F(Music, MusicStartReadsAModuleFile) {
 
 // No second render on this thread beside the refill thread's, no rewind, no reset under it.
 TEST_F(Music, ASecondStartWhilePlayingIsRefused) {
-  ASSERT_EQ(music_start(p, *device, tune()), 0);
+  ASSERT_EQ(music_start(p, *host, tune()), MusicStart::playing);
   ASSERT_TRUE(device->play_to(audio::half_bytes));
   const std::uint32_t song_pos = p.song.replayer.song_pos;
   const std::uint8_t countdown = p.song.replayer.tick_countdown;
   const std::uint64_t written = device->bytes_written();
 
-  EXPECT_EQ(music_start(p, *device, tune()), 0);
-  EXPECT_FALSE(player_open(p, *device));
+  EXPECT_EQ(music_start(p, *host, tune()), MusicStart::busy);
+  EXPECT_FALSE(player_open(p, *host, host->foreground));
   player_play(p);
   EXPECT_EQ(p.song.replayer.song_pos, song_pos);
   EXPECT_EQ(p.song.replayer.tick_countdown, countdown);
@@ -158,14 +162,14 @@ TEST_F(Music, ASecondStartWhilePlayingIsRefused) {
 // The refill thread is held inside its write past the stop's wait: the replayer is not cleared
 // under it, and a later start is refused until the thread has ended.
 TEST_F(Music, AStopWhoseRefillThreadDoesNotEndLeavesItsStateAlone) {
-  ASSERT_EQ(music_start(p, *device, tune()), 0);
+  ASSERT_EQ(music_start(p, *host, tune()), MusicStart::playing);
   device->hold_writes();
   device->advance(audio::half_bytes);
   ASSERT_TRUE(device->wait_for_held_writer());
   EXPECT_FALSE(player_stop(p));
   EXPECT_EQ(p.song.replayer.initialised, 1u);
   EXPECT_EQ(p.song.replayer.seq_count, 1u);
-  EXPECT_EQ(music_start(p, *device, tune()), 0);
+  EXPECT_EQ(music_start(p, *host, tune()), MusicStart::busy);
   EXPECT_EQ(device->opens(), 1) << "refused: the ring stays with the thread";
   EXPECT_EQ(device->closes(), 0);
 
@@ -177,17 +181,19 @@ TEST_F(Music, AStopWhoseRefillThreadDoesNotEndLeavesItsStateAlone) {
   }
   ASSERT_TRUE(stopped);
   EXPECT_TRUE(all_zero(&p.song.replayer, sizeof p.song.replayer));
-  EXPECT_EQ(music_start(p, *device, tune()), 0);
+  EXPECT_EQ(music_start(p, *host, tune()), MusicStart::playing);
   EXPECT_EQ(device->opens(), 2);
   EXPECT_EQ(p.song.replayer.playing.load(), 1u);
 }
 
-TEST(IntroMusic, ARejectedSongMeansNoMusic) {
-  TestSoundDevice device;
-  auto image = tune();
-  image[7] = 5;  // seq_length 5: no sequence entry
-  start_music(device, image);
-  EXPECT_EQ(device.opens(), 0);
+// The intro's own start plays the embedded song: the module is accepted, so the device is asked
+// for, and without one nothing runs.
+TEST(IntroMusic, TheEmbeddedSongAsksForTheHostsDevice) {
+  TestSoundHost host;
+  host.device.fail_open = true;
+  start_music(host);
+  EXPECT_EQ(host.device.opens(), 1);
+  EXPECT_EQ(host.device.opened_for(), host.foreground);
   EXPECT_EQ(music_late_refills(), 0u);
 }
 

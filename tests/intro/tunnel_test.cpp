@@ -1,12 +1,16 @@
 // The tunnel against its worked numbers: table entries, bit-exactness of the fast table build
 // against the plain double-precision loop, the first frames' animation, the colour modes with
-// their carries, the colour-mode schedule and whole drawn frames in each mode.
+// their carries, the colour-mode schedule, whole drawn frames in each mode, and the instruction-set
+// versions of the build and the drawing agreeing bit for bit.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
+#include <vector>
 
 #include "intro/tunnel.h"
+#include "platform/null/null_host.h"
 
 namespace {
 
@@ -17,10 +21,11 @@ class TunnelTablesTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     tables = new TunnelTables;
-    intro::allocate_tunnel_tables(*tables);
+    platform::NullHost host;
+    intro::allocate_tunnel_tables(*tables, host);
     TunnelState state;
     state.colour_mode = 7;
-    intro::build_tunnel_tables(*tables, state);
+    intro::build_tunnel_tables(*tables, state, host.threads());
     colour_mode_after_build = state.colour_mode;
   }
   static void TearDownTestSuite() { delete tables; }
@@ -210,6 +215,43 @@ TEST_F(TunnelTablesTest, DrawnFramesMatchThePlainFormula) {
       }
     EXPECT_EQ(faults, 0) << "mode " << k.mode;
     EXPECT_GT(lit, 30000) << "mode " << k.mode;
+  }
+}
+
+// The baseline version against the one this processor runs (the same where that is the baseline):
+// the same tables, built on one thread, and the same frames in every colour mode, whole and with
+// hidden points.
+TEST_F(TunnelTablesTest, TheInstructionSetVersionsAgree) {
+  TunnelTables baseline;
+  platform::NullHost host;
+  intro::allocate_tunnel_tables(baseline, host);
+  baseline.level = platform::CpuLevel::baseline;
+  TunnelState built;
+  intro::build_tunnel_tables(baseline, built, nullptr);
+  ASSERT_TRUE(std::equal(baseline.field.begin(), baseline.field.end(), tables->field.begin()));
+  ASSERT_EQ(std::memcmp(baseline.point_phi.data(), tables->point_phi.data(),
+                        baseline.point_phi.size_bytes()),
+            0);
+
+  intro::HiddenPoints hidden;
+  for (int j = 0; j < intro::drawn_rows; j += 3) {
+    hidden.in_row[j] = true;
+    hidden.bits[j * intro::HiddenPoints::row_words] = 0x00FF00FF00FF00FFu;
+  }
+  for (const int mode : {1, 2, 3}) {
+    const intro::HiddenPoints* const hiding[] = {nullptr, &hidden};
+    for (const intro::HiddenPoints* h : hiding) {
+      canvas::Canvas ours, theirs;
+      TunnelState state;
+      state.colour_mode = mode;
+      for (int frame = 0; frame < 77; ++frame) intro::animate_tunnel(state);
+      canvas::begin_drawing(ours, canvas::screen_output(ours));
+      canvas::begin_drawing(theirs, canvas::screen_output(theirs));
+      intro::draw_tunnel(*tables, state, ours, h);
+      intro::draw_tunnel(baseline, state, theirs, h);
+      EXPECT_TRUE(std::equal(ours.screen.begin(), ours.screen.end(), theirs.screen.begin()))
+          << "mode " << mode << (h != nullptr ? ", with hidden points" : "");
+    }
   }
 }
 

@@ -88,7 +88,7 @@ TEST(FrameScaler, RepeatsTheSourcePixelsAndFillsTheRestBlack) {
     const std::size_t stride = static_cast<std::size_t>(l.width) * 4 + 64;  // padded rows
     std::vector<std::uint8_t> frame(stride * l.height, 0xAB);
     capture::FrameScaler scaler(l);
-    scaler.scale(source.data(), frame.data(), stride);
+    scaler.scale(source.data(), platform::PixelOrder::red_low, frame.data(), stride);
 
     int wrong = 0;
     for (int y = 0; y < l.height && wrong == 0; ++y) {

@@ -100,6 +100,7 @@ import -window root "$work/screen.png"
 colours=$(convert "$work/screen.png" -crop 640x480+320+272 +repage -format %k info:)
 [ "$colours" -gt 16 ] || fail "the window shows $colours colours"
 press_escape
-code=$(wait_for_exit "$starter" 5)
+wait_for_exit "$starter" 5
+code=$exit_code
 [ "$code" = 0 ] || fail "the intro ended with '$code' after Escape: $(cat "$work/intro.log")"
 echo "intro in the minimal root: window $window on $DISPLAY showing $colours colours, exit code 0 on Escape"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "audio/output.h"
-#include "platform/desktop/sdl_sound_device.h"
+#include "platform/desktop/desktop_host.h"
 #include "tests/platform/channel_fixture.h"
 
 namespace {
@@ -60,9 +60,10 @@ int main(int argc, char** argv) {
     });
   }
 
-  platform::SdlSoundDevice device;
+  platform::DesktopHost host("audio_soak");
+  platform::SoundDevice& device = host.sound_device();
   auto player = std::make_unique<Playback>();
-  if (audio::output_open(player->out, device, player->source) != 0) {
+  if (audio::output_open(player->out, host, host.foreground_window(), player->source) != 0) {
     std::fprintf(stderr, "audio_soak: cannot open the disk audio driver\n");
     done = true;
     for (auto& t : load) t.join();
@@ -84,7 +85,7 @@ int main(int argc, char** argv) {
 
   const unsigned late = audio::late_refills(player->out);
   std::printf("played %.2f s of sound in %.2f s with %d busy threads\n", played_s, elapsed, busy);
-  std::printf("refills %d, longest render %.3f ms, late refills %u\n", player->source.renders - 2,
+  std::printf("refills %d, longest render %.3f ms, late refills %u\n", player->source.renders,
               std::chrono::duration<double, std::milli>(player->source.longest).count(), late);
   return late == 0 ? 0 : 1;
 }

@@ -1,8 +1,8 @@
-// The keyboard numbering the intro relies on: SDL scancodes (USB usage numbers) to set-1 scan
+// The keyboard numbering the hosts give keys: SDL scancodes (USB usage numbers) to set-1 scan
 // codes. The numbers on the left are SDL's fixed scancode values.
 #include <gtest/gtest.h>
 
-#include "platform/input.h"
+#include "platform/desktop/input_keys.h"
 
 namespace {
 
@@ -14,13 +14,13 @@ TEST(Set1ScanCodes, CommonKeys) {
       {224, 29, "left control"}, {228, 157, "right control"}, {82, 200, "up"},
       {0, 0, "unknown"}, {-1, 0, "negative"}, {100000, 0, "out of range"},
   };
-  for (const Case& c : cases) EXPECT_EQ(platform::set1_scan_code(c.sdl), c.set1) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(platform::desktop::set1_scan_code(c.sdl), c.set1) << c.name;
 }
 
 TEST(Set1ScanCodes, NoTwoKeysShareACode) {
   int owner[256] = {};
   for (int sdl = 0; sdl < 512; ++sdl) {
-    const int code = platform::set1_scan_code(sdl);
+    const int code = platform::desktop::set1_scan_code(sdl);
     if (code == 0) continue;
     EXPECT_EQ(owner[code], 0) << "set-1 code " << code;
     owner[code] = sdl;

@@ -1,5 +1,5 @@
-// The stream output on the real sound layer, through SDL's disk and dummy audio drivers: the
-// bytes the device takes are exactly the bytes the mixer renders, in order and without late
+// The stream output on the desktop host's sound, through SDL's disk and dummy audio drivers: the
+// device takes the lead-in, then exactly the bytes the mixer renders, in order and without late
 // refills; no allocation after open; a missing device means a failed open and nothing running.
 // And the null device keeping real time.
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "audio/output.h"
-#include "platform/desktop/sdl_sound_device.h"
+#include "platform/desktop/desktop_host.h"
 #include "platform/null/null_sound_device.h"
 #include "tests/platform/channel_fixture.h"
 
@@ -53,30 +53,35 @@ TEST(SoundOutput, DiskDriverRecordsExactlyWhatTheMixerRendered) {
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
 
-  platform::SdlSoundDevice device;
+  platform::DesktopHost host("platform_tests");
   auto p = std::make_unique<Playback>();
-  ASSERT_EQ(output_open(p->out, device, p->song), 0);
+  ASSERT_EQ(output_open(p->out, host, host.foreground_window(), p->song), 0);
   ASSERT_TRUE(output_start(p->out));
   std::this_thread::sleep_for(1'300ms);
-  const std::uint64_t before_stop = device.play_position();
+  const std::uint64_t before_stop = host.sound_device().play_position();
   ASSERT_TRUE(output_stop(p->out));
   EXPECT_EQ(late_refills(p->out), 0u);
   EXPECT_EQ(p->out.device, nullptr);
 
-  // The same setup rendered straight through, half after half.
+  // The lead-in, then the same setup rendered straight through.
   auto reference_song = std::make_unique<testing::ChannelFixture>();
   std::vector<std::uint8_t> reference(before_stop + 4 * half_bytes);
-  reference_song->render(reference);
+  reference_song->render(std::span(reference).subspan(LeadIn::bytes));
 
   const std::vector<std::uint8_t> recorded = read_file(file);
   std::filesystem::remove(file);
-  ASSERT_GE(before_stop, 3u * half_bytes) << "the device should have reached a refilled half";
-  const auto start = std::search(recorded.begin(), recorded.end(), reference.begin(),
-                                 reference.begin() + 8'192);
-  ASSERT_NE(start, recorded.end()) << "the first rendered bytes are not in the recording";
-  const auto offset = static_cast<std::uint64_t>(start - recorded.begin());
-  EXPECT_TRUE(std::all_of(recorded.begin(), start, [](std::uint8_t b) { return b == 0; }));
-  ASSERT_GE(recorded.size(), offset + before_stop);
+  ASSERT_GE(before_stop, 4u * half_bytes) << "the device should have reached a refilled half";
+  const auto sound = reference.begin() + LeadIn::bytes;
+  const auto found = std::search(recorded.begin(), recorded.end(), sound, sound + 8'192);
+  ASSERT_NE(found, recorded.end()) << "the first rendered bytes are not in the recording";
+  EXPECT_TRUE(std::all_of(recorded.begin(), found, [](std::uint8_t b) { return b == 0; }));
+  // The lead-in's silence, and before it whatever silence the driver adds before the device
+  // starts (up to one buffer).
+  const auto offset = static_cast<std::uint64_t>(found - recorded.begin());
+  ASSERT_GE(offset, LeadIn::bytes);
+  EXPECT_LE(offset - LeadIn::bytes, 16'384u);
+  const auto start = found - LeadIn::bytes;
+  ASSERT_GE(recorded.size(), offset - LeadIn::bytes + before_stop);
   EXPECT_TRUE(std::equal(reference.begin(), reference.begin() + static_cast<long>(before_stop),
                          start))
       << "played " << before_stop << " bytes from offset " << offset;
@@ -84,9 +89,10 @@ TEST(SoundOutput, DiskDriverRecordsExactlyWhatTheMixerRendered) {
 
 TEST(SoundOutput, NothingIsAllocatedAfterOpen) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  platform::SdlSoundDevice device;
+  platform::DesktopHost host("platform_tests");
+  platform::SoundDevice& device = host.sound_device();
   auto p = std::make_unique<Playback>();
-  ASSERT_EQ(output_open(p->out, device, p->song), 0);
+  ASSERT_EQ(output_open(p->out, host, host.foreground_window(), p->song), 0);
   const long before = allocations.load();
   ASSERT_TRUE(output_start(p->out));
   // At least two refills: the second is due when the device enters half 0 again, 200 ms before
@@ -96,24 +102,26 @@ TEST(SoundOutput, NothingIsAllocatedAfterOpen) {
     std::this_thread::sleep_for(10ms);
   ASSERT_TRUE(output_stop(p->out));
   EXPECT_EQ(allocations.load() - before, 0);
-  EXPECT_GE(p->song.tick, 40u);
+  EXPECT_GE(p->song.tick, 20u);
 }
 
 TEST(SoundOutput, WithoutADeviceOpenFailsAndNothingRuns) {
   setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
-  platform::SdlSoundDevice device;
+  platform::DesktopHost host("platform_tests");
   auto p = std::make_unique<Playback>();
-  EXPECT_NE(output_open(p->out, device, p->song), 0);
+  EXPECT_NE(output_open(p->out, host, host.foreground_window(), p->song), 0);
   EXPECT_EQ(p->out.output_ok.load(), 0u);
   EXPECT_FALSE(output_start(p->out));
   EXPECT_TRUE(output_stop(p->out));
   EXPECT_EQ(p->song.tick, 0u);
-  EXPECT_FALSE(p->out.event.wait_for(150)) << "no timer pulses the event";
+  EXPECT_EQ(p->out.thread, nullptr) << "no thread, event or timer was made";
+  EXPECT_EQ(p->out.event, nullptr);
+  EXPECT_EQ(p->out.timer, nullptr);
 }
 
 TEST(NullSoundDevice, TakesBytesInRealTimeOnlyWhileStartedAndChecksRegions) {
   platform::NullSoundDevice device;
-  ASSERT_TRUE(device.open(ring_bytes));
+  ASSERT_TRUE(device.open(platform::sound_rate, ring_bytes, platform::WindowToken::none));
   const std::uint8_t half[half_bytes] = {};
   EXPECT_TRUE(device.write(half_bytes, half));
   EXPECT_FALSE(device.write(half_bytes + 4, half)) << "past the end of the ring";

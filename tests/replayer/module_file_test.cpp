@@ -1,14 +1,18 @@
 // Reading module files whole: the bytes of a good file, and one reason for each file that cannot
-// be had (missing, a directory, empty, far too large), which music_start's file case turns into
-// no music and fcplay into its one-line message.
+// be had (missing, a directory, empty, far too large, a named pipe or a device, which must not
+// block), which music_start's file case turns into no music and fcplay into its one-line message.
 #include "replayer/module_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <future>
 
 namespace replayer {
 namespace {
@@ -40,15 +44,27 @@ TEST(ModuleFile, EachFileThatCannotBeHadSaysWhy) {
     const char* text;
     int system_error;
   };
+  // A pipe nobody writes to: opening it to read would wait for a writer.
+  const std::string fifo = temp("pipe.fc14");
+  std::remove(fifo.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const char* not_regular = "not a regular file (a pipe, a device or a socket)";
   const Case cases[] = {
       {temp("missing.fc14"), FileError::cannot_open, "cannot open the file", ENOENT},
       {::testing::TempDir(), FileError::is_directory, "is a directory, not a module file", 0},
       {empty, FileError::empty, "the file is empty", 0},
-      {huge, FileError::too_large, "the file is far larger than any module", 0},
+      {huge, FileError::too_large, "larger than 64 MiB, far more than any module holds", 0},
+      {fifo, FileError::not_regular, not_regular, 0},
+      {"/dev/zero", FileError::not_regular, not_regular, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    const ModuleFile f = read_module_file(c.path.c_str());
+    auto reading = std::async(std::launch::async, [&] { return read_module_file(c.path.c_str()); });
+    if (reading.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+      close(open(fifo.c_str(), O_WRONLY | O_NONBLOCK));  // lets a blocked open of the pipe go on
+      FAIL() << "the read was still waiting after 5 s";
+    }
+    const ModuleFile f = reading.get();
     EXPECT_EQ(f.error, c.error);
     EXPECT_TRUE(f.bytes.empty());
     EXPECT_STREQ(file_error_reason(f.error), c.text);
@@ -57,6 +73,15 @@ TEST(ModuleFile, EachFileThatCannotBeHadSaysWhy) {
   EXPECT_EQ(read_module_file(nullptr).error, FileError::cannot_open);
   std::remove(empty.c_str());
   std::remove(huge.c_str());
+  std::remove(fifo.c_str());
+}
+
+TEST(ModuleFile, TheCallersLimitCountsEveryByte) {
+  const std::string path = temp("eight.bin");
+  std::ofstream(path, std::ios::binary) << "12345678";
+  EXPECT_EQ(read_regular_file(path.c_str(), 8).bytes.size(), 8u);
+  EXPECT_EQ(read_regular_file(path.c_str(), 7).error, FileError::too_large);
+  std::remove(path.c_str());
 }
 
 }  // namespace

@@ -229,13 +229,14 @@ CompileResult compile_source(const std::string& text, const std::string& file,
 }
 
 CompileResult compile_file(const std::string& path) {
-  const std::optional<std::string> text = load_file(path);
+  std::string why;
+  const std::optional<std::string> text = load_file(path, &why);
   if (!text) {
     CompileResult result;
-    result.errors.push_back(path + ": cannot read the file");
+    result.errors.push_back(path + ": cannot read the file: " + why);
     return result;
   }
-  return compile_source(*text, path, load_file);
+  return compile_source(*text, path, [](const std::string& p) { return load_file(p); });
 }
 
 }  // namespace fcbuild

@@ -1,25 +1,42 @@
 // fcbuild: compiles a song source into a module image.
 //   fcbuild SOURCE -o OUT        write the module, print a summary
 //   fcbuild SOURCE --check FILE  fail unless FILE holds exactly what SOURCE compiles to
+// Errors are lines "file:line: message" (at most twenty, then a count of the rest); a source,
+// include or --check file that cannot be read, and memory running out, each give one line. Exit
+// code 1 for any of them.
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
+#include <new>
 
+#include "replayer/module_file.h"
 #include "replayer/song_walk.h"
 #include "tools/fcbuild/compiler.h"
 
-int main(int argc, char** argv) {
-  CLI::App app{"Compiles a song source into a module image"};
-  app.set_version_flag("--version", "fcbuild " TUNNEL_INTRO_VERSION);
-  std::string source, output, check;
-  bool quiet = false;
-  app.add_option("source", source, "Song source file")->required();
-  app.add_option("-o,--output", output, "Module file to write");
-  app.add_option("--check", check, "Committed module file that must match the source");
-  app.add_flag("-q,--quiet", quiet, "Print errors only");
-  CLI11_PARSE(app, argc, argv);
+namespace {
 
+// The committed module's bytes, or one line saying why they cannot be had.
+bool read_committed(const std::string& path, std::vector<std::uint8_t>& bytes) {
+  const replayer::ModuleFile file = replayer::read_module_file(path.c_str());
+  if (file.error == replayer::FileError::none || file.error == replayer::FileError::empty) {
+    bytes = file.bytes;
+    return true;
+  }
+  const bool has_reason = file.system_error != 0 &&
+                          (file.error == replayer::FileError::cannot_open ||
+                           file.error == replayer::FileError::cannot_read);
+  std::cerr << path << ": cannot check against it: "
+            << (has_reason ? std::strerror(file.system_error)
+                           : replayer::file_error_reason(file.error))
+            << '\n';
+  return false;
+}
+
+int run(const std::string& source, const std::string& output, const std::string& check,
+        bool quiet) {
   const fcbuild::CompileResult result = fcbuild::compile_file(source);
   for (const std::string& e : result.errors) std::cerr << e << '\n';
   if (!result.errors.empty()) return 1;
@@ -34,10 +51,9 @@ int main(int argc, char** argv) {
     }
   }
   if (!check.empty()) {
-    const auto committed = fcbuild::load_file(check);
-    if (!committed || committed->size() != result.image.size() ||
-        !std::equal(result.image.begin(), result.image.end(), committed->begin(),
-                    [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); })) {
+    std::vector<std::uint8_t> committed;
+    if (!read_committed(check, committed)) return 1;
+    if (committed != result.image) {
       std::cerr << check << " is out of date: it differs from what " << source
                 << " compiles to (rebuild with: fcbuild " << source << " -o " << check << ")\n";
       return 1;
@@ -54,4 +70,24 @@ int main(int argc, char** argv) {
                 r.notes[3]);
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Compiles a song source into a module image"};
+  app.set_version_flag("--version", "fcbuild " TUNNEL_INTRO_VERSION);
+  std::string source, output, check;
+  bool quiet = false;
+  app.add_option("source", source, "Song source file")->required();
+  app.add_option("-o,--output", output, "Module file to write");
+  app.add_option("--check", check, "Committed module file that must match the source");
+  app.add_flag("-q,--quiet", quiet, "Print errors only");
+  CLI11_PARSE(app, argc, argv);
+  try {
+    return run(source, output, check, quiet);
+  } catch (const std::bad_alloc&) {
+    std::fputs("fcbuild: out of memory\n", stderr);
+    return 1;
+  }
 }

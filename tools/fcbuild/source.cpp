@@ -1,22 +1,80 @@
 // Splits source text into header and body lines of words, strips comments, follows includes.
 #include "tools/fcbuild/source.h"
 
-#include <fstream>
+#include <cctype>
+#include <cstring>
 #include <sstream>
+
+#include "replayer/module_file.h"
 
 namespace fcbuild {
 
-void Diagnostics::error(const std::string& file, int line, const std::string& message) {
-  errors_.push_back(line > 0 ? file + ":" + std::to_string(line) + ": " + message
-                             : file + ": " + message);
+namespace {
+
+constexpr std::size_t max_quoted_chars = 40;
+
+// The message as one line of printable ASCII, its quoted words cut short.
+std::string printable(const std::string& message) {
+  static const char hex[] = "0123456789abcdef";
+  std::string out;
+  bool quoted = false;
+  std::size_t in_quote = 0;
+  char previous = ' ';
+  for (const char c : message) {
+    const bool opens = !quoted && c == '\'' && !std::isalnum(static_cast<unsigned char>(previous));
+    previous = c;
+    if (opens || (quoted && c == '\'')) {  // an apostrophe inside a word quotes nothing
+      quoted = opens;
+      in_quote = 0;
+    } else if (quoted && ++in_quote > max_quoted_chars) {
+      if (in_quote == max_quoted_chars + 1) out += "...";
+      continue;
+    }
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u < 0x7F) {
+      out += c;
+    } else {
+      out += "\\x";
+      out += hex[u >> 4];
+      out += hex[u & 15];
+    }
+  }
+  return out;
 }
 
-std::optional<std::string> load_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+}  // namespace
+
+void Diagnostics::error(const std::string& file, int line, const std::string& message) {
+  if (errors_.size() >= max_listed_errors) {
+    ++unlisted_;
+    return;
+  }
+  errors_.push_back(printable(line > 0 ? file + ":" + std::to_string(line) + ": " + message
+                                       : file + ": " + message));
+}
+
+std::vector<std::string> Diagnostics::errors() const {
+  std::vector<std::string> list = errors_;
+  if (unlisted_ > 0) list.push_back("and " + std::to_string(unlisted_) + " more errors");
+  return list;
+}
+
+std::optional<std::string> load_file(const std::string& path, std::string* why) {
+  const replayer::ModuleFile file = replayer::read_regular_file(path.c_str(), max_source_bytes);
+  using replayer::FileError;
+  if (file.error == FileError::empty) return std::string();
+  if (file.error == FileError::none) return std::string(file.bytes.begin(), file.bytes.end());
+  if (why != nullptr) {
+    switch (file.error) {
+      case FileError::is_directory: *why = "is a directory"; break;
+      case FileError::too_large: *why = "larger than 2 MiB, far more than any song source"; break;
+      case FileError::not_regular: *why = replayer::file_error_reason(file.error); break;
+      default:
+        *why = file.system_error != 0 ? std::strerror(file.system_error)
+                                      : replayer::file_error_reason(file.error);
+    }
+  }
+  return std::nullopt;
 }
 
 namespace {
@@ -44,8 +102,18 @@ std::string directory_of(const std::string& file) {
   return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
 }
 
+// An include names a file relative to the including one, unless its name is absolute.
+std::string include_path(const std::string& including, const std::string& name) {
+  return !name.empty() && name[0] == '/' ? name : directory_of(including) + name;
+}
+
+struct Budget {
+  int included = 0;        // files included so far
+  std::size_t bytes = 0;   // text read so far, the first file's included
+};
+
 void read_into(std::vector<Statement>& out, const std::string& text, const std::string& file,
-               const FileLoader& load, Diagnostics& diag, int depth, int& included) {
+               const FileLoader& load, Diagnostics& diag, int depth, Budget& budget) {
   std::istringstream lines(text);
   std::string line;
   int line_no = 0;
@@ -72,17 +140,22 @@ void read_into(std::vector<Statement>& out, const std::string& text, const std::
         diag.error(file, line_no, "includes nested too deeply");
         continue;
       }
-      if (++included > kMaxIncludedFiles) {
+      if (++budget.included > kMaxIncludedFiles) {
         diag.error(file, line_no, "too many included files");
         continue;
       }
-      const std::string path = directory_of(file) + words[1].text;
+      const std::string path = include_path(file, words[1].text);
       const std::optional<std::string> included_text = load(path);
       if (!included_text) {
         diag.error(file, line_no, "cannot read included file '" + path + "'");
         continue;
       }
-      read_into(out, *included_text, path, load, diag, depth + 1, included);
+      if (included_text->size() > max_source_bytes - budget.bytes) {
+        diag.error(file, line_no, "'" + path + "' takes the source with its includes past 2 MiB");
+        continue;
+      }
+      budget.bytes += included_text->size();
+      read_into(out, *included_text, path, load, diag, depth + 1, budget);
       continue;
     }
     out.push_back(Statement{file, line_no, std::move(words), {}});
@@ -95,8 +168,13 @@ void read_into(std::vector<Statement>& out, const std::string& text, const std::
 std::vector<Statement> read_source(const std::string& text, const std::string& file,
                                    const FileLoader& load, Diagnostics& diag) {
   std::vector<Statement> out;
-  int included = 0;
-  read_into(out, text, file, load, diag, 0, included);
+  if (text.size() > max_source_bytes) {
+    diag.error(file, 0, "larger than 2 MiB, far more than any song source");
+    return out;
+  }
+  Budget budget;
+  budget.bytes = text.size();
+  read_into(out, text, file, load, diag, 0, budget);
   return out;
 }
 

@@ -1,13 +1,21 @@
 // Reads song source text into statements: a header line that starts at column 0 and the indented
 // body lines that follow it. '#' at the start of a word begins a comment (so D#4 stays a note).
-// `include FILE` pulls in another source file, named relative to the including one.
+// `include FILE` pulls in another source file, named relative to the including one. What one
+// compilation reads is bounded: its text with every include, the includes' depth and count.
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace fcbuild {
+
+// The most text one compilation reads, its file and every include together. A whole song takes far
+// less: the module it makes holds at most about 150 KB, and its source a few times that.
+constexpr std::size_t max_source_bytes = std::size_t{2} << 20;
+// Errors listed at most; the rest are counted in a last line.
+constexpr std::size_t max_listed_errors = 20;
 
 struct Token {
   std::string text;
@@ -21,15 +29,18 @@ struct Statement {
   std::vector<std::vector<Token>> body;  // indented lines, one word list per line
 };
 
-// Errors collected while compiling, each "file:line: message".
+// Errors collected while compiling, each "file:line: message" on one line of printable text: a
+// byte that is not printable ASCII shows as \xNN and a quoted word is cut after 40 characters.
 class Diagnostics {
  public:
   void error(const std::string& file, int line, const std::string& message);
   bool ok() const { return errors_.empty(); }
-  const std::vector<std::string>& errors() const { return errors_; }
+  // The first max_listed_errors errors, then "and N more errors" when there were more.
+  std::vector<std::string> errors() const;
 
  private:
   std::vector<std::string> errors_;
+  std::size_t unlisted_ = 0;
 };
 
 // Returns a file's text, or nothing when it cannot be read.
@@ -39,7 +50,9 @@ using FileLoader = std::function<std::optional<std::string>(const std::string& p
 std::vector<Statement> read_source(const std::string& text, const std::string& file,
                                    const FileLoader& load, Diagnostics& diag);
 
-// Reads files from the file system.
-std::optional<std::string> load_file(const std::string& path);
+// Reads a regular file of at most max_source_bytes from the file system; on failure nothing,
+// with the reason in `why` when it is given, e.g. "not a regular file (a pipe, a device or a
+// socket)" or "No such file or directory".
+std::optional<std::string> load_file(const std::string& path, std::string* why = nullptr);
 
 }  // namespace fcbuild

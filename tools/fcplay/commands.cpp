@@ -10,7 +10,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/sound_device.h"
+#include "platform/desktop/desktop_host.h"
 #include "tools/fcplay/live_player.h"
 #include "tools/fcplay/module_handle.h"
 #include "tools/fcplay/module_info.h"
@@ -30,10 +30,10 @@ struct Output {
   fc14_interpolation interpolation = FC14_INTERPOLATION_EXACT;
 };
 
-// The rate: --rate, else the one the file format takes, else 44,100 Hz. The interpolation:
-// --interpolation, else exact at 44,100 Hz and smooth at any other rate. Exact plays at 44,100 Hz
-// only, and live playback too (the sound device's rate). Nothing, with one line on `err`, when
-// the options do not go together.
+// The rate: --rate, else the one the file format takes, else 44,100 Hz; live playback opens the
+// sound device at it. The interpolation: --interpolation, else exact at 44,100 Hz and smooth at
+// any other rate. Exact plays at 44,100 Hz only. Nothing, with one line on `err`, when the options
+// do not go together.
 std::optional<Output> settle_output(const Options& o, std::FILE* err) {
   const std::optional<OutFormat> format = o.out.empty() ? std::nullopt : out_format_for(o.out);
   Output out;
@@ -46,12 +46,6 @@ std::optional<Output> settle_output(const Options& o, std::FILE* err) {
     out.rate = format->only_rate;
   }
   if (o.rate) out.rate = *o.rate;
-  const bool live = o.wav.empty() && o.out.empty() && !o.info;
-  if (live && out.rate != FC14_SAMPLE_RATE) {
-    std::fprintf(err, "fcplay: --rate %u: live playback runs at 44100 Hz; other rates are for "
-                 "--wav and --out\n", out.rate);
-    return std::nullopt;
-  }
   if (o.interpolation.empty())
     out.interpolation = out.rate == FC14_SAMPLE_RATE ? FC14_INTERPOLATION_EXACT
                                                      : FC14_INTERPOLATION_SMOOTH;
@@ -175,6 +169,7 @@ int play(const Options& o, Module m, std::FILE* err) {
   LiveOptions live;
   live.length_ticks = pass_ticks(m, 1);
   live.status = is_terminal(err);
+  live.rate = m.output.rate;
   if (o.seconds) {
     live.bounded = true;
     live.stop_ticks = static_cast<std::uint64_t>(
@@ -183,7 +178,8 @@ int play(const Options& o, Module m, std::FILE* err) {
     live.bounded = true;
     live.stop_ticks = pass_ticks(m, *o.loops);
   }
-  return play_live(std::move(m.handle), live, platform::default_sound_device(), err);
+  platform::DesktopHost host("fcplay");
+  return play_live(std::move(m.handle), live, host, err);
 }
 
 }  // namespace

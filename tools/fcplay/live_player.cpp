@@ -9,8 +9,9 @@
 #include <string>
 
 #include "audio/output.h"
+#include "audio/status_tap.h"
+#include "tools/fcplay/live_status.h"
 #include "tools/fcplay/status_line.h"
-#include "tools/fcplay/status_tap.h"
 #include "tools/fcplay/terminal.h"
 
 namespace fcplay {
@@ -23,7 +24,8 @@ constexpr int status_interval_ms = 100;
 struct LiveChain {
   explicit LiveChain(ModuleHandle m) : module(std::move(m)) {}
   ModuleHandle module;
-  StatusTap tap{module.get()};
+  ModuleSource source{module.get()};
+  audio::StatusTap tap;
   audio::OutputState output;
 };
 
@@ -53,29 +55,29 @@ int no_device(std::FILE* err) {
 
 }  // namespace
 
-int play_live(ModuleHandle module, const LiveOptions& o, platform::SoundDevice& device,
+int play_live(ModuleHandle module, const LiveOptions& o, platform::SoundHost& host,
               std::FILE* err) {
   fc14_info facts{};
   fc14_get_info(module.get(), &facts);
   auto chain = std::make_unique<LiveChain>(std::move(module));
-  chain->tap.reset(o.bounded, o.stop_ticks);
-  if (!quietly([&] { return audio::output_open(chain->output, device, chain->tap) == 0; }))
+  chain->tap.reset(chain->source, take_status, chain->module.get(),
+                   o.bounded ? o.stop_ticks : audio::StatusTap::no_limit, o.rate);
+  if (!quietly([&] {
+        return audio::output_open(chain->output, host, host.foreground_window(), chain->tap,
+                                  o.rate) == 0;
+      }))
     return no_device(err);
 
   {
     TerminalSession terminal;
-    // The prefill's twenty frames find the song not yet started: 400 ms of silence first.
     if (!quietly([&] { return audio::output_start(chain->output); })) return no_device(err);
-    chain->tap.start();
     std::size_t drawn = 0;
     while (!terminal.wait_for_quit(status_interval_ms)) {
-      const std::uint64_t heard = device.play_position() / audio::bytes_per_frame;
-      if (heard >= chain->tap.end_frame()) break;
+      const audio::StatusTap::Heard heard = chain->tap.heard(host.sound_device().play_position());
+      if (heard.ended) break;
       if (o.status) {
-        StatusInfo info = chain->tap.status(heard);
-        info.entries = facts.sequence_entries;
-        info.length_ticks = o.length_ticks;
-        const std::string line = status_line(info);
+        const std::string line = status_line(heard_status(heard, facts.sequence_entries,
+                                                          o.length_ticks));
         std::fprintf(err, "\r%s", line.c_str());
         if (line.size() < drawn) std::fprintf(err, "%s", std::string(drawn - line.size(), ' ').c_str());
         std::fflush(err);

@@ -1,6 +1,7 @@
 // fcplay: plays, renders and describes FC14 modules through the intro's own replayer, mixer and
 // stream output. This file only parses the command line; tools/fcplay/commands.h does the work.
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -35,9 +36,9 @@ The sound is the intro's own by default: 44,100 Hz, each channel read by the exa
 interpolation moves at most a quarter of the way between samples (high notes fold images back
 into the audible band). --interpolation linear draws straight lines between samples; smooth is
 band-limited (a windowed sinc; the images of held test notes measure 76 dB or more down).
---rate renders at any rate from 22050 to 192000 Hz (renders only: live playback is at 44100 Hz)
-with linear or smooth interpolation, smooth unless told otherwise; the song still moves on 50
-ticks per second of sound. Opus files are rendered straight at 48000 Hz, smooth by default.
+--rate renders (or plays live, the sound device opened at that rate) at any rate from 22050 to
+192000 Hz with linear or smooth interpolation, smooth unless told otherwise; the song still moves
+on 50 ticks per second of sound. Opus files are rendered straight at 48000 Hz, smooth by default.
 
 Exit codes: 0 done; 1 no sound device, or the output could not be written; 2 wrong arguments
 or a module that is missing, unreadable, empty, not FC14 or outside the replayer's limits.
@@ -50,6 +51,18 @@ Examples:
   fcplay --out song.flac --rate 48000 --interpolation smooth song.fc14
   fcplay --wav - --seconds 30 --from 8 song.fc14 | sox -t wav - -n stat
   fcplay --info --json song.fc14)";
+
+// A length in seconds: a number from 0 to 10,000,000; not a number and infinities are refused like
+// any other value out of the range.
+const CLI::Validator seconds_range(
+    [](std::string& input) {
+      double value = 0;
+      if (CLI::detail::lexical_cast(input, value) && std::isfinite(value) && value >= 0 &&
+          value <= 1e7)
+        return std::string();
+      return "Value " + input + " not in range 0 to 10000000";
+    },
+    "FLOAT in [0 - 1e7]");
 
 }  // namespace
 
@@ -66,16 +79,16 @@ int main(int argc, char** argv) {
                  "Render to this file in its extension's format (.wav .flac .ogg .opus)")
       ->excludes(wav);
   auto* seconds = app.add_option("--seconds", o.seconds, "Seconds to render or play")
-                      ->check(CLI::Range(0.0, 1e7));
+                      ->check(seconds_range);
   app.add_option("--loops", o.loops, "Passes of the song to render or play (1 to 1000)")
       ->check(CLI::Range(1, 1000))
       ->excludes(seconds);
   app.add_option("--from", o.from, "Start at this sequence entry (from 0)")
-      ->check(CLI::NonNegativeNumber);
+      ->check(CLI::Range(0u, 4'294'967'295u));
   app.add_option("--stereo", o.stereo, "Percent of the left/right split kept (0 mono to 100)")
       ->check(CLI::Range(0, 100))
       ->capture_default_str();
-  app.add_option("--rate", o.rate, "Output rate of a render, in Hz (22050 to 192000)")
+  app.add_option("--rate", o.rate, "Output rate of a render or of live playback, in Hz (22050 to 192000)")
       ->check(CLI::Range(22'050u, 192'000u));
   app.add_option("--interpolation", o.interpolation,
                  "How channels are read: exact (the intro's sound, 44100 Hz only), linear or smooth")

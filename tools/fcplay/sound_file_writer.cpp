@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 
 #include "tools/fcplay/wav_writer.h"
@@ -62,7 +63,7 @@ std::string out_format_list() {
 }
 
 SoundFileWriter::~SoundFileWriter() {
-  if (file_ != nullptr) sf_close(file_);
+  if (file_ != nullptr) sf_close(file_);  // before the staged file is removed
 }
 
 bool SoundFileWriter::fail(const std::string& what) {
@@ -70,12 +71,20 @@ bool SoundFileWriter::fail(const std::string& what) {
   return false;
 }
 
+std::string SoundFileWriter::write_failure() const {
+  if (errno != 0) return std::strerror(errno);
+  return sf_strerror(file_);
+}
+
 bool SoundFileWriter::open(const std::string& path, const OutFormat& format, std::uint32_t rate) {
   path_ = path;
   SF_INFO info = stereo_info(format, rate);
-  file_ = sf_open(path.c_str(), SFM_WRITE, &info);
+  staged_ = std::make_unique<staged_file::StagedFile>(path);
+  errno = 0;
+  file_ = sf_open(staged_->path().c_str(), SFM_WRITE, &info);
   if (file_ == nullptr)
-    return fail(std::string("cannot open for writing: ") + sf_strerror(nullptr));
+    return fail("cannot open for writing: " +
+                std::string(errno != 0 ? std::strerror(errno) : sf_strerror(nullptr)));
   return true;
 }
 
@@ -86,17 +95,26 @@ bool SoundFileWriter::write(std::span<const std::uint8_t> pcm) {
   samples_.resize(frames * wav_channels);
   for (std::size_t k = 0; k < samples_.size(); ++k)
     samples_[k] = static_cast<short>(static_cast<std::uint16_t>(pcm[2 * k] | pcm[2 * k + 1] << 8));
+  errno = 0;
   if (sf_writef_short(file_, samples_.data(), static_cast<sf_count_t>(frames)) !=
       static_cast<sf_count_t>(frames))
-    return fail(std::string("write failed: ") + sf_strerror(file_));
+    return fail("write failed: " + write_failure());
   return true;
 }
 
 bool SoundFileWriter::close() {
   if (file_ == nullptr) return fail("not open");
+  errno = 0;
   const int e = sf_close(file_);
+  const int system_error = errno;
   file_ = nullptr;
-  if (e != 0) return fail(std::string("cannot finish the file: ") + sf_error_number(e));
+  if (e != 0)
+    fail("cannot finish the file: " +
+         std::string(system_error != 0 ? std::strerror(system_error) : sf_error_number(e)));
+  std::string reason;
+  if (error_.empty() && staged_ != nullptr && !staged_->commit(reason))
+    fail("cannot put the file in place: " + reason);
+  staged_.reset();  // removes a file that was not put in place
   return error_.empty();
 }
 

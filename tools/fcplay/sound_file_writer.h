@@ -1,16 +1,21 @@
 // fcplay --out: the render written through libsndfile in the format its file name's extension
+// fcplay --out: the render written through libsndfile in the format its file name's extension
 // chooses, at the render's rate. WAV and FLAC keep the 16-bit samples exactly; Ogg Vorbis and
 // Opus are lossy, and Opus, which libsndfile writes only at 48 kHz, needs the render made at that
 // rate. Which formats are offered is asked of the libsndfile at hand, so a build without one
-// leaves it out of the list. Main thread.
+// leaves it out of the list. The file appears under its name only once it is whole (see
+// staged_file.h). Main thread.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include <sndfile.h>
+
+#include "tools/staged_file/staged_file.h"
 
 namespace fcplay {
 
@@ -39,13 +44,17 @@ class SoundFileWriter {
   // Creates `path` (replacing it) for 16-bit stereo at `rate` in `format`.
   bool open(const std::string& path, const OutFormat& format, std::uint32_t rate);
   bool write(std::span<const std::uint8_t> pcm);  // little-endian samples, left first
-  // Finishes the file; false if any write failed or the encoder could not finish.
+  // Finishes the file and puts it in place; false, with no file left under the name, if any
+  // write failed or the encoder could not finish.
   bool close();
   const std::string& error() const { return error_; }
 
  private:
   bool fail(const std::string& what);
+  // Why a write or the finish failed: the system's reason when there is one, libsndfile's else.
+  std::string write_failure() const;
   SNDFILE* file_ = nullptr;
+  std::unique_ptr<staged_file::StagedFile> staged_;
   std::string path_;
   std::string error_;
   std::vector<short> samples_;  // the current piece in host order

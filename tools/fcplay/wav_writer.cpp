@@ -52,7 +52,8 @@ bool WavWriter::open(const std::string& path, std::uint32_t data_bytes, std::uin
     file_ = stdout;
     owns_file_ = false;
   } else {
-    file_ = std::fopen(path.c_str(), "wb");
+    staged_ = std::make_unique<staged_file::StagedFile>(path);
+    file_ = std::fopen(staged_->path().c_str(), "wb");
     owns_file_ = true;
   }
   if (file_ == nullptr) return fail("cannot open for writing");
@@ -78,14 +79,19 @@ bool WavWriter::close() {
   bool ok = std::fflush(file_) == 0;
   if (owns_file_ && std::fclose(file_) != 0) ok = false;
   file_ = nullptr;
-  if (!ok) return fail("write failed");
-  if (!error_.empty()) return false;
-  if (written_ != declared_) {
+  if (!ok) fail("write failed");
+  if (error_.empty() && written_ != declared_) {
     errno = 0;
-    return fail("wrote " + std::to_string(written_) + " bytes of sound, declared " +
-                std::to_string(declared_));
+    fail("wrote " + std::to_string(written_) + " bytes of sound, declared " +
+         std::to_string(declared_));
   }
-  return true;
+  std::string reason;
+  if (error_.empty() && staged_ != nullptr && !staged_->commit(reason)) {
+    errno = 0;
+    fail("cannot put the file in place: " + reason);
+  }
+  staged_.reset();  // removes a file that was not put in place
+  return error_.empty();
 }
 
 }  // namespace fcplay

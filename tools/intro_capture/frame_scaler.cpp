@@ -27,7 +27,8 @@ FrameScaler::FrameScaler(const PictureLayout& layout)
       source_row_(nearest_sources(layout.picture_height, canvas::screen_height)),
       row_(canvas::screen_width) {}
 
-void FrameScaler::scale(const std::uint32_t* back_buffer, std::uint8_t* out, std::size_t stride) {
+void FrameScaler::scale(const std::uint32_t* back_buffer, platform::PixelOrder order,
+                        std::uint8_t* out, std::size_t stride) {
   const PictureLayout& l = layout_;
   const std::size_t row_bytes = static_cast<std::size_t>(l.width) * 4;
   const std::size_t left_bytes = static_cast<std::size_t>(l.picture_x) * 4;
@@ -45,7 +46,7 @@ void FrameScaler::scale(const std::uint32_t* back_buffer, std::uint8_t* out, std
     }
     const std::uint32_t* source =
         back_buffer + static_cast<std::size_t>(source_row_[py]) * canvas::screen_width;
-    for (int x = 0; x < canvas::screen_width; ++x) row_[x] = movie_pixel(source[x]);
+    platform::convert_pixels(source, order, row_.data(), movie_order, row_.size());
     std::memset(line, 0, left_bytes);
     auto* picture = reinterpret_cast<std::uint32_t*>(line + left_bytes);
     for (int x = 0; x < l.picture_width; ++x) picture[x] = row_[source_column_[x]];

@@ -6,23 +6,22 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/pixels.h"
 #include "tools/intro_capture/picture_layout.h"
 
 namespace capture {
 
-// A back buffer pixel (0x00BBGGRR, red in the low byte) as the movie's 32-bit pixel, whose bytes
-// in memory are blue, green, red, 0.
-constexpr std::uint32_t movie_pixel(std::uint32_t back_buffer_pixel) {
-  return ((back_buffer_pixel >> 16) & 0xFFu) | (back_buffer_pixel & 0xFF00u) |
-         ((back_buffer_pixel & 0xFFu) << 16);
-}
+// The movie's 32-bit pixels: bytes blue, green, red, 0 in memory, red in the third byte.
+constexpr platform::PixelOrder movie_order = platform::PixelOrder::red_high;
 
 class FrameScaler {
  public:
   explicit FrameScaler(const PictureLayout& layout);
 
-  // Writes every pixel of the movie frame at `out`, whose rows start `stride` bytes apart.
-  void scale(const std::uint32_t* back_buffer, std::uint8_t* out, std::size_t stride);
+  // Writes every pixel of the movie frame at `out`, whose rows start `stride` bytes apart, from a
+  // back buffer in `order`.
+  void scale(const std::uint32_t* back_buffer, platform::PixelOrder order, std::uint8_t* out,
+             std::size_t stride);
 
  private:
   PictureLayout layout_;

@@ -1,12 +1,13 @@
-// The intro's sound as one stream of bytes from the moment its music starts: the 400 ms of silence
-// that the sound ring holds before the player is marked playing, then the embedded song from its
-// first tick, byte for byte as the offline render gives it (silence if the song were rejected).
-// 44,100 Hz, 16-bit little-endian stereo, left first. The song is rendered as it is read. Main
-// thread. The one place that knows how the intro's sound is made.
+// The intro's sound as one stream of bytes from the moment its music starts, exactly as the live
+// output plays it: the output's lead-in, then the embedded song from its first tick (silence if
+// the song were refused), in the one sound format. The song is rendered as it is read. Main
+// thread.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <span>
+
+#include "audio/output.h"
 
 namespace replayer {
 struct Song;
@@ -26,8 +27,8 @@ class IntroSound {
 
  private:
   std::unique_ptr<replayer::Song> song_;
-  bool playing_ = false;        // the song was accepted
-  std::uint64_t lead_in_left_;  // bytes of silence still to give
+  bool playing_ = false;  // the song was accepted
+  audio::LeadIn stream_;  // the lead-in, then the song
 };
 
 }  // namespace capture

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "intro/frame_loop.h"
-#include "intro/headless_host.h"
+#include "platform/null/null_host.h"
 #include "tools/intro_capture/movie.h"
 #include "png_writer.h"
 
@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  intro::HeadlessHost host;
+  platform::NullHost host;
   intro::start_up(host, state, nullptr);  // no music: no sound device is opened
   for (long long n = 1; n <= last; ++n) {
     intro::run_frame(host, state);
@@ -120,8 +120,8 @@ int main(int argc, char** argv) {
       path = (std::filesystem::path(dir) / name).string();
     }
     std::string error;
-    if (!capture::write_png(path, state.canvas.screen.data(), canvas::screen_width,
-                            canvas::screen_height, error)) {
+    if (!capture::write_png(path, state.canvas.screen.data(), state.canvas.order,
+                            canvas::screen_width, canvas::screen_height, error)) {
       std::fprintf(stderr, "intro_capture: %s\n", error.c_str());
       return 1;
     }

@@ -1,9 +1,7 @@
-// The movie's frame loop, its temporary file and its stop signals (see movie.h). After frame k the
+// The movie's frame loop, its staged file and its stop signals (see movie.h). After frame k the
 // sound has been written up to the frame's end, k / fps s, so both streams advance together and
 // only one frame and one frame's sound are held at a time, whatever the movie's length.
 #include "tools/intro_capture/movie.h"
-
-#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
@@ -12,11 +10,12 @@
 #include <vector>
 
 #include "intro/frame_loop.h"
-#include "intro/headless_host.h"
+#include "platform/null/null_host.h"
 #include "tools/intro_capture/frame_scaler.h"
 #include "tools/intro_capture/intro_sound.h"
 #include "tools/intro_capture/movie_file.h"
 #include "tools/intro_capture/progress_line.h"
+#include "tools/staged_file/staged_file.h"
 
 namespace capture {
 
@@ -50,20 +49,10 @@ class StopSignals {
   struct sigaction previous_[std::size(stop_signals)] {};
 };
 
-// A hidden name beside OUT, unique to this process.
-std::filesystem::path temporary_name(const std::filesystem::path& out) {
-  std::string name = out.filename().string();
-  name.insert(name.begin(), '.');
-  name += '.';
-  name += std::to_string(getpid());
-  name += ".part";
-  return out.parent_path() / name;
-}
-
 // The frames and the sound, written into `file`. False with a reason, or false with no reason
 // when a stop signal came.
 bool write_frames(const MovieRequest& r, MovieFile& file, std::string& error) {
-  intro::HeadlessHost host;
+  platform::NullHost host;
   const auto state = std::make_unique<intro::IntroState>();
   intro::start_up(host, *state, nullptr);  // the sound comes from IntroSound instead
   FrameScaler scaler(layout_picture(r.settings.width, r.settings.height, r.scaling));
@@ -82,7 +71,7 @@ bool write_frames(const MovieRequest& r, MovieFile& file, std::string& error) {
       error = "out of memory";
       return false;
     }
-    scaler.scale(state->canvas.screen.data(), pixels, file.stride());
+    scaler.scale(state->canvas.screen.data(), state->canvas.order, pixels, file.stride());
     if (!file.write_frame(error)) return false;
 
     const std::uint64_t until = samples * k / r.frames;
@@ -105,22 +94,15 @@ int write_movie(const MovieRequest& r) {
     std::fprintf(stderr, "intro_capture: %s: Is a directory\n", r.out.c_str());
     return 1;
   }
-  const std::filesystem::path part = temporary_name(out);
   std::string error;
   bool done = false;
   {
     const StopSignals signals;
+    staged_file::StagedFile staged(r.out);  // removed again unless it is put in place
     auto file = std::make_unique<MovieFile>();
-    done = file->open(part.string(), r.settings, error) && write_frames(r, *file, error);
+    done = file->open(staged.path(), r.settings, error) && write_frames(r, *file, error);
     file.reset();  // closes the file before it is renamed or removed
-    if (done) {
-      std::filesystem::rename(part, out, ec);
-      if (ec) {
-        error = ec.message();
-        done = false;
-      }
-    }
-    if (!done) std::filesystem::remove(part, ec);
+    if (done && !staged.commit(error)) done = false;
   }
   if (done) return 0;
   if (stop_signal != 0) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/sound_format.h"
 #include "tools/intro_capture/picture_layout.h"
 
 namespace capture {
@@ -19,9 +20,11 @@ struct MovieSettings {
   int fps = 60;
 };
 
-constexpr int sound_rate = 44'100;  // the intro's sound: 16-bit stereo, left first
-constexpr int sound_channels = 2;
-constexpr int sound_sample_bytes = 4;  // one stereo sample
+// The intro's sound as the encoders take it: the one sound format (platform/sound_format.h). In
+// the movie's code a frame is a picture, so the sound counts stereo samples.
+constexpr int sound_rate = static_cast<int>(platform::sound_rate);
+constexpr int sound_channels = static_cast<int>(platform::sound_channels);
+constexpr int sound_sample_bytes = static_cast<int>(platform::sound_frame_bytes);
 
 constexpr int max_fps = 240;
 constexpr double max_seconds = 1e6;

@@ -1,5 +1,5 @@
 // Writes IHDR, the optional tEXt chunk, the picture's IDAT chunks and IEND; libpng reports its
-// errors by longjmp, caught in write_rows.
+// errors by longjmp, caught in write_rows, and prints nothing: the caller gets one line.
 #include "tools/png_file/png_file.h"
 
 #include <png.h>
@@ -9,13 +9,19 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tools/staged_file/staged_file.h"
+
 namespace png_file {
 namespace {
+
+[[noreturn]] void quiet_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void quiet_warning(png_structp, png_const_charp) {}
 
 // Kept out of the function that owns the strings, so the jump skips no destructor.
 bool write_rows(std::FILE* file, int width, int height, const std::uint8_t* rgb,
                 const Options& options) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet_error, quiet_warning);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
   if (info == nullptr || setjmp(png_jmpbuf(png)) != 0) {
@@ -53,14 +59,27 @@ bool write_rgb(const std::string& path, int width, int height, std::span<const s
     error = path + ": the picture's size does not match its pixels";
     return false;
   }
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  staged_file::StagedFile staged(path);
+  std::FILE* file = std::fopen(staged.path().c_str(), "wb");
   if (file == nullptr) {
     error = path + ": " + std::strerror(errno);
     return false;
   }
-  const bool written = write_rows(file, width, height, rgb.data(), options);
-  if (std::fclose(file) != 0 || !written) {
-    error = path + ": cannot write the PNG file";
+  errno = 0;
+  bool written = write_rows(file, width, height, rgb.data(), options);
+  int system_error = errno;
+  if (std::fclose(file) != 0 && written) {
+    written = false;
+    system_error = errno;
+  }
+  std::string reason;
+  if (!written) {
+    error = path + ": cannot write the PNG file" +
+            (system_error != 0 ? std::string(": ") + std::strerror(system_error) : "");
+    return false;
+  }
+  if (!staged.commit(reason)) {
+    error = path + ": cannot put the file in place: " + reason;
     return false;
   }
   return true;

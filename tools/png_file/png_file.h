@@ -1,6 +1,6 @@
 // The tools' one PNG writer: an 8-bit RGB, non-interlaced picture through libpng, with no colour
-// chunks (gamma, profiles), so readers use the colours as stored. Called on the tool's own
-// thread.
+// chunks (gamma, profiles), so readers use the colours as stored. The file appears under its
+// name only once it is whole (see staged_file.h). Called on the tool's own thread.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -14,7 +14,7 @@ struct Options {
 };
 
 // `rgb` holds width * height * 3 bytes, rows from the top. False, with a one-line reason in
-// `error`, when the file cannot be written.
+// `error` and no file left under the name, when the file cannot be written.
 bool write_rgb(const std::string& path, int width, int height, std::span<const std::uint8_t> rgb,
                const Options& options, std::string& error);
 

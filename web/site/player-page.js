@@ -8,7 +8,7 @@
 'use strict';
 (function () {
   const element = (id) => document.getElementById(id);
-  const statusFields = {state: 0, levels: 7};  // of player_status; its line is fcplay's
+  const statusFields = {state: 0, levels: 1};  // of player_status; its line is fcplay's
   const wavSliceMs = 50;     // the page stays responsive while a file is rendered
   let player = null;
   let moduleName = '';
