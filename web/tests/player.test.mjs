@@ -109,8 +109,10 @@ test('smooth plays and saves at the browser\'s own rate as fcplay renders it the
   const page = await openPlayer(songFile, {sound: true, quality: 'smooth', deviceRate: rate});
   await page.locator('#rate', {hasText: '48000 Hz'}).waitFor();
   const options = ['--rate', String(rate), '--interpolation', 'smooth'];
-  const heard = await soundBytes(page, leadIn.length / 4 + 2 * rate);
-  assertSameBytes(heard, Buffer.concat([leadIn, fcplayFile('--seconds', '2', ...options).subarray(44)]),
+  const leadInThere = Buffer.alloc(4 * rate * 2 / 5);  // 400 ms of silence at the page's rate
+  const heard = await soundBytes(page, leadInThere.length / 4 + 2 * rate);
+  assertSameBytes(heard,
+                  Buffer.concat([leadInThere, fcplayFile('--seconds', '2', ...options).subarray(44)]),
                   `smooth at ${rate} Hz`);
 
   const download = page.waitForEvent('download');
