@@ -2,8 +2,9 @@
 // mixer, for people who play modules rather than the intro. The same channel registers, region
 // wraps, switching off, frozen channels, gains and pans; but each channel is read with linear or
 // band-limited (windowed-sinc) interpolation, at any output rate from 22,050 to 192,000 Hz. The
-// frame hook still runs exactly 50 times per second of output (tick_start in channels.h). listening_reset runs on the
-// caller's thread; render_listening on the rendering thread only (no allocation, no lock).
+// frame hook still runs exactly 50 times per second of output (tick_start in channels.h).
+// listening_reset runs on the caller's thread; render_listening on the rendering thread only (no
+// allocation, no lock).
 #pragma once
 #include <cstdint>
 #include <span>

@@ -1,8 +1,9 @@
 // The stream output, the one owner of live playback: a looping device ring of two halves holding
 // 400 ms at the output's rate (70,560 bytes at 44,100 Hz), its lead-in (both halves silent before
-// the device starts), then every byte pulled from one source it knows nothing of. Device, window and what runs the refills come from the host: a
-// refill thread woken every 40 ms through an event, or the host's own 40 ms timer calling
-// output_refill. open/start/stop run on the front end's thread, the source on the refilling one.
+// the device starts), then every byte pulled from one source it knows nothing of. Device, window
+// and what runs the refills come from the host: a refill thread woken every 40 ms through an
+// event, or the host's own 40 ms timer calling output_refill. open/start/stop run on the front
+// end's thread, the source on the refilling one.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -28,9 +29,9 @@ constexpr std::uint32_t event_wait_ms = 500;          // refill thread's wait fo
 constexpr std::uint32_t thread_stop_wait_ms = 2'000;  // output_stop's wait for the thread
 
 // What every live playback plays first: both halves of the ring, silent, written before the
-// device starts (400 ms at the output's rate); then the source from its first byte. The output's prefill renders
-// through it without asking the source; an offline copy of what a live output plays (a movie's
-// sound) reads it directly.
+// device starts (400 ms at the output's rate); then the source from its first byte. The output's
+// prefill renders through it without asking the source; an offline copy of what a live output
+// plays (a movie's sound) reads it directly.
 class LeadIn final : public SoundSource {
  public:
   // At the exact rate.

@@ -1,9 +1,9 @@
 // The sound device as the audio output drives it: a looping ring in the one sound format
 // (sound_format.h), at the rate it is opened for, that the device plays from byte 0 once started,
 // with a play position that counts the bytes it has taken. Each host gives its own
-// (SoundHost::sound_device); tests make theirs. The output calls these from the thread that opens it and from its refill thread, never
-// two at once, except play_position, which any thread may read. One device serves one open output
-// at a time.
+// (SoundHost::sound_device); tests make theirs. The output calls these from the thread that opens
+// it and from its refill thread, never two at once, except play_position, which any thread may
+// read. One device serves one open output at a time.
 #pragma once
 #include <cstdint>
 #include <span>

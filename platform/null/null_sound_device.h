@@ -1,6 +1,7 @@
 // A sound device with no sound: it always opens, accepts every write inside its ring and discards
 // it, and takes bytes either in real time (at the rate it is opened for, while started) or only
-// when told to (advance). The null host's device, and the base of the tests' devices. Any thread may call it.
+// when told to (advance). The null host's device, and the base of the tests' devices. Any thread
+// may call it.
 #pragma once
 #include <atomic>
 #include <chrono>

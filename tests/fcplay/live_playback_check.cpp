@@ -1,6 +1,7 @@
 // Live playback through SDL's disk driver, which writes exactly what the device was given: after
 // the 400 ms of silent lead-in comes the render, byte for byte, then silence once the requested
-// time is over; at 44,100 Hz and on a device opened at a listening rate. Runs in real time, so it is kept out of the instrumented build's test run.
+// time is over; at 44,100 Hz and on a device opened at a listening rate. Runs in real time, so it
+// is kept out of the instrumented build's test run.
 #include <gtest/gtest.h>
 
 #include "tests/fcplay/cli_runner.h"

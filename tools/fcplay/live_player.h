@@ -1,8 +1,8 @@
 // Live playback: the module through the stream output on a host's sound device, exactly as the
-// intro plays its music (at the rate and with the interpolation the handle renders), with a one-line status on a terminal and q, Escape or Ctrl-C to stop.
-// The output pulls from the status tap, which renders the song through the library (narrowed
-// there as the handle was set). The main thread reads the device's play position and shows what
-// the tap recorded for the tick being heard.
+// intro plays its music (at the rate and with the interpolation the handle renders), with a
+// one-line status on a terminal and q, Escape or Ctrl-C to stop. The output pulls from the status
+// tap, which renders the song through the library (narrowed there as the handle was set). The main
+// thread reads the device's play position and shows what the tap recorded for the tick being heard.
 #pragma once
 #include <cstdint>
 #include <cstdio>
