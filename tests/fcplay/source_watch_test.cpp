@@ -77,7 +77,7 @@ TEST(SourceWatch, AChangeIsHeardFromTheSameEntryAsFromRendersIt) {
   const std::string path = copy_song();
   const songc::CompileResult first = songc::compile_file(path);
   ASSERT_TRUE(first.errors.empty());
-  SourceWatch watch(path, first.files, 100, open_compiled(first, from_entry));
+  SourceWatch watch(path, first.files, 100, FC14_INTERPOLATION_EXACT, open_compiled(first, from_entry));
   SongSwap& swap = watch.swap();
 
   const std::string before = render(swap, 25);  // 250 ticks: 58 into the next entry
@@ -110,7 +110,7 @@ TEST(SourceWatch, AnErrorKeepsTheOldSongUntilMended) {
   const std::string path = copy_song();
   const fs::path patterns = fs::path(path).parent_path() / "patterns.fcs";
   const songc::CompileResult first = songc::compile_file(path);
-  SourceWatch watch(path, first.files, 100, open_compiled(first, 0));
+  SourceWatch watch(path, first.files, 100, FC14_INTERPOLATION_EXACT, open_compiled(first, 0));
   SongSwap& swap = watch.swap();
   const ModuleHandle old_song = open_compiled(first, 0);
 

@@ -1,6 +1,7 @@
 // The three commands: every module is read whole (a song source compiled in memory first) and
 // passes the loader's checks, then --info prints its facts, --wav renders it offline and otherwise
-// it plays live on the default sound device.
+// it plays live on the default sound device. The output's rate and interpolation are settled
+// first, from --rate, --interpolation and the file format.
 #include "tools/fcplay/commands.h"
 
 #include <unistd.h>
@@ -30,14 +31,48 @@ namespace {
 // How often watch mode looks at the source's files.
 constexpr int watch_step_ms = 20;
 
-// Renders longer than this show a progress bar on a terminal.
-constexpr std::uint64_t progress_min_samples = wav_rate;
-
 bool is_terminal(std::FILE* f) { return isatty(fileno(f)) != 0; }
 
+struct Output {
+  std::uint32_t rate = FC14_SAMPLE_RATE;
+  fc14_interpolation interpolation = FC14_INTERPOLATION_EXACT;
+};
+
+// The rate: --rate, else the one the file format takes, else 44,100 Hz; live playback opens the
+// sound device at it. The interpolation: --interpolation, else exact at 44,100 Hz and smooth at
+// any other rate. Exact plays at 44,100 Hz only. Nothing, with one line on `err`, when the options
+// do not go together.
+std::optional<Output> settle_output(const Options& o, std::FILE* err) {
+  const std::optional<OutFormat> format = o.out.empty() ? std::nullopt : out_format_for(o.out);
+  Output out;
+  if (format && format->only_rate != 0) {
+    if (o.rate && *o.rate != format->only_rate) {
+      std::fprintf(err, "fcplay: --out %s: %s files are %u Hz; --rate %u cannot go with it\n",
+                   o.out.c_str(), format->name, format->only_rate, *o.rate);
+      return std::nullopt;
+    }
+    out.rate = format->only_rate;
+  }
+  if (o.rate) out.rate = *o.rate;
+  if (o.interpolation.empty())
+    out.interpolation = out.rate == FC14_SAMPLE_RATE ? FC14_INTERPOLATION_EXACT
+                                                     : FC14_INTERPOLATION_SMOOTH;
+  else if (o.interpolation == "linear")
+    out.interpolation = FC14_INTERPOLATION_LINEAR;
+  else if (o.interpolation == "smooth")
+    out.interpolation = FC14_INTERPOLATION_SMOOTH;
+  if (out.interpolation == FC14_INTERPOLATION_EXACT && out.rate != FC14_SAMPLE_RATE) {
+    std::fprintf(err, "fcplay: --interpolation exact plays at 44100 Hz only, not %u Hz; choose "
+                 "linear or smooth\n", out.rate);
+    return std::nullopt;
+  }
+  return out;
+}
+
 struct Module {
-  ModuleHandle handle;  // placed at --from, narrowed to --stereo
+  ModuleHandle handle;  // placed at --from, narrowed to --stereo, rendering the settled output
   fc14_info facts{};    // of the whole song, from entry 0
+  Output output;
   std::vector<std::string> files;  // a song source: it and its includes
 };
 
@@ -56,7 +91,7 @@ fc14_module* open_source(const std::string& path, std::vector<std::string>& file
 
 // Opens the module, or compiles the song source; on failure one line on `err` (or the source's
 // errors) and nothing returned.
-std::optional<Module> open_module(const Options& o, std::FILE* err) {
+std::optional<Module> open_module(const Options& o, const Output& output, std::FILE* err) {
   fc14_module* opened = nullptr;
   std::vector<std::string> files;
   const bool source = is_song_source(o.module);
@@ -74,7 +109,7 @@ std::optional<Module> open_module(const Options& o, std::FILE* err) {
                  has_reason ? ": " : "", has_reason ? std::strerror(system_error) : "");
     return std::nullopt;
   }
-  Module m{ModuleHandle(opened), {}, std::move(files)};
+  Module m{ModuleHandle(opened), {}, output, std::move(files)};
   fc14_get_info(opened, &m.facts);
   if (o.from >= m.facts.sequence_entries) {
     std::fprintf(err, "fcplay: --from %u: %s has %u sequence entries (0 to %u)\n", o.from,
@@ -83,6 +118,7 @@ std::optional<Module> open_module(const Options& o, std::FILE* err) {
   }
   fc14_start_at(opened, o.from);
   fc14_set_stereo(opened, o.stereo);
+  fc14_set_output(opened, output.rate, output.interpolation);
   return m;
 }
 
@@ -107,7 +143,7 @@ int describe(const Options& o, const Module& m, std::FILE* err) {
 // say why not), with the progress bar when standard error is a terminal, and finishes the file.
 template <typename Writer>
 int render_into(Writer& out, const Module& m, std::uint64_t samples, std::FILE* err) {
-  const bool progress = samples > progress_min_samples && is_terminal(err);
+  const bool progress = samples > m.output.rate && is_terminal(err);  // longer than a second
   std::uint64_t done = 0;
   std::string shown;
   render_samples(m.handle.get(), samples, [&](std::span<const std::uint8_t> pcm) {
@@ -129,8 +165,10 @@ int render_into(Writer& out, const Module& m, std::uint64_t samples, std::FILE* 
 }
 
 int render(const Options& o, const Module& m, std::FILE* err) {
-  const std::uint64_t samples = o.seconds ? samples_for_seconds(*o.seconds)
-                                          : samples_for_ticks(pass_ticks(m, o.loops.value_or(1)));
+  const std::uint32_t rate = m.output.rate;
+  const std::uint64_t samples = o.seconds
+                                    ? samples_for_seconds(*o.seconds, rate)
+                                    : samples_for_ticks(pass_ticks(m, o.loops.value_or(1)), rate);
   const std::optional<OutFormat> format = o.out.empty() ? std::nullopt : out_format_for(o.out);
   const bool wav_file = !format || (format->sndfile_format & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAV;
   if (wav_file && samples * wav_frame_bytes > wav_max_data_bytes) {
@@ -139,7 +177,7 @@ int render(const Options& o, const Module& m, std::FILE* err) {
   }
   if (format) {
     SoundFileWriter file;
-    if (!file.open(o.out, *format)) {
+    if (!file.open(o.out, *format, rate)) {
       std::fprintf(err, "fcplay: %s\n", file.error().c_str());
       return exit_output_failed;
     }
@@ -150,7 +188,7 @@ int render(const Options& o, const Module& m, std::FILE* err) {
     return exit_output_failed;
   }
   WavWriter wav;
-  if (!wav.open(o.wav, static_cast<std::uint32_t>(samples * wav_frame_bytes))) {
+  if (!wav.open(o.wav, static_cast<std::uint32_t>(samples * wav_frame_bytes), rate)) {
     std::fprintf(err, "fcplay: %s\n", wav.error().c_str());
     return exit_output_failed;
   }
@@ -161,6 +199,7 @@ int play(const Options& o, Module m, std::FILE* err) {
   LiveOptions live;
   live.length_ticks = pass_ticks(m, 1);
   live.status = is_terminal(err);
+  live.rate = m.output.rate;
   if (o.seconds) {
     live.bounded = true;
     live.stop_ticks = static_cast<std::uint64_t>(
@@ -172,7 +211,8 @@ int play(const Options& o, Module m, std::FILE* err) {
   platform::DesktopHost host("fcplay");
   if (!o.watch) return play_live(std::move(m.handle), live, host, err);
 
-  auto watch = std::make_unique<SourceWatch>(o.module, m.files, o.stereo, std::move(m.handle));
+  auto watch = std::make_unique<SourceWatch>(o.module, m.files, o.stereo, m.output.interpolation,
+                                             std::move(m.handle));
   LiveSong song;
   song.source = &watch->swap();
   song.take = take_swapped_status;
@@ -198,7 +238,14 @@ int run(const Options& o, std::FILE* err) {
                  out_format_list().c_str());
     return exit_usage;
   }
-  auto m = open_module(o, err);
+  const std::optional<Output> output = settle_output(o, err);
+  if (!output) return exit_usage;
+  // Watch mode hands songs over at tick boundaries of 882 frames: the library's own rate.
+  if (o.watch && output->rate != FC14_SAMPLE_RATE) {
+    std::fprintf(err, "fcplay: --watch plays at 44100 Hz only, not %u Hz\n", output->rate);
+    return exit_usage;
+  }
+  auto m = open_module(o, *output, err);
   if (!m) return exit_bad_module;
   if (o.info) return describe(o, *m, err);
   if (!o.wav.empty() || !o.out.empty()) return render(o, *m, err);

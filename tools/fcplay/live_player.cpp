@@ -79,9 +79,10 @@ int play_live_song(const LiveSong& song, const LiveOptions& o, platform::SoundHo
   *released = true;
   auto chain = std::make_unique<LiveChain>();
   chain->tap.reset(*song.source, song.take, song.context,
-                   o.bounded ? o.stop_ticks : audio::StatusTap::no_limit);
+                   o.bounded ? o.stop_ticks : audio::StatusTap::no_limit, o.rate);
   if (!quietly([&] {
-        return audio::output_open(chain->output, host, host.foreground_window(), chain->tap) == 0;
+        return audio::output_open(chain->output, host, host.foreground_window(), chain->tap,
+                                  o.rate) == 0;
       }))
     return no_device(err);
 

@@ -1,7 +1,7 @@
 // Live playback: the module through the stream output on a host's sound device, exactly as the
-// intro plays its music, with a one-line status on a terminal (p shows the pattern view under it)
-// and q, Escape or Ctrl-C to stop.
-// The output pulls from the status tap, which renders the song through the library (narrowed
+// intro plays its music (at the rate and with the interpolation the handle renders), with a
+// one-line status on a terminal (p shows the pattern view under it) and q, Escape or Ctrl-C to
+// stop. The output pulls from the status tap, which renders the song through the library (narrowed
 // there as the handle was set). The main thread reads the device's play position and shows what
 // the tap recorded for the tick being heard.
 #pragma once
@@ -12,6 +12,7 @@
 
 #include "audio/sound_source.h"
 #include "audio/status_tap.h"
+#include "fc14/fc14.h"
 #include "platform/host.h"
 #include "tools/fcplay/module_handle.h"
 
@@ -22,6 +23,7 @@ struct LiveOptions {
   std::uint64_t stop_ticks = 0;     // song ticks to play when bounded
   std::uint64_t length_ticks = 0;   // one pass of the song, shown in the status
   bool status = false;              // draw the status line on `err`
+  std::uint32_t rate = FC14_SAMPLE_RATE;  // the device's: the one the handle renders at
 };
 
 // What a player adds to live playback besides the sound (watch mode: its rebuilds), asked on the

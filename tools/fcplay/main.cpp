@@ -13,15 +13,16 @@ namespace {
 
 constexpr const char* usage =
     "usage: fcplay [--wav OUT | --out FILE] [--seconds S | --loops N] [--from ENTRY] "
-    "[--stereo PERCENT] "
+    "[--stereo PERCENT] [--rate HZ] [--interpolation exact|linear|smooth] "
     "[--info [--json]] [--watch] MODULE";
 
 constexpr const char* footer = R"(Modes:
   fcplay MODULE              play live until q, Escape or Ctrl-C (or --loops/--seconds);
                              p shows the pattern view under the status line
-  fcplay --wav OUT MODULE    render a 44,100 Hz 16-bit stereo WAV file ('-': standard output)
+  fcplay --wav OUT MODULE    render a 16-bit stereo WAV file ('-': standard output)
   fcplay --out FILE MODULE   render to FILE in the format its extension names: .wav or .flac
-                             (both exact), .ogg (Ogg Vorbis) or .opus (Opus, at 48 kHz)
+                             (both keep every sample), .ogg (Ogg Vorbis) or .opus (Opus, which
+                             is always 48,000 Hz)
   fcplay --info MODULE       print the module's facts (--json: as JSON)
   fcplay --watch SOURCE      play a song source, and each time it or a file it includes is saved,
                              compile it again and go on with the new song from the same entry
@@ -41,6 +42,14 @@ pass then ends where the whole song's does, after the last entry. --stereo narro
 left/right split after mixing: 100 (default) keeps the mixer's output unchanged, 0 is mono.
 A render is byte for byte what live playback plays after its 400 ms of silent lead-in.
 
+The sound is the intro's own by default: 44,100 Hz, each channel read by the exact mixer, whose
+interpolation moves at most a quarter of the way between samples (high notes fold images back
+into the audible band). --interpolation linear draws straight lines between samples; smooth is
+band-limited (a windowed sinc; the images of held test notes measure 76 dB or more down).
+--rate renders (or plays live, the sound device opened at that rate) at any rate from 22050 to
+192000 Hz with linear or smooth interpolation, smooth unless told otherwise; the song still moves
+on 50 ticks per second of sound. Opus files are rendered straight at 48000 Hz, smooth by default.
+
 Exit codes: 0 done; 1 no sound device, or the output could not be written; 2 wrong arguments
 or a module that is missing, unreadable, empty, not FC14 or outside the replayer's limits, or a
 song source with errors.
@@ -50,6 +59,7 @@ Examples:
   fcplay --loops 2 --stereo 60 song.fc14
   fcplay --wav song.wav song.fc14
   fcplay --out song.flac song.fc14
+  fcplay --out song.flac --rate 48000 --interpolation smooth song.fc14
   fcplay song.fcs
   fcplay --wav - --seconds 30 --from 8 song.fc14 | sox -t wav - -n stat
   fcplay --info --json song.fc14)";
@@ -90,6 +100,11 @@ int main(int argc, char** argv) {
   app.add_option("--stereo", o.stereo, "Percent of the left/right split kept (0 mono to 100)")
       ->check(CLI::Range(0, 100))
       ->capture_default_str();
+  app.add_option("--rate", o.rate, "Output rate of a render or of live playback, in Hz (22050 to 192000)")
+      ->check(CLI::Range(22'050u, 192'000u));
+  app.add_option("--interpolation", o.interpolation,
+                 "How channels are read: exact (the intro's sound, 44100 Hz only), linear or smooth")
+      ->check(CLI::IsMember({"exact", "linear", "smooth"}));
   auto* info = app.add_flag("--info", o.info, "Print the module's facts instead of playing");
   app.add_flag("--watch", o.watch, "Play a song source and rebuild it whenever it is saved")
       ->excludes(info)

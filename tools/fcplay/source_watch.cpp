@@ -20,8 +20,12 @@ std::string fit(std::string line) {
 }  // namespace
 
 SourceWatch::SourceWatch(std::string path, const std::vector<std::string>& files, int stereo,
-                         ModuleHandle playing)
-    : path_(std::move(path)), stereo_(stereo), swap_(playing.get()), playing_(playing.release()) {
+                         fc14_interpolation interpolation, ModuleHandle playing)
+    : path_(std::move(path)),
+      stereo_(stereo),
+      interpolation_(interpolation),
+      swap_(playing.get()),
+      playing_(playing.release()) {
   remember(files);
 }
 
@@ -82,6 +86,7 @@ void SourceWatch::rebuild() {
   }
   error_.clear();
   fc14_set_stereo(next, stereo_);
+  fc14_set_output(next, FC14_SAMPLE_RATE, interpolation_);
   if (offered_ != nullptr) fc14_close(offered_);
   offered_ = next;
 }

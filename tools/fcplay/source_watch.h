@@ -18,9 +18,10 @@ namespace fcplay {
 
 class SourceWatch {
  public:
-  // `files`: what the compile that opened `playing` read; `stereo` as the command line set it.
+  // `files`: what the compile that opened `playing` read; `stereo` and `interpolation` (at the
+  // library's own rate) as the command line set them.
   SourceWatch(std::string path, const std::vector<std::string>& files, int stereo,
-              ModuleHandle playing);
+              fc14_interpolation interpolation, ModuleHandle playing);
   ~SourceWatch();  // closes what it holds; call only once nothing renders through the swap
   SourceWatch(const SourceWatch&) = delete;
   SourceWatch& operator=(const SourceWatch&) = delete;
@@ -54,6 +55,7 @@ class SourceWatch {
 
   std::string path_;
   int stereo_;
+  fc14_interpolation interpolation_;
   SongSwap swap_;
   std::vector<std::pair<std::string, Seen>> files_;
   fc14_module* playing_;             // the handle the swap renders (or last rendered)
