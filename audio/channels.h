@@ -16,6 +16,17 @@ constexpr int tick_frames = 882;                                     // 20 ms
 constexpr int tick_bytes = tick_frames * platform::sound_frame_bytes;  // 3,528
 constexpr int ticks_per_half = 10;                                   // a half of the output's ring
 constexpr int half_bytes = tick_bytes * ticks_per_half;              // 35,280
+constexpr std::uint32_t ticks_per_second = 50;
+static_assert(tick_frames * ticks_per_second == platform::sound_rate);
+// At any rate a tick lasts 20 ms: tick k begins at frame floor(k x rate / 50), so that ticks stay
+// exact over time where 50 does not divide the rate. At the exact mixer's rate, k x 882.
+constexpr std::uint64_t tick_start(std::uint64_t tick, std::uint32_t rate) {
+  return tick * rate / ticks_per_second;
+}
+// The tick frame `frame` lies in (the last k whose start is at or before it).
+constexpr std::uint64_t tick_of(std::uint64_t frame, std::uint32_t rate) {
+  return (frame * ticks_per_second + ticks_per_second - 1) / rate;
+}
 constexpr std::uint32_t chip_clock = 3'546'895;  // rate = clock / period
 constexpr std::uint32_t min_period = 64;
 constexpr std::uint32_t max_period = 27'392;

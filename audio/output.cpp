@@ -9,9 +9,9 @@
 
 namespace audio {
 
-void LeadIn::reset(SoundSource& source) {
+void LeadIn::reset(SoundSource& source, std::uint32_t rate) {
   source_ = &source;
-  silence_left_ = bytes;
+  silence_left_ = bytes_at(rate);
 }
 
 void LeadIn::render(std::span<std::uint8_t> out) {
@@ -41,12 +41,12 @@ void reset(OutputState& out) {
 // half as it was, and the device plays it again.
 void write_half(OutputState& out) {
   if (out.output_ok.load() == 0) return;
-  out.device->write(out.half.load() * half_bytes, out.half_buffer);
+  out.device->write(out.half.load() * out.half_size, std::span(out.half_buffer, out.half_size));
 }
 
 // The render callback: the lead-in (then the source) renders the half, write_half copies it.
 void fill_half(OutputState& out) {
-  out.lead_in.render(out.half_buffer);
+  out.lead_in.render(std::span(out.half_buffer, out.half_size));
   write_half(out);
 }
 
@@ -95,13 +95,18 @@ bool output_closed(OutputState& out) {
 }
 
 int output_open(OutputState& out, platform::SoundHost& host, platform::WindowToken window,
-                SoundSource& source) {
+                SoundSource& source, std::uint32_t rate) {
   if (!output_closed(out)) return 2;  // nothing may revive a thread or take its ring away
+  if (rate != platform::sound_rate &&
+      (rate < platform::min_sound_rate || rate > platform::max_sound_rate))
+    return 3;
   reset(out);
-  out.lead_in.reset(source);
+  out.rate = rate;
+  out.half_size = half_bytes_at(rate);
+  out.lead_in.reset(source, rate);
   // The device, its cooperative level with `window`, the primary buffer and the looping ring.
   platform::SoundDevice& device = host.sound_device();
-  if (!device.open(ring_bytes, window)) return 1;
+  if (!device.open(rate, 2 * out.half_size, window)) return 1;
   out.device = &device;
   // The primary buffer's format: the device plays the one sound format by itself.
   out.threads = host.threads();
@@ -134,7 +139,7 @@ bool output_start(OutputState& out) {
   fill_half(out);
   out.half.store(1);
   fill_half(out);
-  out.next_due = ring_bytes;  // the first refill (half 0) plays from byte 70,560 on
+  out.next_due = 2 * out.half_size;  // the first refill (half 0) plays after the ring's first pass
   // The play position stands at 0 until the device starts. The thread resumes (or the host's
   // timer begins to refill), the timers' resolution is asked for, and the ring plays in a loop.
   out.started.store(1);
@@ -150,17 +155,18 @@ bool output_start(OutputState& out) {
 void output_refill(OutputState& out) {
   platform::SoundDevice& device = *out.device;
   const std::uint64_t played = device.play_position();
-  const std::uint32_t playing = static_cast<std::uint32_t>(played % ring_bytes / half_bytes) & 1u;
+  const std::uint64_t half = out.half_size;
+  const std::uint32_t playing = static_cast<std::uint32_t>(played % (2 * half) / half) & 1u;
   if (playing != out.half.load()) return;
 
   // The device has entered the half filled last: refill the other one, which it reaches at the
   // next half boundary.
   out.half.store((playing + 1) & 1u);
-  const std::uint64_t due = (played / half_bytes + 1) * half_bytes;
+  const std::uint64_t due = (played / half + 1) * half;
   if (due > out.next_due) {  // halves that played again unrefilled while the refills slept
-    out.late_refills.fetch_add(static_cast<std::uint32_t>((due - out.next_due) / half_bytes));
+    out.late_refills.fetch_add(static_cast<std::uint32_t>((due - out.next_due) / half));
   }
-  out.next_due = due + half_bytes;
+  out.next_due = due + half;
   fill_half(out);
   if (device.play_position() > due) out.late_refills.fetch_add(1);
 }

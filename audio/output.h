@@ -1,8 +1,9 @@
-// The stream output, the one owner of live playback: a looping 70,560-byte device ring of two
-// halves, its lead-in (both halves silent before the device starts), then every byte pulled from
-// one source it knows nothing of. Device, window and what runs the refills come from the host: a
-// refill thread woken every 40 ms through an event, or the host's own 40 ms timer calling
-// output_refill. open/start/stop run on the front end's thread, the source on the refilling one.
+// The stream output, the one owner of live playback: a looping device ring of two halves holding
+// 400 ms at the output's rate (70,560 bytes at 44,100 Hz), its lead-in (both halves silent before
+// the device starts), then every byte pulled from one source it knows nothing of. Device, window
+// and what runs the refills come from the host: a refill thread woken every 40 ms through an
+// event, or the host's own 40 ms timer calling output_refill. open/start/stop run on the front
+// end's thread, the source on the refilling one.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -15,22 +16,32 @@
 
 namespace audio {
 
-constexpr std::uint32_t ring_bytes = 2 * half_bytes;  // 70,560: 400 ms
+constexpr std::uint32_t ring_bytes = 2 * half_bytes;  // 70,560: 400 ms at the exact rate
+// A half of the ring at `rate` frames per second: 200 ms, to the nearest frame. The ring is two.
+constexpr std::uint32_t half_bytes_at(std::uint32_t rate) {
+  return (rate + 2) / 5 * platform::sound_frame_bytes;
+}
+constexpr std::uint32_t ring_bytes_at(std::uint32_t rate) { return 2 * half_bytes_at(rate); }
+static_assert(ring_bytes_at(platform::sound_rate) == ring_bytes);
+constexpr std::uint32_t max_half_bytes = half_bytes_at(platform::max_sound_rate);  // 153,600
 constexpr std::uint32_t refill_period_ms = 40;        // timer pulse interval
 constexpr std::uint32_t event_wait_ms = 500;          // refill thread's wait for a pulse
 constexpr std::uint32_t thread_stop_wait_ms = 2'000;  // output_stop's wait for the thread
 
 // What every live playback plays first: both halves of the ring, silent, written before the
-// device starts (400 ms); then the source from its first byte. The output's prefill renders
-// through it without asking the source; an offline copy of what a live output plays (a movie's
-// sound) reads it directly.
+// device starts (400 ms at the output's rate); then the source from its first byte. The output's
+// prefill renders through it without asking the source; an offline copy of what a live output
+// plays (a movie's sound) reads it directly.
 class LeadIn final : public SoundSource {
  public:
+  // At the exact rate.
   static constexpr std::uint32_t bytes = ring_bytes;
   static constexpr std::uint64_t ticks = bytes / tick_bytes;  // 20
+  // At any rate.
+  static constexpr std::uint32_t bytes_at(std::uint32_t rate) { return ring_bytes_at(rate); }
 
-  // Back to the start of the silence, with `source` after it.
-  void reset(SoundSource& source);
+  // Back to the start of the silence at `rate`, with `source` after it.
+  void reset(SoundSource& source, std::uint32_t rate = platform::sound_rate);
   void render(std::span<std::uint8_t> out) override;
 
  private:
@@ -48,21 +59,26 @@ struct OutputState {
   std::atomic<std::uint8_t> quit{0};         // tells the refill thread to end
   std::atomic<std::uint32_t> half{0};  // half most recently chosen for filling (0 or 1)
   LeadIn lead_in;                      // the render callback: the lead-in, then the source
+  std::uint32_t rate = platform::sound_rate;  // frames per second the device plays
+  std::uint32_t half_size = half_bytes;       // bytes of a half of the ring at that rate
   std::atomic<std::uint32_t> output_ok{0};  // 1 from a successful open until stop
   std::atomic<std::uint32_t> started{0};  // output_start went ahead; refills may run
   // The half being filled: rendered through the lead-in, then copied into the ring by write_half.
-  alignas(8) std::uint8_t half_buffer[half_bytes] = {};
+  // Room for the largest half; the first half_size bytes are used.
+  alignas(8) std::uint8_t half_buffer[max_half_bytes] = {};
   // Late-refill accounting, refilling thread only: the device byte count at which the half being
   // refilled next is due to start playing.
   std::uint64_t next_due = 0;
   std::atomic<std::uint32_t> late_refills{0};
 };
 
-// 0 when the output is ready on the host's device, bound to `window`; nonzero when there is no
-// device or nothing to run the refills, or when `out` is still open or still held by a refill
-// thread that an earlier stop could not end (nothing is touched then).
+// 0 when the output is ready on the host's device, bound to `window`, playing `rate` frames per
+// second (the exact rate, or one from platform::min_sound_rate to max_sound_rate); nonzero when
+// the rate is none of these, there is no device or nothing to run the refills, or when `out` is
+// still open or still held by a refill thread that an earlier stop could not end (nothing is
+// touched then).
 int output_open(OutputState& out, platform::SoundHost& host, platform::WindowToken window,
-                SoundSource& source);
+                SoundSource& source, std::uint32_t rate = platform::sound_rate);
 // Writes the lead-in into both halves on the caller's thread, lets the refills run and starts the
 // device. False when refused (not open, or already started) or when the device cannot start
 // playing; in the latter case the output is closed as by output_stop.

@@ -10,8 +10,10 @@
 
 namespace audio {
 
-void StatusTap::reset(SoundSource& source, Take take, void* context, std::uint64_t tick_limit) {
+void StatusTap::reset(SoundSource& source, Take take, void* context, std::uint64_t tick_limit,
+                      std::uint32_t rate) {
   source_ = &source;
+  rate_ = rate;
   take_ = take;
   context_ = context;
   limit_ = tick_limit;
@@ -27,7 +29,11 @@ void StatusTap::render(std::span<std::uint8_t> bytes) {
     const std::uint64_t tick = ticks_.load(std::memory_order_relaxed);
     const bool begins = offset_ == 0;
     if (begins) silent_ = tick >= limit_;
-    const std::size_t n = std::min<std::size_t>(bytes.size(), tick_bytes - offset_);
+    // The tick being handed on (a sounding one was counted at its first bytes); its length.
+    const std::uint64_t at = begins || silent_ ? tick : tick - 1;
+    const std::uint64_t frames = tick_start(at + 1, rate_) - tick_start(at, rate_);
+    const std::size_t n = std::min<std::size_t>(bytes.size(),
+                                                frames * platform::sound_frame_bytes - offset_);
     const std::span<std::uint8_t> piece = bytes.first(n);
     if (silent_) {
       std::memset(piece.data(), 0, n);
@@ -38,7 +44,7 @@ void StatusTap::render(std::span<std::uint8_t> bytes) {
       snapshots_[tick % snapshot_ticks].store(take_(context_), std::memory_order_release);
       ticks_.store(tick + 1, std::memory_order_release);
     }
-    offset_ = static_cast<std::uint32_t>((offset_ + n) % tick_bytes);
+    offset_ = static_cast<std::uint32_t>((offset_ + n) % (frames * platform::sound_frame_bytes));
     bytes = bytes.subspan(n);
   }
 }
@@ -46,9 +52,10 @@ void StatusTap::render(std::span<std::uint8_t> bytes) {
 StatusTap::Heard StatusTap::heard(std::uint64_t device_bytes) const {
   Heard h;
   h.snapshot = before_;
-  if (device_bytes < LeadIn::bytes) return h;
+  const std::uint32_t lead_in = LeadIn::bytes_at(rate_);
+  if (device_bytes < lead_in) return h;
   h.lead_in = false;
-  h.ticks = (device_bytes - LeadIn::bytes) / tick_bytes;
+  h.ticks = tick_of((device_bytes - lead_in) / platform::sound_frame_bytes, rate_);
   h.ended = h.ticks >= limit_;
   const std::uint64_t begun = ticks_.load(std::memory_order_acquire);
   // The device cannot play what was not rendered; the newest tick stands for anything beyond.

@@ -3,6 +3,7 @@
 // the player's own function packs (where its song is, its levels), in a small ring of atomics
 // indexed by tick. It can end the sound after a bound of ticks (silence then). The player asks
 // with the device's play position, which counts the output's lead-in too, what is heard there.
+// Ticks are counted at the rate of the sound (tick_start in channels.h).
 // render runs on the rendering thread (the refill thread); heard on any thread. No locks.
 #pragma once
 #include <atomic>
@@ -11,6 +12,7 @@
 #include <span>
 
 #include "audio/sound_source.h"
+#include "platform/sound_format.h"
 
 namespace audio {
 
@@ -27,9 +29,11 @@ class StatusTap final : public SoundSource {
     bool ended = false;       // every tick up to the limit has been heard
   };
 
-  // Before playback: `source` from its start, snapshots by take(context), silence after
-  // `tick_limit` ticks. Takes the snapshot that stands for the time before the first tick.
-  void reset(SoundSource& source, Take take, void* context, std::uint64_t tick_limit = no_limit);
+  // Before playback: `source` from its start, at `rate` frames per second, snapshots by
+  // take(context), silence after `tick_limit` ticks. Takes the snapshot that stands for the time
+  // before the first tick.
+  void reset(SoundSource& source, Take take, void* context, std::uint64_t tick_limit = no_limit,
+             std::uint32_t rate = platform::sound_rate);
   void render(std::span<std::uint8_t> bytes) override;
   // What is heard when the device has played `device_bytes` bytes since it started.
   Heard heard(std::uint64_t device_bytes) const;
@@ -41,6 +45,7 @@ class StatusTap final : public SoundSource {
   Take take_ = nullptr;
   void* context_ = nullptr;
   std::uint64_t limit_ = no_limit;
+  std::uint32_t rate_ = platform::sound_rate;
   // Rendering thread only: bytes of the current tick already handed on, and whether it is silent.
   std::uint32_t offset_ = 0;
   bool silent_ = false;

@@ -16,6 +16,8 @@ static_assert(FC14_SAMPLE_RATE == platform::sound_rate &&
               FC14_CHANNELS == platform::sound_channels &&
               FC14_FRAME_BYTES == platform::sound_frame_bytes &&
               FC14_TICKS_PER_SECOND == replayer::ticks_per_second);
+static_assert(FC14_MIN_RATE == audio::min_listening_rate &&
+              FC14_MAX_RATE == audio::max_listening_rate);
 
 namespace {
 

@@ -1,10 +1,13 @@
 // What an fc14_module handle holds: the module image as opened (kept, so the song can restart),
-// the song itself (replayer and mixer, the same source the intro plays), the entry it starts at,
-// the stereo narrowing and the frames rendered since the start. Used by one thread at a time.
+// the song itself (replayer and mixer, the same source the intro plays), the listening mixer and
+// the output chosen, the entry it starts at, the stereo narrowing and the frames rendered since
+// the start. Used by one thread at a time.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <vector>
 
+#include "audio/listening_mixer.h"
 #include "fc14/fc14.h"
 #include "replayer/song.h"
 
@@ -13,6 +16,9 @@
 struct alignas(64) fc14_module {
   std::vector<std::uint8_t> image;  // checked by the loader when the handle was made
   replayer::Song song;
+  audio::ListeningMixer listening;  // reads song.mixer's channels unless the output is exact
+  std::uint32_t rate = FC14_SAMPLE_RATE;
+  audio::Interpolation interpolation = audio::Interpolation::exact;
   std::uint32_t start_entry = 0;
   int stereo_percent = 100;
   std::uint64_t frames = 0;  // rendered (or skipped by a seek) since the song started
@@ -28,5 +34,11 @@ namespace fc14 {
 
 // Puts the song back at its first tick, started at `entry` (already checked).
 void restart(fc14_module& module, std::uint32_t entry);
+
+// The next bytes of the song's sound as the output chosen mixes it (before the stereo narrowing).
+inline void render(fc14_module& m, std::span<std::uint8_t> bytes) {
+  if (m.interpolation == audio::Interpolation::exact) m.song.render(bytes);
+  else audio::render_listening(m.listening, m.song.mixer, bytes);
+}
 
 }  // namespace fc14

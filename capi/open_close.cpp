@@ -93,6 +93,8 @@ fc14_result guarded_open(fc14_module** out, Open open) {
 
 void restart(fc14_module& m, std::uint32_t entry) {
   replayer::song_start(m.song, m.image);
+  if (m.interpolation != audio::Interpolation::exact)
+    audio::listening_reset(m.listening, m.rate, m.interpolation);
   replayer::start_at_entry(m.song.replayer, entry);
   m.start_entry = entry;
   m.frames = 0;

@@ -1,6 +1,7 @@
-// Rendering a handle's song, narrowing its stereo, restarting it at an entry, seeking and reading
-// where it is. All on the handle's one thread at a time; fc14_render allocates nothing and takes
-// no lock (the mixer renders straight into the caller's buffer).
+// Rendering a handle's song (with the exact mixer or the listening one), choosing the output,
+// narrowing its stereo, restarting it at an entry, seeking and reading where it is. All on the
+// handle's one thread at a time; fc14_render allocates nothing and takes no lock (the mixer
+// renders straight into the caller's buffer).
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -8,6 +9,7 @@
 #include <span>
 
 #include "audio/channels.h"
+#include "audio/listening_mixer.h"
 #include "audio/stereo_blend.h"
 #include "capi/module_handle.h"
 #include "capi/seek.h"
@@ -20,7 +22,7 @@ fc14_result fc14_render(fc14_module* module, void* pcm, std::size_t frames) {
       frames > std::numeric_limits<std::size_t>::max() / FC14_FRAME_BYTES)
     return FC14_ERROR_ARGUMENT;
   const std::span<std::uint8_t> bytes(static_cast<std::uint8_t*>(pcm), frames * FC14_FRAME_BYTES);
-  module->song.render(bytes);
+  fc14::render(*module, bytes);
   if (module->stereo_percent != 100) audio::blend_stereo(bytes, module->stereo_percent);
   module->frames += frames;
   return FC14_OK;
@@ -29,6 +31,27 @@ fc14_result fc14_render(fc14_module* module, void* pcm, std::size_t frames) {
 fc14_result fc14_set_stereo(fc14_module* module, int percent) {
   if (module == nullptr || percent < 0 || percent > 100) return FC14_ERROR_ARGUMENT;
   module->stereo_percent = percent;
+  return FC14_OK;
+}
+
+fc14_result fc14_set_output(fc14_module* module, std::uint32_t rate,
+                            fc14_interpolation interpolation) {
+  if (module == nullptr) return FC14_ERROR_ARGUMENT;
+  audio::Interpolation q;
+  switch (interpolation) {
+    case FC14_INTERPOLATION_EXACT: q = audio::Interpolation::exact; break;
+    case FC14_INTERPOLATION_LINEAR: q = audio::Interpolation::linear; break;
+    case FC14_INTERPOLATION_SMOOTH: q = audio::Interpolation::smooth; break;
+    default: return FC14_ERROR_ARGUMENT;
+  }
+  if (q == audio::Interpolation::exact ? rate != FC14_SAMPLE_RATE
+                                       : !audio::listening_supports(rate, q))
+    return FC14_ERROR_ARGUMENT;
+  module->rate = rate;
+  module->interpolation = q;
+  fc14::restart(*module, module->start_entry);
+  module->repeat_from = module->repeat_frames = 0;  // frames now count at the new rate
+  module->repeat_looked = false;
   return FC14_OK;
 }
 

@@ -18,8 +18,9 @@ namespace fc14 {
 namespace {
 
 constexpr std::uint32_t passes_compared = 3;
-// Shorter seeks just skip: a minute of frames takes well under a millisecond.
-constexpr std::uint64_t look_after_frames = 60 * FC14_SAMPLE_RATE;
+// Shorter seeks just play on: a minute of frames takes well under a millisecond to skip (some
+// tens of milliseconds to mix).
+constexpr std::uint64_t look_after_seconds = 60;
 
 // Moves `song` on by `frames`: the rest of a tick begun, whole ticks skipped, then the part of
 // the last tick rendered (so that its rest is handed out next, as after any render).
@@ -38,34 +39,48 @@ void move_on(replayer::Song& song, std::uint64_t frames) {
   if (frames > 0) render(frames);
 }
 
-// The frames from the song's start to the ends of its first passes.
+// Moves the handle's song on by `frames` at its output's rate. The listening mixer reads the
+// samples each channel played before its position, so it mixes its way there.
+void move_on(fc14_module& m, std::uint64_t frames) {
+  if (m.interpolation == audio::Interpolation::exact) return move_on(m.song, frames);
+  alignas(8) std::uint8_t scratch[audio::tick_bytes];
+  while (frames > 0) {
+    const std::uint64_t n = std::min<std::uint64_t>(frames, audio::tick_frames);
+    render(m, std::span(scratch, static_cast<std::size_t>(n) * FC14_FRAME_BYTES));
+    frames -= n;
+  }
+}
+
+// The ticks from the song's start to the ends of its first passes.
 std::uint64_t pass_end(const fc14_module& m, std::uint32_t passes) {
   auto state = std::make_unique<replayer::ReplayerState>();
   replayer::player_load(*state, m.image);
   replayer::start_at_entry(*state, m.start_entry);
-  return replayer::walk_song_through(*state, passes).ticks * audio::tick_frames;
+  return replayer::walk_song_through(*state, passes).ticks;
 }
 
 // Compares the song's states at the ends of its first passes, played from the start on a copy, as
 // far as `frame`: a repeat found by then is the one to know. Only a look that reached all the
-// passes counts as done.
+// passes counts as done. The copy skips with the exact mixer, which moves the channels as the
+// listening one does; the repeat is kept in frames at the output's rate. (At a rate that is not a
+// multiple of 50, a repeat of a tick count that is not one either folds to within a frame.)
 void look_for_repeat(fc14_module& m, std::uint64_t frame) {
   auto copy = std::make_unique<replayer::Song>();
   replayer::song_start(*copy, m.image);
   replayer::start_at_entry(copy->replayer, m.start_entry);
-  std::uint64_t at = 0;
+  std::uint64_t at = 0;  // ticks
   replayer::SongMoment before;
   for (std::uint32_t p = 1; p <= passes_compared; ++p) {
     const std::uint64_t end = pass_end(m, p);
     if (end <= at) break;   // a walk that hit its bound: no pass to compare
-    if (end > frame) return;
-    move_on(*copy, end - at);
+    if (audio::tick_start(end, m.rate) > frame) return;
+    move_on(*copy, (end - at) * audio::tick_frames);
     const std::uint64_t previous = at;
     at = end;
     const replayer::SongMoment now = replayer::moment_of(*copy);
     if (p > 1 && now == before) {
-      m.repeat_from = previous;
-      m.repeat_frames = end - previous;
+      m.repeat_from = audio::tick_start(previous, m.rate);
+      m.repeat_frames = audio::tick_start(end, m.rate) - m.repeat_from;
       m.repeat_looked = true;
       return;
     }
@@ -84,11 +99,12 @@ std::uint64_t folded(const fc14_module& m, std::uint64_t frame) {
 
 void seek(fc14_module& m, std::uint64_t frame) {
   if (frame < m.frames) restart(m, m.start_entry);
-  if (!m.repeat_looked && frame - m.frames > look_after_frames) look_for_repeat(m, frame);
+  if (!m.repeat_looked && frame - m.frames > look_after_seconds * m.rate)
+    look_for_repeat(m, frame);
   const std::uint64_t here = folded(m, m.frames), there = folded(m, frame);
   // Within the repeat the way on may go round once more; before it, straight on.
   const std::uint64_t way = there >= here ? there - here : there + m.repeat_frames - here;
-  move_on(m.song, std::min(way, frame - m.frames));
+  move_on(m, std::min(way, frame - m.frames));
   m.frames = frame;
 }
 

@@ -11,7 +11,7 @@ function(fuzz_target_libraries name out)
     endif()
     set(canvas_lib canvas_stb)
   endif()
-  set(libraries ${canvas_lib} replayer audio fcbuild_lib)
+  set(libraries ${canvas_lib} replayer audio songc)
   if(name MATCHES "^module_play_")  # it also plays through the C library
     list(APPEND libraries fc14)
   endif()

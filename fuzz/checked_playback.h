@@ -2,7 +2,9 @@
 // verdicts compared, and a frame hook that runs the replayer's tick and then checks what the mixer
 // is about to read. Reads inside the song block cannot be seen by AddressSanitizer, so after
 // every tick each channel's playing region and its start/length registers, plus the byte after
-// (interpolation), must lie inside the loaded sample area or the mixer's silence.
+// (interpolation), must lie inside the loaded sample area or the mixer's silence. The listening
+// mixer reads the same registers and nothing beyond them, so the same checks hold for it; at
+// 44,100 Hz it must also move the channels exactly as the exact mixer does.
 // Only this file knows how the song is put together and rendered; the targets ask it.
 #pragma once
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <span>
 
 #include "audio/channels.h"
+#include "audio/listening_mixer.h"
 #include "replayer/loader.h"
 #include "replayer/song.h"
 
@@ -79,6 +82,46 @@ inline void play(int ticks) {
   static std::uint8_t request[request_bytes];
   for (long left = long{ticks} * audio::tick_bytes; left > 0; left -= request_bytes)
     play_into(std::span(request, std::min<long>(left, request_bytes)));
+}
+
+// Renders the next `ticks` ticks of the started song with the listening mixer at `rate`, and
+// drops them.
+inline void play_listening(std::uint32_t rate, audio::Interpolation interpolation, int ticks) {
+  static const auto listening = std::make_unique<audio::ListeningMixer>();
+  static std::uint8_t request[request_bytes];
+  audio::listening_reset(*listening, rate, interpolation);
+  for (long left = long{ticks} * rate / 50 * 4; left > 0; left -= request_bytes)
+    audio::render_listening(*listening, song().mixer,
+                            std::span(request, std::min<long>(left, request_bytes)));
+}
+
+// Plays `image` (an accepted module) for `ticks` ticks twice side by side, with the exact mixer
+// and with the listening mixer at the exact mixer's rate, and aborts at the first tick after
+// which a channel's region, position, state or gains differ.
+inline void compare_listening_at_exact_rate(std::span<const std::uint8_t> image,
+                                            audio::Interpolation interpolation, int ticks) {
+  static const auto exact = std::make_unique<replayer::Song>();
+  static const auto heard = std::make_unique<replayer::Song>();
+  static const auto listening = std::make_unique<audio::ListeningMixer>();
+  static std::uint8_t pcm[audio::tick_bytes];
+  replayer::song_start(*exact, image);
+  replayer::song_start(*heard, image);
+  audio::listening_reset(*listening, platform::sound_rate, interpolation);
+  for (int t = 0; t < ticks; ++t) {
+    exact->render(pcm);
+    audio::render_listening(*listening, heard->mixer, pcm);
+    for (int n = 0; n < audio::channel_count; ++n) {
+      const audio::MixChannel& a = exact->mixer.channels[n];
+      const audio::MixChannel& b = heard->mixer.channels[n];
+      if (a.active != b.active || a.play_start - exact->replayer.sample_area !=
+                                      b.play_start - heard->replayer.sample_area ||
+          a.play_length != b.play_length || a.pos != b.pos || a.pos_frac != b.pos_frac ||
+          a.left_gain != b.left_gain || a.right_gain != b.right_gain) {
+        std::fprintf(stderr, "tick %d, channel %d: the listening mixer moves it otherwise\n", t, n);
+        std::abort();
+      }
+    }
+  }
 }
 
 inline const replayer::ReplayerState& loaded() { return song().replayer; }

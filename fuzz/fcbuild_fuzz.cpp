@@ -11,7 +11,7 @@
 #include <string>
 
 #include "replayer/loader.h"
-#include "tools/fcbuild/compiler.h"
+#include "songc/compiler.h"
 
 namespace {
 
@@ -22,10 +22,10 @@ constexpr int full_includes = 8;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   int includes = 0;
-  const fcbuild::FileLoader load = [&](const std::string&) -> std::optional<std::string> {
+  const songc::FileLoader load = [&](const std::string&) -> std::optional<std::string> {
     return ++includes <= full_includes ? text : std::string();
   };
-  const fcbuild::CompileResult result = fcbuild::compile_source(text, "fuzz.fcs", load);
+  const songc::CompileResult result = songc::compile_source(text, "fuzz.fcs", load);
   if (result.errors.empty() && replayer::check_module(result.image) != replayer::LoadError::none)
     std::abort();
   if (!result.errors.empty() && !result.image.empty()) std::abort();

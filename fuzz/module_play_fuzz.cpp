@@ -5,6 +5,9 @@
 // The C library opens the same bytes beside it: it must give the loader's verdict with the
 // loader's reason, and render exactly the same sound, in requests of another size; and a handle
 // that seeks into the last tick (skipping the nine before it unmixed) must go on with that sound.
+// Then the song plays its first 200 ms again through the listening mixer, at a rate and
+// interpolation the input's last byte picks, with the same checks; and at 44,100 Hz beside the
+// exact mixer, whose channel registers it must leave the same after every tick.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -63,5 +66,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (std::memcmp(song_sound + sought * FC14_FRAME_BYTES, library_sound,
                   (frames - sought) * FC14_FRAME_BYTES) != 0)
     fail("goes on with other sound after a seek");
+
+  struct Output {
+    std::uint32_t rate;
+    audio::Interpolation interpolation;
+  };
+  constexpr Output outputs[] = {{22'050, audio::Interpolation::smooth},  // the stretched kernel
+                                {48'000, audio::Interpolation::smooth},
+                                {44'100, audio::Interpolation::linear},
+                                {192'000, audio::Interpolation::smooth}};
+  const Output& o = outputs[data[size - 1] % std::size(outputs)];
+  fuzz_playback::start(std::span(data, size));
+  fuzz_playback::play_listening(o.rate, o.interpolation, ticks);
+  // Smooth: the longest look ahead.
+  fuzz_playback::compare_listening_at_exact_rate(std::span(data, size),
+                                                 audio::Interpolation::smooth, ticks);
   return 0;
 }

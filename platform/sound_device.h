@@ -1,9 +1,9 @@
 // The sound device as the audio output drives it: a looping ring in the one sound format
-// (sound_format.h) that the device plays from byte 0 once started, with a play position that
-// counts the bytes it has taken. Each host gives its own (SoundHost::sound_device); tests make
-// theirs. The output calls these from the thread that opens it and from its refill thread, never
-// two at once, except play_position, which any thread may read. One device serves one open output
-// at a time.
+// (sound_format.h), at the rate it is opened for, that the device plays from byte 0 once started,
+// with a play position that counts the bytes it has taken. Each host gives its own
+// (SoundHost::sound_device); tests make theirs. The output calls these from the thread that opens
+// it and from its refill thread, never two at once, except play_position, which any thread may
+// read. One device serves one open output at a time.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -18,9 +18,10 @@ class SoundDevice {
  public:
   virtual ~SoundDevice() = default;
 
-  // Takes the default output device, for `window`, with a silent ring of `ring_bytes`; false when
-  // there is none (then nothing is held).
-  virtual bool open(std::uint32_t ring_bytes, WindowToken window) = 0;
+  // Takes the default output device, for `window`, playing `rate` frames per second (see
+  // sound_format.h) from a silent ring of `ring_bytes`; false when there is none, or none at that
+  // rate (then nothing is held).
+  virtual bool open(std::uint32_t rate, std::uint32_t ring_bytes, WindowToken window) = 0;
   // Gives the device and its ring up. Never called while a refill thread may still write.
   virtual void close() = 0;
   // Bytes taken from the ring since start() (0 from open until then); the place in the ring is

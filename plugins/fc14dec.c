@@ -1,11 +1,12 @@
 /* fc14dec: maps GstNonstreamAudioDecoder's calls onto libfc14 and nothing more. Load opens the
- * gathered module (a refused one becomes an error message carrying the loader's one line), decode
- * renders the next piece, seek and tell are frame positions, the duration is one pass, and
- * num-loops sets where the output ends. The base class calls all of these on its streaming or
- * application threads with the decoder's mutex held. Around the base class's pads: the sink side
- * refuses a stream larger than any module before gathering it and says so for an empty one; the
- * source side refuses, before anything is flushed, a seek the base class or the library would
- * refuse. */
+ * gathered module (a refused one becomes an error message carrying the loader's one line) and sets
+ * the library's output to the rate downstream takes, decode renders the next piece, seek and tell
+ * are frame positions, the duration is one pass, and num-loops sets where the output ends. The
+ * properties interpolation and stereo are the library's. The base class calls all of these on its
+ * streaming or application threads with the decoder's mutex held. Around the base class's pads:
+ * the sink side refuses a stream larger than any module before gathering it and says so for an
+ * empty one; the source side refuses, before anything is flushed, a seek the base class or the
+ * library would refuse. */
 #include "fc14dec.h"
 
 #include <fc14/fc14.h>
@@ -13,14 +14,19 @@
 GST_DEBUG_CATEGORY_STATIC(fc14_dec_debug);
 #define GST_CAT_DEFAULT fc14_dec_debug
 
-/* Frames per output buffer: four ticks, 80 ms. */
-#define FC14DEC_BUFFER_FRAMES (4 * FC14_TICK_FRAMES)
+/* Output buffers hold four ticks, 80 ms. */
+#define FC14DEC_BUFFER_TICKS 4
+
+enum { PROP_0, PROP_INTERPOLATION, PROP_STEREO };
 
 struct _Fc14Dec {
   GstNonstreamAudioDecoder parent;
   fc14_module* module; /* NULL until a module loads */
   gint num_loops;      /* passes after the first; -1: without end */
   guint64 end_frame;   /* the output ends here; G_MAXUINT64 when it never does */
+  guint rate;          /* frames per second of the output */
+  fc14_interpolation interpolation; /* as asked; exact becomes smooth at a rate other than 44,100 */
+  guint stereo;        /* percent of the left/right split kept */
   gint loaded;         /* 1 once a module has loaded (read atomically by seeks) */
   /* The streaming thread's own: bytes taken from upstream for this stream, and whether the stream
    * has been refused (nothing more is taken then). */
@@ -36,6 +42,19 @@ G_DEFINE_TYPE(Fc14Dec, fc14_dec, GST_TYPE_NONSTREAM_AUDIO_DECODER)
 
 #define FC14_DEC(obj) ((Fc14Dec*)(obj))
 
+#define FC14_TYPE_DEC_INTERPOLATION (fc14_dec_interpolation_get_type())
+static GType fc14_dec_interpolation_get_type(void) {
+  static GType type = 0;
+  static const GEnumValue values[] = {
+      {FC14_INTERPOLATION_EXACT, "The intro's own mixer, bit for bit (44,100 Hz only)", "exact"},
+      {FC14_INTERPOLATION_LINEAR, "Straight lines between samples", "linear"},
+      {FC14_INTERPOLATION_SMOOTH, "Band-limited: no images of high notes", "smooth"},
+      {0, NULL, NULL}};
+  if (g_once_init_enter(&type))
+    g_once_init_leave(&type, g_enum_register_static("Fc14DecInterpolation", values));
+  return type;
+}
+
 static GstStaticPadTemplate sink_template =
     GST_STATIC_PAD_TEMPLATE(GST_NONSTREAM_AUDIO_DECODER_SINK_NAME, GST_PAD_SINK, GST_PAD_ALWAYS,
                             GST_STATIC_CAPS("audio/x-fc14"));
@@ -43,11 +62,42 @@ static GstStaticPadTemplate sink_template =
 static GstStaticPadTemplate src_template = GST_STATIC_PAD_TEMPLATE(
     GST_NONSTREAM_AUDIO_DECODER_SRC_NAME, GST_PAD_SRC, GST_PAD_ALWAYS,
     GST_STATIC_CAPS("audio/x-raw, format = (string) S16LE, layout = (string) interleaved, "
-                    "rate = (int) 44100, channels = (int) 2"));
+                    "rate = (int) [ 22050, 192000 ], channels = (int) 2"));
 
-static GstClockTime frames_to_time(guint64 frames) {
+static GstClockTime frames_to_time(const Fc14Dec* self, guint64 frames) {
   /* Rounded up, so that the base class's time-to-frames (rounding down) gives `frames` back. */
-  return gst_util_uint64_scale_int_ceil(frames, GST_SECOND, FC14_SAMPLE_RATE);
+  return gst_util_uint64_scale_int_ceil(frames, GST_SECOND, (gint)self->rate);
+}
+
+/* Frames in the first `ticks` ticks at the output's rate. */
+static guint64 ticks_to_frames(const Fc14Dec* self, guint64 ticks) {
+  return ticks * self->rate / FC14_TICKS_PER_SECOND;
+}
+
+/* The output's rate: 44,100 Hz where downstream takes it (or says nothing), else the rate it takes
+ * nearest to that. */
+static guint fc14_dec_pick_rate(GstNonstreamAudioDecoder* dec) {
+  GstPad* src = GST_NONSTREAM_AUDIO_DECODER_SRC_PAD(dec);
+  GstCaps* ours = gst_pad_get_pad_template_caps(src);
+  GstCaps* allowed;
+  GstCaps* exact;
+  gint rate = FC14_SAMPLE_RATE;
+
+  GST_NONSTREAM_AUDIO_DECODER_UNLOCK_MUTEX(dec);
+  allowed = gst_pad_peer_query_caps(src, ours);
+  GST_NONSTREAM_AUDIO_DECODER_LOCK_MUTEX(dec);
+  gst_caps_unref(ours);
+  exact = gst_caps_new_simple("audio/x-raw", "rate", G_TYPE_INT, FC14_SAMPLE_RATE, NULL);
+  if (!gst_caps_is_empty(allowed) && !gst_caps_can_intersect(allowed, exact)) {
+    allowed = gst_caps_make_writable(gst_caps_truncate(allowed));
+    gst_structure_fixate_field_nearest_int(gst_caps_get_structure(allowed, 0), "rate",
+                                           FC14_SAMPLE_RATE);
+    if (!gst_structure_get_int(gst_caps_get_structure(allowed, 0), "rate", &rate))
+      rate = FC14_SAMPLE_RATE;
+  }
+  gst_caps_unref(exact);
+  gst_caps_unref(allowed);
+  return (guint)rate;
 }
 
 /* The end of the output for `num_loops`, from the library's pass lengths. */
@@ -60,7 +110,7 @@ static void fc14_dec_place_end(Fc14Dec* self) {
   }
   passes = (guint32)MIN((gint64)self->num_loops + 1, FC14_MAX_PASSES);
   if (fc14_length_ticks(self->module, passes, &ticks) != FC14_OK) ticks = 0;
-  self->end_frame = ticks * FC14_TICK_FRAMES;
+  self->end_frame = ticks_to_frames(self, ticks);
 }
 
 static guint64 fc14_dec_frame(Fc14Dec* self) {
@@ -72,10 +122,10 @@ static guint64 fc14_dec_frame(Fc14Dec* self) {
 /* Plays on to the frame playing at *position (at most the end of the output, and never farther than
  * the library seeks, so that a loaded module never refuses) and says where the song now is. */
 static gboolean fc14_dec_move_to(Fc14Dec* self, GstClockTime* position) {
-  const guint64 frame = gst_util_uint64_scale_int(*position, FC14_SAMPLE_RATE, GST_SECOND);
+  const guint64 frame = gst_util_uint64_scale_int(*position, (gint)self->rate, GST_SECOND);
   const guint64 target = MIN(MIN(frame, self->end_frame), FC14_MAX_SEEK_FRAMES);
   if (self->module == NULL || fc14_seek(self->module, target) != FC14_OK) return FALSE;
-  *position = frames_to_time(fc14_dec_frame(self));
+  *position = frames_to_time(self, fc14_dec_frame(self));
   return TRUE;
 }
 
@@ -88,11 +138,14 @@ static gboolean fc14_dec_load_from_buffer(GstNonstreamAudioDecoder* dec, GstBuff
   Fc14Dec* self = FC14_DEC(dec);
   GstMapInfo map;
   fc14_result result;
+  fc14_interpolation interpolation;
   (void)initial_subsong;
   (void)initial_subsong_mode;
 
+  /* Asked first: the query lets go of the decoder's mutex, and no module is half set up then. */
   fc14_close(self->module);
   self->module = NULL;
+  self->rate = fc14_dec_pick_rate(dec);
   if (!gst_buffer_map(source_data, &map, GST_MAP_READ)) {
     GST_NONSTREAM_AUDIO_DECODER_UNLOCK_MUTEX(dec);
     GST_ELEMENT_ERROR(dec, STREAM, DECODE, ("could not read the module's data"), (NULL));
@@ -114,6 +167,18 @@ static gboolean fc14_dec_load_from_buffer(GstNonstreamAudioDecoder* dec, GstBuff
     return FALSE;
   }
 
+  /* The interpolation asked for, at the rate downstream takes: exact plays at 44,100 Hz only, so
+   * another rate is played smooth. */
+  interpolation = self->interpolation;
+  if (interpolation == FC14_INTERPOLATION_EXACT && self->rate != FC14_SAMPLE_RATE) {
+    GST_INFO_OBJECT(self, "downstream takes %u Hz: smooth instead of exact", self->rate);
+    interpolation = FC14_INTERPOLATION_SMOOTH;
+  }
+  if (fc14_set_output(self->module, self->rate, interpolation) != FC14_OK) {
+    self->rate = FC14_SAMPLE_RATE;
+    fc14_set_output(self->module, self->rate, FC14_INTERPOLATION_EXACT);
+  }
+  fc14_set_stereo(self->module, (int)self->stereo);
   g_atomic_int_set(&self->loaded, 1);
   self->num_loops = *initial_num_loops;
   fc14_dec_place_end(self);
@@ -121,7 +186,7 @@ static gboolean fc14_dec_load_from_buffer(GstNonstreamAudioDecoder* dec, GstBuff
       !fc14_dec_move_to(self, initial_position))
     *initial_position = 0;
   *initial_output_mode = GST_NONSTREAM_AUDIO_OUTPUT_MODE_STEADY;
-  return gst_nonstream_audio_decoder_set_output_format_simple(dec, FC14_SAMPLE_RATE,
+  return gst_nonstream_audio_decoder_set_output_format_simple(dec, self->rate,
                                                               GST_AUDIO_FORMAT_S16LE,
                                                               FC14_CHANNELS);
 }
@@ -131,7 +196,7 @@ static gboolean fc14_dec_seek(GstNonstreamAudioDecoder* dec, GstClockTime* new_p
 }
 
 static GstClockTime fc14_dec_tell(GstNonstreamAudioDecoder* dec) {
-  return frames_to_time(fc14_dec_frame(FC14_DEC(dec)));
+  return frames_to_time(FC14_DEC(dec), fc14_dec_frame(FC14_DEC(dec)));
 }
 
 static guint fc14_dec_get_num_subsongs(GstNonstreamAudioDecoder* dec) {
@@ -150,7 +215,7 @@ static GstClockTime fc14_dec_get_subsong_duration(GstNonstreamAudioDecoder* dec,
   (void)subsong;
   if (self->module == NULL || fc14_length_ticks(self->module, 1, &ticks) != FC14_OK)
     return GST_CLOCK_TIME_NONE;
-  return frames_to_time(ticks * FC14_TICK_FRAMES);
+  return frames_to_time(self, ticks_to_frames(self, ticks));
 }
 
 static gboolean fc14_dec_set_num_loops(GstNonstreamAudioDecoder* dec, gint num_loops) {
@@ -179,7 +244,7 @@ static gboolean fc14_dec_decode(GstNonstreamAudioDecoder* dec, GstBuffer** buffe
   fc14_result result;
 
   if (self->module == NULL || at >= self->end_frame) return FALSE;
-  frames = (guint)MIN(self->end_frame - at, FC14DEC_BUFFER_FRAMES);
+  frames = (guint)MIN(self->end_frame - at, ticks_to_frames(self, FC14DEC_BUFFER_TICKS));
   out = gst_nonstream_audio_decoder_allocate_output_buffer(dec, frames * FC14_FRAME_BYTES);
   if (out == NULL) return FALSE;
   if (!gst_buffer_map(out, &map, GST_MAP_WRITE)) {
@@ -212,7 +277,8 @@ static gboolean fc14_dec_seek_is_possible(Fc14Dec* self, GstEvent* event) {
   if (!g_atomic_int_get(&self->loaded) || format != GST_FORMAT_TIME || !(rate > 0)) return FALSE;
   if (start_type != GST_SEEK_TYPE_SET || start < 0) return TRUE;
   if (stop_type == GST_SEEK_TYPE_SET && stop >= 0 && start > stop) return FALSE;
-  return gst_util_uint64_scale_int((guint64)start, FC14_SAMPLE_RATE, GST_SECOND) <=
+  /* The rate is set at the load, before `loaded`. */
+  return gst_util_uint64_scale_int((guint64)start, (gint)self->rate, GST_SECOND) <=
              FC14_MAX_SEEK_FRAMES ||
          self->num_loops >= 0;
 }
@@ -239,6 +305,44 @@ static gboolean fc14_dec_src_event(GstPad* pad, GstObject* parent, GstEvent* eve
     }
   }
   return base_src_event(pad, parent, event);
+}
+
+/* interpolation takes effect at the next load (the element is in READY or NULL then); stereo at
+ * once, under the decoder's mutex. */
+static void fc14_dec_set_property(GObject* object, guint id, const GValue* value,
+                                  GParamSpec* pspec) {
+  Fc14Dec* self = FC14_DEC(object);
+  GST_NONSTREAM_AUDIO_DECODER_LOCK_MUTEX(&self->parent);
+  switch (id) {
+    case PROP_INTERPOLATION:
+      self->interpolation = (fc14_interpolation)g_value_get_enum(value);
+      break;
+    case PROP_STEREO:
+      self->stereo = g_value_get_uint(value);
+      if (self->module != NULL) fc14_set_stereo(self->module, (int)self->stereo);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, pspec);
+      break;
+  }
+  GST_NONSTREAM_AUDIO_DECODER_UNLOCK_MUTEX(&self->parent);
+}
+
+static void fc14_dec_get_property(GObject* object, guint id, GValue* value, GParamSpec* pspec) {
+  Fc14Dec* self = FC14_DEC(object);
+  GST_NONSTREAM_AUDIO_DECODER_LOCK_MUTEX(&self->parent);
+  switch (id) {
+    case PROP_INTERPOLATION:
+      g_value_set_enum(value, self->interpolation);
+      break;
+    case PROP_STEREO:
+      g_value_set_uint(value, self->stereo);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, pspec);
+      break;
+  }
+  GST_NONSTREAM_AUDIO_DECODER_UNLOCK_MUTEX(&self->parent);
 }
 
 /* The base class gathers everything upstream sends until the end of the stream (or the size
@@ -305,6 +409,21 @@ static void fc14_dec_class_init(Fc14DecClass* klass) {
 
   GST_DEBUG_CATEGORY_INIT(fc14_dec_debug, "fc14dec", 0, "FC14 module decoder");
   object_class->finalize = fc14_dec_finalize;
+  object_class->set_property = fc14_dec_set_property;
+  object_class->get_property = fc14_dec_get_property;
+  g_object_class_install_property(
+      object_class, PROP_INTERPOLATION,
+      g_param_spec_enum("interpolation", "Interpolation",
+                        "How the channels are read: exact is the intro's own sound at 44,100 Hz "
+                        "(played smooth when downstream takes another rate)",
+                        FC14_TYPE_DEC_INTERPOLATION, FC14_INTERPOLATION_EXACT,
+                        G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS | GST_PARAM_MUTABLE_READY));
+  g_object_class_install_property(
+      object_class, PROP_STEREO,
+      g_param_spec_uint("stereo", "Stereo",
+                        "Percent of the hard left/right split kept: 100 leaves it, 0 is mono",
+                        0, 100, 100,
+                        G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS | GST_PARAM_MUTABLE_PLAYING));
   gst_element_class_add_static_pad_template(element_class, &sink_template);
   gst_element_class_add_static_pad_template(element_class, &src_template);
   gst_element_class_set_static_metadata(
@@ -331,6 +450,9 @@ static void fc14_dec_init(Fc14Dec* self) {
   self->module = NULL;
   self->num_loops = 0;
   self->end_frame = G_MAXUINT64;
+  self->rate = FC14_SAMPLE_RATE;
+  self->interpolation = FC14_INTERPOLATION_EXACT;
+  self->stereo = 100;
   self->loaded = 0;
   self->received = 0;
   self->refused = FALSE;

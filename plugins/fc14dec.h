@@ -1,7 +1,8 @@
 /* fc14dec: the GStreamer element that plays FC14 modules. It takes the whole module from its sink
- * pad (the base class gathers it), hands it to libfc14 and gives 44,100 Hz S16LE stereo on its
- * source pad: one pass of the song, or more when num-loops asks, then the end of the stream.
- * Its calls run on the base class's threads with the decoder's mutex held. */
+ * pad (the base class gathers it), hands it to libfc14 and gives S16LE stereo on its source pad,
+ * at 44,100 Hz or the rate downstream takes (22,050 to 192,000): one pass of the song, or more
+ * when num-loops asks, then the end of the stream. Its calls run on the base class's threads with
+ * the decoder's mutex held. */
 #ifndef FC14DEC_H
 #define FC14DEC_H
 

@@ -69,6 +69,35 @@ constexpr std::uint8_t info_instrument = 0x3F;   // volume-sequence number
 constexpr std::uint8_t info_porta_on = 0x80;     // with the next row's info byte as the value
 constexpr std::uint8_t info_porta_off = 0x40;    // on a row without a note
 
+// What one row of a pattern tells the sequencer, read from the pattern's 64 bytes (and, for a
+// portamento's value on the last row, the first info byte of the pattern after it in the table,
+// `next_info`, as the sequencer reads it).
+struct RowMeaning {
+  bool ends = false;             // the pattern ends here: this row and the rest are not played
+  std::uint8_t note = 0;         // 1-127 starts a note (before the entry's note transpose); 0 none
+  std::uint8_t instrument = 0;   // volume sequence (before the entry's sound transpose)
+  bool porta_on = false;         // portamento starts, at speed `porta_value`
+  bool porta_off = false;        // portamento stops (a row without a note)
+  std::uint8_t porta_value = 0;
+};
+inline RowMeaning read_row(std::span<const std::uint8_t, entry_bytes> pattern, std::uint32_t row,
+                           std::uint8_t next_info) {
+  RowMeaning m;
+  const std::uint8_t n = pattern[row_bytes * row];
+  const std::uint8_t info = pattern[row_bytes * row + 1];
+  if (n == note_pattern_end) {
+    m.ends = true;
+    return m;
+  }
+  m.note = n & note_mask;
+  m.instrument = m.note != 0 ? info & info_instrument : 0;
+  m.porta_on = (info & info_porta_on) != 0;
+  m.porta_off = n == 0 && !m.porta_on && (info & info_porta_off) != 0;
+  if (m.porta_on)
+    m.porta_value = row + 1 < rows_per_pattern ? pattern[row_bytes * (row + 1) + 1] : next_info;
+  return m;
+}
+
 // ---- Volume sequences: a 5-byte head, then the envelope ----
 constexpr std::uint32_t vol_speed_at = 0;      // ticks per envelope step
 constexpr std::uint32_t vol_freq_seq_at = 1;   // frequency sequence of the instrument

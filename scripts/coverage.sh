@@ -28,7 +28,7 @@ llvm-profdata-14 merge -sparse "$build"/profiles/*.profraw -o "$build/fuzz.profd
 objects=()
 for t in "${targets[@]}"; do objects+=(-object "$build/tests/regressions/$t"); done
 sources=(replayer/ audio/ canvas/bmp_decode.cpp canvas/png_decode.cpp canvas/png_decode_stb.cpp
-         tools/fcbuild/)
+         songc/)
 # Each target defines its own LLVMFuzzerTestOneInput; llvm-cov warns that those "have mismatched
 # data". They are not among the files reported.
 cov() {
@@ -43,7 +43,7 @@ cov report -show-region-summary=false -show-instantiation-summary=false "${sourc
 
 echo
 echo "== By area: lines reached, branches taken"
-awk '$1 ~ /^(replayer|audio|canvas|tools\/fcbuild)\// {
+awk '$1 ~ /^(replayer|audio|canvas|songc)\// {
        area = $1; sub(/\/[^\/]*$/, "", area)
        lines[area] += $5; missed_lines[area] += $6; branches[area] += $8; missed_branches[area] += $9 }
      END { for (a in lines)

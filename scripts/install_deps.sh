@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 want=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev libx11-dev libxi-dev
       libxdamage-dev libcli11-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
       libstb-dev libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
-      libsndfile1-dev libsamplerate0-dev)
+      libsndfile1-dev libfftw3-dev)
 if [ "${1:-build}" = test ]; then
   want+=(xvfb openbox xdotool wmctrl x11-utils imagemagick sox clang libclang-rt-14-dev llvm-14
          procps emscripten chromium nodejs ffmpeg)

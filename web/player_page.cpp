@@ -1,9 +1,10 @@
 // The player page's program: the entry points exported to its script (site/player-page.js). A
 // module file the page has read is opened by the C library with the loader's checks; it plays
 // live through the stream output (lead-in, ring, 40 ms refill) on the browser's host, from a
-// chosen sequence entry with a chosen stereo narrowing, through the status tap that fcplay's live
-// player uses too; the status reports what is heard; a WAV export renders it offline. Main thread
-// only: the page calls these from its event callbacks, and the output's refill step runs from the
+// chosen sequence entry with a chosen stereo narrowing and interpolation (exact at 44,100 Hz, or
+// linear or smooth at the browser's own rate), through the status tap that fcplay's live player
+// uses too; the status reports what is heard; a WAV export renders it offline. Main thread only:
+// the page calls these from its event callbacks, and the output's refill step runs from the
 // page's timer.
 #include <cstdint>
 #include <string>
@@ -17,6 +18,7 @@
 #include "platform/web/web_host.h"
 #include "replayer/module_file.h"
 #include "tools/fcplay/live_status.h"
+#include "tools/fcplay/pattern_view.h"
 #include "tools/fcplay/status_line.h"
 #include "web/wav_export.h"
 
@@ -27,7 +29,10 @@ fc14_module* module = nullptr;    // the live handle, while a module is open
 fc14_info info{};
 std::uint32_t start_entry = 0;
 int stereo_percent = 100;
+fc14_interpolation quality = FC14_INTERPOLATION_EXACT;
+std::uint32_t rate = FC14_SAMPLE_RATE;  // the device's, at which the song is rendered
 std::uint64_t length_ticks = 0;  // one pass from the start entry
+std::uint64_t first_tick = 0;    // of the song (from the start entry) where the playback began
 platform::WebHost host;
 fcplay::ModuleSource source;
 audio::StatusTap tap;
@@ -41,17 +46,56 @@ enum StatusField { heard_state, levels };
 enum HeardState { idle, lead_in, song };
 std::uint32_t status[levels + FC14_VOICES] = {};
 std::string status_text;  // fcplay's status line for the same moment
+std::string pattern_text;  // fcplay's pattern view for the same moment, its lines joined
 
 // The facts the page shows after player_open, in this order.
 std::uint32_t facts[7] = {};
 
 void stop_playing() { audio::output_stop(output); }
 
+// The device for an interpolation: exact plays at 44,100 Hz only; linear and smooth at the rate
+// the browser's device runs at (44,100 Hz where that lies outside what the library plays).
+std::uint32_t prepare_device(fc14_interpolation q) {
+  if (q == FC14_INTERPOLATION_EXACT) return host.prepare_sound(FC14_SAMPLE_RATE);
+  const std::uint32_t own = host.prepare_sound(0);
+  if (own >= FC14_MIN_RATE && own <= FC14_MAX_RATE) return own;
+  return host.prepare_sound(FC14_SAMPLE_RATE);
+}
+
+// Plays the open module from sequence entry `entry`, `first_tick` ticks on, after the 400 ms of
+// silence every live playback begins with: 1 when it plays, 0 without a module or a sound device.
+int play_at(std::uint32_t entry, std::uint64_t tick) {
+  stop_playing();
+  if (module == nullptr || fc14_start_at(module, entry) != FC14_OK) return 0;
+  start_entry = entry;
+  first_tick = tick;
+  fc14_set_stereo(module, stereo_percent);
+  if (fc14_set_output(module, rate, quality) != FC14_OK) return 0;
+  fc14_seek(module, audio::tick_start(tick, rate));
+  fc14_length_ticks(module, 1, &length_ticks);
+  source = fcplay::ModuleSource(module);
+  tap.reset(source, fcplay::take_status, module, audio::StatusTap::no_limit, rate);
+  host.hold_sound(false);
+  if (audio::output_open(output, host, host.foreground_window(), tap, rate) != 0) return 0;
+  return audio::output_start(output) ? 1 : 0;
+}
+
+// What is heard now, counted in ticks of the song from the start entry.
+audio::StatusTap::Heard heard_now() {
+  audio::StatusTap::Heard heard = tap.heard(host.sound_device().play_position());
+  heard.ticks += first_tick;
+  return heard;
+}
+
 }  // namespace
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void player_prepare() { host.prepare_sound(); }
+// Makes the sound device ready; the rate it plays.
+EMSCRIPTEN_KEEPALIVE std::uint32_t player_prepare() {
+  rate = prepare_device(quality);
+  return rate;
+}
 
 // 0 when a file of `size` bytes may be a module; otherwise why not (the file's own reasons, as
 // when a file is read from disk): empty, or far larger than any module.
@@ -98,17 +142,20 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* player_facts() { return facts; }
 
 // Plays the open module from sequence entry `entry` (400 ms of silence first, as every live
 // playback begins): 1 when it plays, 0 without a module or a sound device.
-EMSCRIPTEN_KEEPALIVE int player_play_from(std::uint32_t entry) {
+EMSCRIPTEN_KEEPALIVE int player_play_from(std::uint32_t entry) { return play_at(entry, 0); }
+
+// Chooses the interpolation (0 exact, 1 linear, 2 smooth) and with it the device's rate, which it
+// returns. What plays goes on from the tick heard, after the lead-in's silence; a held playback
+// plays again.
+EMSCRIPTEN_KEEPALIVE std::uint32_t player_set_quality(int q) {
+  if (q < FC14_INTERPOLATION_EXACT || q > FC14_INTERPOLATION_SMOOTH) return rate;
+  const bool playing = output.output_ok.load() != 0;
+  const std::uint64_t heard = playing ? heard_now().ticks : 0;
   stop_playing();
-  if (module == nullptr || fc14_start_at(module, entry) != FC14_OK) return 0;
-  start_entry = entry;
-  fc14_set_stereo(module, stereo_percent);
-  fc14_length_ticks(module, 1, &length_ticks);
-  source = fcplay::ModuleSource(module);
-  tap.reset(source, fcplay::take_status, module);
-  host.hold_sound(false);
-  if (audio::output_open(output, host, host.foreground_window(), tap) != 0) return 0;
-  return audio::output_start(output) ? 1 : 0;
+  quality = static_cast<fc14_interpolation>(q);
+  rate = prepare_device(quality);
+  if (playing) play_at(start_entry, heard);
+  return rate;
 }
 
 // Holds (1) or continues (0) the playback where it is.
@@ -126,23 +173,30 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* player_status() {
     status[heard_state] = idle;
     return status;
   }
-  const audio::StatusTap::Heard heard = tap.heard(host.sound_device().play_position());
+  const audio::StatusTap::Heard heard = heard_now();
   const fcplay::StatusInfo s = fcplay::heard_status(heard, info.sequence_entries, length_ticks);
   status[heard_state] = heard.lead_in ? lead_in : song;
   for (int v = 0; v < FC14_VOICES; ++v) status[levels + v] = s.levels[v];
   status_text = fcplay::status_line(s);
+  pattern_text.clear();
+  for (const std::string& line : fcplay::pattern_view(module, s.entry, s.row))
+    pattern_text += line + "\n";
   return status;
 }
 
 // fcplay's status line for what player_status last reported; empty while nothing plays.
 EMSCRIPTEN_KEEPALIVE const char* player_status_line() { return status_text.c_str(); }
 
-// Begins the WAV export of the open module from the start entry with the stereo narrowing:
-// its size in bytes, or -1 when one pass is longer than one WAV file can hold, or -2 without a
-// module.
+// fcplay's pattern view (the four voices' rows around the heard one) for the same moment, one
+// line a row; empty while nothing plays.
+EMSCRIPTEN_KEEPALIVE const char* player_pattern_view() { return pattern_text.c_str(); }
+
+// Begins the WAV export of the open module from the start entry with the stereo narrowing, the
+// interpolation and the device's rate: its size in bytes, or -1 when one pass is longer than one
+// WAV file can hold, or -2 without a module.
 EMSCRIPTEN_KEEPALIVE double player_wav_begin() {
   if (module == nullptr) return -2;
-  switch (wav.begin(image, start_entry, stereo_percent)) {
+  switch (wav.begin(image, start_entry, stereo_percent, rate, quality)) {
     case web::WavExport::Start::ready: return static_cast<double>(wav.total_bytes());
     case web::WavExport::Start::too_long: return -1;
     case web::WavExport::Start::refused: break;

@@ -7,20 +7,23 @@
 namespace web {
 
 WavExport::Start WavExport::begin(std::span<const std::uint8_t> image, std::uint32_t entry,
-                                  int stereo_percent) {
+                                  int stereo_percent, std::uint32_t rate,
+                                  fc14_interpolation interpolation) {
   end();
   fc14_result r = fc14_open_memory(image.data(), image.size(), &module_);
   std::uint64_t ticks = 0;
   if (r == FC14_OK) r = fc14_start_at(module_, entry);
   if (r == FC14_OK) r = fc14_set_stereo(module_, stereo_percent);
+  if (r == FC14_OK) r = fc14_set_output(module_, rate, interpolation);
   if (r == FC14_OK) r = fc14_length_ticks(module_, 1, &ticks);
-  const bool too_long = ticks * FC14_TICK_FRAMES * FC14_FRAME_BYTES > fcplay::wav_max_data_bytes;
+  const std::uint64_t frames = ticks * rate / FC14_TICKS_PER_SECOND;
+  const bool too_long = frames * FC14_FRAME_BYTES > fcplay::wav_max_data_bytes;
   if (r != FC14_OK || too_long) {
     end();
     return too_long ? Start::too_long : Start::refused;
   }
-  frames_ = frames_left_ = ticks * FC14_TICK_FRAMES;
-  header_ = fcplay::wav_header(static_cast<std::uint32_t>(frames_ * FC14_FRAME_BYTES));
+  frames_ = frames_left_ = frames;
+  header_ = fcplay::wav_header(static_cast<std::uint32_t>(frames_ * FC14_FRAME_BYTES), rate);
   return Start::ready;
 }
 

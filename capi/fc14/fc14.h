@@ -5,10 +5,14 @@
  * mixer, with no sound device underneath. A handle holds one module and its place in the song;
  * rendering it yields the song tick by tick (one tick per 20 ms, 882 frames) for as long as
  * asked, since a song has no end: it wraps from its last sequence entry back to the first.
- * fc14_length_ticks says how long one pass (or several) lasts.
+ * fc14_length_ticks says how long one pass (or several) lasts. For listening, fc14_set_output
+ * chooses another way to read the channels (linear or band-limited interpolation) and any rate
+ * from 22,050 to 192,000 Hz; the exact sound at 44,100 Hz stays the default.
  *
  * Units. A frame is one stereo sample: two signed 16-bit little-endian values, left then right,
- * 4 bytes (FC14_FRAME_BYTES). A tick is 882 frames (FC14_TICK_FRAMES), 20 ms of sound.
+ * 4 bytes (FC14_FRAME_BYTES). A tick is 20 ms of sound: 882 frames (FC14_TICK_FRAMES) at
+ * 44,100 Hz. At another rate r, tick k begins at frame floor(k x r / 50), so the first t ticks
+ * take floor(t x r / 50) frames (960 a tick at 48,000 Hz).
  *
  * Threads. There is no global state: any number of handles may be open at once, and different
  * handles may be used on different threads at the same time. One handle is used by one thread
@@ -51,15 +55,17 @@
 extern "C" {
 #endif
 
-#define FC14_SAMPLE_RATE 44100 /* frames per second */
+#define FC14_SAMPLE_RATE 44100 /* frames per second: the exact rate, and a new handle's */
 #define FC14_CHANNELS 2        /* left, right */
 #define FC14_FRAME_BYTES 4     /* one frame: two signed 16-bit little-endian values */
-#define FC14_TICK_FRAMES 882   /* frames per tick (20 ms) */
+#define FC14_TICK_FRAMES 882   /* frames per tick (20 ms) at 44,100 Hz */
 #define FC14_TICKS_PER_SECOND 50
 #define FC14_SAMPLES 10        /* sample slots of a module */
 #define FC14_WAVEFORMS 80      /* waveform slots of a module */
 #define FC14_VOICES 4
 #define FC14_MAX_PASSES 1000   /* the most passes fc14_length_ticks measures at once */
+#define FC14_MIN_RATE 22050    /* frames per second that linear and smooth output ranges over */
+#define FC14_MAX_RATE 192000
 /* The farthest fc14_seek goes: 2^32 frames, 27 hours. */
 #define FC14_MAX_SEEK_FRAMES 4294967296ull
 /* The largest module image either open takes: 64 MiB, far more than any module holds. Callers that
@@ -91,6 +97,14 @@ typedef enum fc14_result {
   FC14_ERROR_SAMPLE_DATA_TOO_BIG = 28, /* more than 81,920 bytes of sample data */
   FC14_ERROR_SAMPLE_DATA_OUTSIDE = 29
 } fc14_result;
+
+/* How fc14_render reads each channel's samples (see fc14_set_output). */
+typedef enum fc14_interpolation {
+  FC14_INTERPOLATION_EXACT = 0,  /* the intro's own mixer, bit for bit; 44,100 Hz only */
+  FC14_INTERPOLATION_LINEAR = 1, /* straight lines between a channel's samples */
+  FC14_INTERPOLATION_SMOOTH = 2  /* band-limited (a windowed sinc): high notes fold no images
+                                    back into the audible band */
+} fc14_interpolation;
 
 /* An open module and its place in the song. */
 typedef struct fc14_module fc14_module;
@@ -127,6 +141,25 @@ typedef struct fc14_status {
   uint64_t frames;            /* frames rendered since the song (re)started */
 } fc14_status;
 
+/* One row of a pattern as the song plays it (what a tracker shows in a row). */
+typedef struct fc14_row {
+  uint8_t note;        /* 1 to 127: a note starts, as written (before the entry's note transpose,
+                          see fc14_pattern); 0: no note */
+  uint8_t instrument;  /* with a note: its instrument (volume sequence), as written */
+  uint8_t portamento;  /* 0 none, 1 starts (at speed porta_value), 2 stops */
+  uint8_t porta_value;
+  uint8_t played;      /* 0 from the row where the pattern ends early on: not played */
+} fc14_row;
+
+/* What one voice plays at one sequence entry: its pattern, the entry's transposes for the voice
+ * and the pattern's 32 rows. */
+typedef struct fc14_pattern {
+  uint32_t pattern;         /* number in the module's pattern table */
+  int32_t note_transpose;   /* semitones added to each note */
+  int32_t sound_transpose;  /* added to each instrument number */
+  fc14_row rows[32];
+} fc14_pattern;
+
 /* The library's version, "MAJOR.MINOR.PATCH" (as `pkg-config --modversion fc14` says of the
  * installed header). Never null; a static string. */
 FC14_API const char* fc14_version(void);
@@ -151,7 +184,8 @@ FC14_API fc14_result fc14_open_file(const char* path, fc14_module** module);
 FC14_API void fc14_close(fc14_module* module);
 
 /* Renders the next `frames` frames into `pcm` (frames x 4 bytes, see Units). The first frame after
- * opening, fc14_start_at or fc14_seek to 0 is the song's first tick: there is no lead-in. (The
+ * opening, fc14_set_output, fc14_start_at or fc14_seek to 0 is the song's first tick: there is no
+ * lead-in. (The
  * intro and fcplay start live playback with 400 ms of silence, 17,640 frames of zeros; a caller
  * who wants the same writes them itself.) Any split of a render into calls gives the same bytes. */
 FC14_API fc14_result fc14_render(fc14_module* module, void* pcm, size_t frames);
@@ -161,17 +195,28 @@ FC14_API fc14_result fc14_render(fc14_module* module, void* pcm, size_t frames);
  * 100 (the default) leaves the mixer's output untouched, 0 is mono. 0 to 100. */
 FC14_API fc14_result fc14_set_stereo(fc14_module* module, int percent);
 
+/* Chooses what fc14_render gives: `rate` frames per second and how the channels are read. The
+ * exact interpolation plays at 44,100 Hz (FC14_SAMPLE_RATE) only, and a new handle starts with it;
+ * linear and smooth play at any rate from FC14_MIN_RATE to FC14_MAX_RATE (with the same voices,
+ * loops, volumes and pans). The song still ticks 50 times per second of sound (see Units). Puts
+ * the song back at its start (the entry of the last fc14_start_at, frame 0), since frames then
+ * count at the new rate; the stereo narrowing is kept. Any other rate or interpolation is
+ * FC14_ERROR_ARGUMENT and changes nothing. */
+FC14_API fc14_result fc14_set_output(fc14_module* module, uint32_t rate,
+                                     fc14_interpolation interpolation);
+
 /* Restarts the song so that its first tick is a row step landing on sequence entry `entry`
  * (below info.sequence_entries), at the speed the song has there when played from the start, as
  * `fcplay --from`. Entry 0 is the song's own start. Later seeks and lengths count from here. */
 FC14_API fc14_result fc14_start_at(fc14_module* module, uint32_t entry);
 
-/* Places the song `frame` frames after its start (the entry of the last fc14_start_at, else 0),
- * at most FC14_MAX_SEEK_FRAMES, as if that many frames had been rendered. Plays on to the point
- * without mixing what it passes, from the current place when it lies ahead, else from the start:
- * an hour of song takes some milliseconds. A song that comes back to the very same state at the
- * end of a pass (most do, after their first or second) is placed in time bounded by a few passes
- * however far the frame lies. */
+/* Places the song `frame` frames (at the output's rate) after its start (the entry of the last
+ * fc14_start_at, else 0), at most FC14_MAX_SEEK_FRAMES, as if that many frames had been rendered.
+ * Plays on to the point from the current place when it lies ahead, else from the start: the exact
+ * interpolation without mixing what it passes (an hour of song takes some milliseconds), linear
+ * and smooth mixing their way there (some hundred milliseconds). A song that comes back to the
+ * very same state at the end of a pass (most do, after their first or second) is placed in time
+ * bounded by a few passes however far the frame lies. */
 FC14_API fc14_result fc14_seek(fc14_module* module, uint64_t frame);
 
 /* The module's facts. */
@@ -179,12 +224,21 @@ FC14_API fc14_result fc14_get_info(const fc14_module* module, fc14_info* info);
 
 /* Ticks in `passes` passes of the song from its start (see fc14_seek), 0 to FC14_MAX_PASSES. A
  * pass ends when the song moves on from its last sequence entry back to entry 0; the first pass
- * from a later entry runs to the end of the song. Frames are ticks x FC14_TICK_FRAMES. */
+ * from a later entry runs to the end of the song. Frames are ticks x FC14_TICK_FRAMES at
+ * 44,100 Hz, floor(ticks x rate / 50) at another rate. */
 FC14_API fc14_result fc14_length_ticks(const fc14_module* module, uint32_t passes,
                                        uint64_t* ticks);
 
 /* Where the song is now. Before the first tick: the start entry, row 0, the starting speed. */
 FC14_API fc14_result fc14_get_status(const fc14_module* module, fc14_status* status);
+
+/* The pattern voice `voice` (0 to 3) plays at sequence entry `entry` (below
+ * info.sequence_entries), with its rows as the song reads them: with fc14_get_status's entry and
+ * row, the rows a player shows around the one playing. It reads only what opening the module
+ * stored, which playing never changes, so it may be called while another thread renders the
+ * handle. */
+FC14_API fc14_result fc14_get_pattern(const fc14_module* module, uint32_t entry, uint32_t voice,
+                                      fc14_pattern* pattern);
 
 #ifdef __cplusplus
 }

@@ -26,9 +26,10 @@ constexpr int probe_buffer_frames = 16;
 
 // The ring's format; the device thread of a probe only ever plays silence.
 static_assert(sound_sample_bits == 16, "AUDIO_S16LSB below");
-SDL_AudioSpec wanted_spec(int frames, SDL_AudioCallback callback, void* userdata) {
+SDL_AudioSpec wanted_spec(std::uint32_t rate, int frames, SDL_AudioCallback callback,
+                          void* userdata) {
   SDL_AudioSpec want{};
-  want.freq = static_cast<int>(sound_rate);
+  want.freq = static_cast<int>(rate);
   want.format = AUDIO_S16LSB;
   want.channels = static_cast<Uint8>(sound_channels);
   want.samples = static_cast<Uint16>(frames);
@@ -39,8 +40,9 @@ SDL_AudioSpec wanted_spec(int frames, SDL_AudioCallback callback, void* userdata
 
 // No changes allowed: SDL converts if the hardware wants another format, so the callback always
 // sees exactly the ring's format.
-SDL_AudioDeviceID open_sdl(int frames, SDL_AudioCallback callback, void* userdata) {
-  SDL_AudioSpec want = wanted_spec(frames, callback, userdata);
+SDL_AudioDeviceID open_sdl(std::uint32_t rate, int frames, SDL_AudioCallback callback,
+                           void* userdata) {
+  SDL_AudioSpec want = wanted_spec(rate, frames, callback, userdata);
   SDL_AudioSpec have{};
   return SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
 }
@@ -51,7 +53,7 @@ SDL_AudioDeviceID open_sdl(int frames, SDL_AudioCallback callback, void* userdat
 // only probed here (opened with a small buffer and closed again, its thread playing at most a few
 // milliseconds of silence) and opened for good at start: a recording of the output then begins
 // exactly with the ring's first byte. (SDL's disk driver starts its file afresh on each open.)
-bool SdlSoundDevice::open(std::uint32_t ring_bytes, WindowToken) {
+bool SdlSoundDevice::open(std::uint32_t rate, std::uint32_t ring_bytes, WindowToken) {
   close();
   read_.store(0);
   played_.store(0);
@@ -59,7 +61,7 @@ bool SdlSoundDevice::open(std::uint32_t ring_bytes, WindowToken) {
   audio_initialised_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   if (audio_initialised_) {
     const SDL_AudioDeviceID probe = open_sdl(
-        probe_buffer_frames,
+        rate, probe_buffer_frames,
         [](void*, Uint8* stream, int len) { std::memset(stream, 0, static_cast<std::size_t>(len)); },
         nullptr);
     if (probe != 0) {
@@ -67,6 +69,7 @@ bool SdlSoundDevice::open(std::uint32_t ring_bytes, WindowToken) {
       ring_.reset(new (std::nothrow) std::uint8_t[ring_bytes]());
       if (ring_ && ring_bytes > 0) {
         size_ = ring_bytes;
+        rate_ = rate;
         return true;
       }
     }
@@ -121,8 +124,8 @@ bool SdlSoundDevice::start() {
   if (size_ == 0) return false;
   if (device_ == 0) {
     device_ = open_sdl(
-        device_buffer_frames, [](void* self, Uint8* stream, int len) { feed(self, stream, len); },
-        this);
+        rate_, device_buffer_frames,
+        [](void* self, Uint8* stream, int len) { feed(self, stream, len); }, this);
     if (device_ == 0) return false;
   }
   SDL_LockAudioDevice(device_);

@@ -18,7 +18,7 @@ class SdlSoundDevice final : public SoundDevice {
   SdlSoundDevice& operator=(const SdlSoundDevice&) = delete;
   ~SdlSoundDevice() override { close(); }
 
-  bool open(std::uint32_t ring_bytes, WindowToken window) override;
+  bool open(std::uint32_t rate, std::uint32_t ring_bytes, WindowToken window) override;
   void close() override;
   std::uint64_t play_position() override { return played_.load(std::memory_order_acquire); }
   bool write(std::uint32_t offset, std::span<const std::uint8_t> bytes) override;
@@ -32,6 +32,7 @@ class SdlSoundDevice final : public SoundDevice {
   bool audio_initialised_ = false;
   std::unique_ptr<std::uint8_t[]> ring_;
   std::uint32_t size_ = 0;
+  std::uint32_t rate_ = 0;  // frames per second, as opened
   std::atomic<std::uint32_t> read_{0};  // next byte the device takes
   std::atomic<std::uint64_t> played_{0};
   std::atomic<std::uint32_t> published_{0};  // bumped by write: orders the ring's bytes for feed

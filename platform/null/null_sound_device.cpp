@@ -9,9 +9,10 @@ namespace {
 constexpr std::uint64_t ns_per_second = 1'000'000'000;
 }  // namespace
 
-bool NullSoundDevice::open(std::uint32_t ring_bytes, WindowToken) {
+bool NullSoundDevice::open(std::uint32_t rate, std::uint32_t ring_bytes, WindowToken) {
   NullSoundDevice::close();
   played_.store(0);
+  rate_.store(rate);
   ring_bytes_.store(ring_bytes);
   return ring_bytes > 0;
 }
@@ -27,8 +28,8 @@ std::uint64_t NullSoundDevice::elapsed_bytes() const {
   const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count();
   if (ns <= 0) return 0;
   const auto n = static_cast<std::uint64_t>(ns);
-  const std::uint64_t frames =
-      n / ns_per_second * sound_rate + n % ns_per_second * sound_rate / ns_per_second;
+  const std::uint64_t rate = rate_.load();
+  const std::uint64_t frames = n / ns_per_second * rate + n % ns_per_second * rate / ns_per_second;
   return frames * sound_frame_bytes;
 }
 

@@ -24,11 +24,13 @@ void web_timer_start(const void* timer, std::uint32_t period_ms, void (*step)(vo
 void web_timer_stop(const void* timer);
 void web_timers_end();
 
-// Web Audio: the context, at `rate` frames a second, made ready before the first gesture; a ring
-// of ring_bytes opened (1) or not (0: no Web Audio in this browser); bytes copied into it; looping
-// playback from byte 0 started (1) or refused (0) and stopped; the bytes played since the start;
-// the context's clock held (1) or released (0); the context closed for good.
+// Web Audio: the context made ready before the first gesture (at `rate`, or the device's own rate
+// for 0; one at another rate is closed first) and its rate (0 without one); a ring of ring_bytes
+// opened (1) or not (0: no Web Audio in this browser); bytes copied into it; looping playback from
+// byte 0 started (1) or refused (0) and stopped; the bytes played since the start; the context's
+// clock held (1) or released (0); the context closed for good.
 void web_sound_prepare(std::uint32_t rate);
+std::uint32_t web_sound_rate();
 int web_sound_open(std::uint32_t ring_bytes);
 void web_sound_close();
 void web_sound_write(std::uint32_t offset, const std::uint8_t* data, std::uint32_t length);

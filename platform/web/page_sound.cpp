@@ -2,13 +2,13 @@
 // Main thread only.
 #include "platform/web/page_sound.h"
 
-#include "platform/sound_format.h"
 #include "platform/web/page_imports.h"
 
 namespace platform::web {
 
-bool PageSoundDevice::open(std::uint32_t ring_bytes, WindowToken) {
+bool PageSoundDevice::open(std::uint32_t rate, std::uint32_t ring_bytes, WindowToken) {
   if (ring_bytes_ != 0 || ring_bytes == 0 || ring_bytes % sound_frame_bytes != 0) return false;
+  if (web_sound_rate() != rate) return false;
   if (web_sound_open(ring_bytes) == 0) return false;
   ring_bytes_ = ring_bytes;
   return true;
@@ -34,7 +34,10 @@ bool PageSoundDevice::start() { return ring_bytes_ != 0 && web_sound_start() != 
 
 void PageSoundDevice::stop() { web_sound_stop(); }
 
-void prepare_sound() { web_sound_prepare(sound_rate); }
+std::uint32_t prepare_sound(std::uint32_t rate) {
+  web_sound_prepare(rate);
+  return web_sound_rate();
+}
 
 void hold_sound(bool hold) { web_sound_hold(hold ? 1 : 0); }
 

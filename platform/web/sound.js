@@ -1,5 +1,5 @@
 // The sound half of the web platform, an emscripten library: an AudioContext at the rate the C++
-// side gives (the sound format's) whose AudioWorklet processor holds a copy of the device's ring
+// side gives (or the browser's own) whose AudioWorklet processor holds a copy of the device's ring
 // and plays it in a loop from byte 0 (4 bytes a frame: left, then right, signed 16-bit
 // little-endian). Writes go into the page's copy and, once the processor exists, are posted to it.
 // The play position is the count of frames the processor last reported played (every other render
@@ -8,6 +8,8 @@
 mergeInto(LibraryManager.library, {
   $webSound: {
     context: null,   // made before the first gesture, resumed by one
+    ownRate: false,  // the context runs at the device's own rate, not at one asked for
+    listening: false,  // the gestures that resume the context are listened to
     loaded: null,    // resolves to true once the processor's module is in the context
     ring: null,      // the page's copy of the ring while the device is open
     node: null,      // the processor's node while playing
@@ -51,23 +53,39 @@ mergeInto(LibraryManager.library, {
     },
   },
 
+  // A context at `rate` frames per second, or at the device's own rate for 0. One made before at
+  // another rate is closed first (the device must be closed then).
   web_sound_prepare__deps: ['$webSound', 'web_sound_hold'],
   web_sound_prepare: function (rate) {
-    if (webSound.context || typeof AudioWorkletNode === 'undefined') return;
+    if (typeof AudioWorkletNode === 'undefined') return;
+    const context = webSound.context;
+    if (context && context.state !== 'closed' &&
+        (rate === 0 ? webSound.ownRate : !webSound.ownRate && context.sampleRate === rate)) return;
+    if (context) context.close().catch(function () {});
+    webSound.context = null;
     try {
-      webSound.context = new AudioContext({sampleRate: rate});
+      webSound.context = new AudioContext(rate === 0 ? {} : {sampleRate: rate});
     } catch (error) {
       return;
     }
+    webSound.ownRate = rate === 0;
     const source = new Blob(['(' + webSound.processor + ')();'], {type: 'text/javascript'});
     webSound.loaded = webSound.context.audioWorklet.addModule(URL.createObjectURL(source))
         .then(function () { return true; }, function () { return false; });
     // A browser may keep the sound off until a gesture: an open device plays from the next one.
+    if (webSound.listening) return;
+    webSound.listening = true;
     const resume = function () {
       if (webSound.ring && !webSound.held) _web_sound_hold(0);
     };
     document.addEventListener('pointerdown', resume, true);
     document.addEventListener('keydown', resume, true);
+  },
+
+  // The context's frames per second, or 0 without one.
+  web_sound_rate__deps: ['$webSound'],
+  web_sound_rate: function () {
+    return webSound.context ? webSound.context.sampleRate : 0;
   },
 
   // 1 when the page's audio can play (from a gesture, the context starts running).

@@ -14,7 +14,7 @@ void WebHost::release_all() {
 
 void WebHost::end_process(int) { web::end_page(); }
 
-void WebHost::prepare_sound() { web::prepare_sound(); }
+std::uint32_t WebHost::prepare_sound(std::uint32_t rate) { return web::prepare_sound(rate); }
 void WebHost::hold_sound(bool hold) { web::hold_sound(hold); }
 
 }  // namespace platform

@@ -30,8 +30,9 @@ class WebHost final : public Host {
   // The page's end: its timers stop and its sound closes for good; a reload starts it again.
   void end_process(int exit_code) override;
 
-  // Web Audio made ready before the first gesture; the sound held or released (see page_sound.h).
-  void prepare_sound();
+  // Web Audio made ready before the first gesture, at `rate` (0: the browser's own), and the rate
+  // it plays; the sound held or released (see page_sound.h).
+  std::uint32_t prepare_sound(std::uint32_t rate = sound_rate);
   void hold_sound(bool hold);
 
  private:

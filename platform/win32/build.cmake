@@ -7,7 +7,7 @@
 # Stripped, and with no link time in the header, so that two builds of a commit are the same bytes.
 add_link_options(-static -static-libgcc -static-libstdc++ -s -Wl,--no-insert-timestamp)
 include(cmake/embed.cmake)
-foreach(dir platform canvas audio replayer capi assets intro tools/staged_file)
+foreach(dir platform canvas audio replayer capi songc assets intro tools/staged_file)
   add_subdirectory(${dir})
 endforeach()
 
@@ -40,7 +40,7 @@ list(REMOVE_ITEM fcplay_sources ${fcplay_dir}/main.cpp ${fcplay_dir}/terminal.cp
      ${fcplay_dir}/sound_file_writer.cpp)
 add_library(fcplay_lib STATIC ${fcplay_sources} ${ports}/terminal.cpp ${ports}/sound_files.cpp)
 target_include_directories(fcplay_lib SYSTEM PRIVATE ${header_links})
-target_link_libraries(fcplay_lib PUBLIC fc14 audio platform_win32 staged_file)
+target_link_libraries(fcplay_lib PUBLIC fc14 songc audio platform_win32 staged_file)
 add_executable(fcplay ${fcplay_dir}/main.cpp ${ports}/binary_output.cpp)
 target_include_directories(fcplay SYSTEM PRIVATE ${header_links})
 target_link_libraries(fcplay PRIVATE fcplay_lib project_version)

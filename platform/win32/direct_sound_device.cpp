@@ -16,14 +16,14 @@ namespace platform::win32 {
 
 namespace {
 
-WAVEFORMATEX sound_format() {
+WAVEFORMATEX sound_format(std::uint32_t rate) {
   WAVEFORMATEX format{};
   format.wFormatTag = WAVE_FORMAT_PCM;
   format.nChannels = sound_channels;
-  format.nSamplesPerSec = sound_rate;
+  format.nSamplesPerSec = rate;
   format.wBitsPerSample = sound_sample_bits;
   format.nBlockAlign = sound_frame_bytes;
-  format.nAvgBytesPerSec = sound_bytes_per_second;
+  format.nAvgBytesPerSec = rate * sound_frame_bytes;
   return format;
 }
 
@@ -35,16 +35,17 @@ void release(T*& object) {
 
 }  // namespace
 
-bool DirectSoundDevice::open(std::uint32_t ring_bytes, WindowToken window) {
+bool DirectSoundDevice::open(std::uint32_t rate, std::uint32_t ring_bytes, WindowToken window) {
   close();
   played_.store(0);
-  if (ring_bytes == 0 || FAILED(DirectSoundCreate(nullptr, &device_, nullptr))) {
+  if (ring_bytes == 0 || rate < min_sound_rate || rate > max_sound_rate ||
+      FAILED(DirectSoundCreate(nullptr, &device_, nullptr))) {
     device_ = nullptr;
     return false;
   }
   HWND owner = reinterpret_cast<HWND>(window);
   if (owner == nullptr) owner = GetDesktopWindow();
-  WAVEFORMATEX format = sound_format();
+  WAVEFORMATEX format = sound_format(rate);
   DSBUFFERDESC primary{};
   primary.dwSize = sizeof primary;
   primary.dwFlags = DSBCAPS_PRIMARYBUFFER;

@@ -16,7 +16,7 @@ namespace platform::win32 {
 
 class DirectSoundDevice final : public SoundDevice {
  public:
-  bool open(std::uint32_t ring_bytes, WindowToken window) override;
+  bool open(std::uint32_t rate, std::uint32_t ring_bytes, WindowToken window) override;
   void close() override;
   std::uint64_t play_position() override;
   bool write(std::uint32_t offset, std::span<const std::uint8_t> bytes) override;

@@ -70,6 +70,33 @@ TEST_F(Output, OpenTakesTheDeviceAndStartWritesTheSilentLeadInBeforePlaying) {
   EXPECT_EQ(source.calls.load(), 0);
 }
 
+// At a listening rate the device opens at it and the ring, its halves and the lead-in hold 400 ms
+// and 200 ms at that rate; a rate outside the range is refused before the device is touched.
+TEST_F(Output, AnotherRateSizesTheRingTheLeadInAndTheHalvesByIt) {
+  ASSERT_NE(output_open(*out, *host, host->foreground, source, 22'049), 0);
+  ASSERT_NE(output_open(*out, *host, host->foreground, source, 192'001), 0);
+  EXPECT_EQ(device->opens(), 0);
+  ASSERT_EQ(output_open(*out, *host, host->foreground, source, 48'000), 0);
+  EXPECT_EQ(device->opened_at(), 48'000u);
+  EXPECT_EQ(device->ring().size(), 76'800u);  // 19,200 frames
+  ASSERT_TRUE(output_start(*out));
+  EXPECT_EQ(device->bytes_written(), 76'800u);
+  EXPECT_EQ(source.calls.load(), 0) << "the lead-in asks the source nothing";
+  // (device bytes played, renders so far): each half is 38,400 bytes.
+  const std::pair<std::uint64_t, int> steps[] = {{38'399, 0}, {38'400, 1}, {76'800, 2},
+                                                 {115'200, 3}};
+  for (const auto& [played, calls] : steps) {
+    ASSERT_TRUE(device->play_to(played));
+    EXPECT_EQ(source.calls.load(), calls) << played;
+  }
+  // Each half refilled whole: half 0 by the third render, half 1 by the second.
+  EXPECT_EQ(device->ring_byte(0), 3);
+  EXPECT_EQ(device->ring_byte(38'400 - 1), 3);
+  EXPECT_EQ(device->ring_byte(38'400), 2);
+  EXPECT_EQ(device->ring_byte(76'800 - 1), 2);
+  EXPECT_EQ(late_refills(*out), 0u);
+}
+
 TEST_F(Output, RefillsFollowThePlayPositionAcrossTheHalves) {
   open_and_start();
   // (device bytes played, renders so far, value now in half 0, value now in half 1): the

@@ -1,6 +1,7 @@
 // The status tap: what is heard at a device position (the lead-in, then the tick whose first bytes
 // are playing, with the snapshot taken as that tick began), the bound after which it is silent and
-// heard as ended, and the same bytes and snapshots whatever pieces it is asked for.
+// heard as ended, the same bytes and snapshots whatever pieces it is asked for, and ticks spread
+// at a rate 50 does not divide.
 #include "audio/status_tap.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,36 @@ TEST(StatusTap, HeardIsTheTickAtTheDevicePositionAfterTheLeadIn) {
     EXPECT_EQ(h.ticks, c.ticks) << c.device;
     EXPECT_EQ(h.snapshot, c.snapshot) << c.device;
     EXPECT_FALSE(h.ended) << c.device;
+  }
+}
+
+// At a rate that 50 does not divide, ticks of 441 and 442 frames take turns (tick k begins at
+// frame floor(k x rate / 50)); the tap runs each at its first byte and hears it there, after a
+// lead-in of 400 ms at that rate.
+TEST(StatusTap, AtAnotherRateTicksBeginWhereTheRateSpreadsThem) {
+  constexpr std::uint32_t rate = 22'075;
+  struct CountingSource final : SoundSource {
+    std::uint64_t bytes = 0;
+    void render(std::span<std::uint8_t> out) override { bytes += out.size(); }
+    static StatusTap::Snapshot take(void* self) {
+      return static_cast<const CountingSource*>(self)->bytes;
+    }
+  } source;
+  StatusTap tap;
+  tap.reset(source, CountingSource::take, &source, StatusTap::no_limit, rate);
+  std::vector<std::uint8_t> out(tick_start(10, rate) * platform::sound_frame_bytes);
+  tap.render(out);  // split by the tap at every tick's end: a snapshot after each whole tick
+  const std::uint64_t lead_in = LeadIn::bytes_at(rate);
+  EXPECT_EQ(lead_in, 35'320u);  // 8,830 frames
+  for (std::uint64_t k = 0; k < 10; ++k) {
+    SCOPED_TRACE(k);
+    const std::uint64_t begins = lead_in + tick_start(k, rate) * platform::sound_frame_bytes;
+    EXPECT_EQ(tick_start(k + 1, rate) - tick_start(k, rate), k % 2 == 0 ? 441u : 442u);
+    EXPECT_EQ(tap.heard(begins).ticks, k);
+    EXPECT_EQ(tap.heard(begins).snapshot, tick_start(k + 1, rate) * platform::sound_frame_bytes);
+    if (k > 0) {
+      EXPECT_EQ(tap.heard(begins - 4).ticks, k - 1);
+    }
   }
 }
 

@@ -21,14 +21,15 @@ class TestSoundDevice : public platform::NullSoundDevice {
   bool fail_open = false;
   bool fail_start = false;
 
-  bool open(std::uint32_t ring_bytes, platform::WindowToken window) override {
+  bool open(std::uint32_t rate, std::uint32_t ring_bytes, platform::WindowToken window) override {
     std::lock_guard lock(m_);
     ++opens_;
     opened_for_ = window;
+    opened_at_ = rate;
     if (fail_open) return false;
     ring_.assign(ring_bytes, 0);
     written_ = 0;
-    return NullSoundDevice::open(ring_bytes, window);
+    return NullSoundDevice::open(rate, ring_bytes, window);
   }
   void close() override {
     std::lock_guard lock(m_);
@@ -106,6 +107,11 @@ class TestSoundDevice : public platform::NullSoundDevice {
     std::lock_guard lock(m_);
     return closes_;
   }
+  // The rate the last open was for.
+  std::uint32_t opened_at() {
+    std::lock_guard lock(m_);
+    return opened_at_;
+  }
   // The window the last open was for.
   platform::WindowToken opened_for() {
     std::lock_guard lock(m_);
@@ -119,6 +125,7 @@ class TestSoundDevice : public platform::NullSoundDevice {
   std::uint64_t written_ = 0;
   int opens_ = 0, closes_ = 0, reads_ = 0, writers_waiting_ = 0;
   platform::WindowToken opened_for_ = platform::WindowToken::none;
+  std::uint32_t opened_at_ = 0;
   bool held_ = false;
 };
 

@@ -1,7 +1,7 @@
 // The library's sound is the song's own: byte for byte the replayer and mixer rendered directly,
 // however the render is split into calls, from any start entry, narrowed or not; two handles on
 // two threads at once each give their own exact sound; a seek, near or far, lands where the
-// render would be.
+// render would be. Another output is the listening mixer's sound, with the same guarantees.
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -77,10 +77,46 @@ TEST(LibrarySeek, LandsWhereTheRenderWouldBeForwardAndBack) {
   }
 }
 
+TEST(LibraryOutput, ExactIsTodaysSoundAndOtherOutputsTheListeningMixers) {
+  const Bytes image = speed_change_song();
+  struct Case {
+    std::uint32_t rate;
+    fc14_interpolation q;
+  };
+  const Case cases[] = {{44'100, FC14_INTERPOLATION_EXACT},
+                        {48'000, FC14_INTERPOLATION_SMOOTH},
+                        {22'050, FC14_INTERPOLATION_LINEAR},
+                        {44'100, FC14_INTERPOLATION_SMOOTH},
+                        {96'003, FC14_INTERPOLATION_SMOOTH}};
+  for (const Case c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rate << " Hz, interpolation " << c.q);
+    const std::size_t frames = 2 * c.rate;
+    const Bytes expected =
+        c.q == FC14_INTERPOLATION_EXACT
+            ? song_render(image, 1, frames, 60)
+            : listening_render(image, 1, frames, c.rate,
+                               static_cast<audio::Interpolation>(c.q), 60);
+    Handle h(image);
+    ASSERT_EQ(fc14_start_at(h.m, 1), FC14_OK);
+    ASSERT_EQ(fc14_set_stereo(h.m, 60), FC14_OK);
+    library_render(h.m, 5'000);  // the output restarts the song from the start entry
+    ASSERT_EQ(fc14_set_output(h.m, c.rate, c.q), FC14_OK);
+    EXPECT_TRUE(library_render(h.m, frames, 999) == expected);
+    // A seek lands where the render would be, forward and back.
+    for (const std::uint64_t at : {std::uint64_t{frames * 3 / 4 + 1}, std::uint64_t{3}}) {
+      ASSERT_EQ(fc14_seek(h.m, at), FC14_OK);
+      const Bytes next = library_render(h.m, 4'000, 777);
+      EXPECT_TRUE(std::equal(next.begin(), next.end(), expected.begin() + at * FC14_FRAME_BYTES))
+          << "after a seek to " << at;
+    }
+  }
+}
+
 // Far seeks, past the first passes: the library skips frames without mixing them and looks for the
 // state the song comes back to, yet the sound and the status are a straight render's, for a song
 // that repeats after its first pass, one that repeats after its second and one that does not come
-// back within its first eight; forward, further, and back again.
+// back within its first eight; forward, further, and back again; with the exact mixer and with the
+// smooth one at 48,000 Hz.
 TEST(LibrarySeek, FarSeeksLandWhereAStraightRenderIsWhetherTheSongRepeatsOrNot) {
   struct Case {
     const char* file;
@@ -94,38 +130,46 @@ TEST(LibrarySeek, FarSeeksLandWhereAStraightRenderIsWhetherTheSongRepeatsOrNot) 
       {"../../../assets/song.fc14", {10'000'001, 13'000'000, 9'500'000}},  // passes of 3,456 ticks
   };
   constexpr std::size_t window = 4'410;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.file);
-    std::ifstream in(corpus + c.file, std::ios::binary);
-    const Bytes image{std::istreambuf_iterator<char>(in), {}};
-    ASSERT_FALSE(image.empty());
-    // The straight render's sound and status at each point.
-    std::map<std::uint64_t, std::pair<Bytes, fc14_status>> straight;
-    Bytes discard(882 * FC14_FRAME_BYTES);
-    for (const std::uint64_t p : c.at) {
-      Handle reference(image);
-      for (std::uint64_t done = 0; done < p;) {
-        const std::uint64_t n = std::min<std::uint64_t>(882, p - done);
-        ASSERT_EQ(fc14_render(reference.m, discard.data(), n), FC14_OK);
-        done += n;
+  // At a listening rate a seek mixes its way and folds in frames of that rate.
+  for (const std::uint32_t rate : {std::uint32_t{FC14_SAMPLE_RATE}, std::uint32_t{48'000}}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(rate);
+      const auto quality = rate == FC14_SAMPLE_RATE ? FC14_INTERPOLATION_EXACT
+                                                    : FC14_INTERPOLATION_SMOOTH;
+      SCOPED_TRACE(c.file);
+      std::ifstream in(corpus + c.file, std::ios::binary);
+      const Bytes image{std::istreambuf_iterator<char>(in), {}};
+      ASSERT_FALSE(image.empty());
+      // The straight render's sound and status at each point.
+      std::map<std::uint64_t, std::pair<Bytes, fc14_status>> straight;
+      Bytes discard(882 * FC14_FRAME_BYTES);
+      for (const std::uint64_t p : c.at) {
+        Handle reference(image);
+        ASSERT_EQ(fc14_set_output(reference.m, rate, quality), FC14_OK);
+        for (std::uint64_t done = 0; done < p;) {
+          const std::uint64_t n = std::min<std::uint64_t>(882, p - done);
+          ASSERT_EQ(fc14_render(reference.m, discard.data(), n), FC14_OK);
+          done += n;
+        }
+        fc14_status s{};
+        fc14_get_status(reference.m, &s);
+        straight[p] = {library_render(reference.m, window), s};
       }
-      fc14_status s{};
-      fc14_get_status(reference.m, &s);
-      straight[p] = {library_render(reference.m, window), s};
-    }
-    Handle h(image);
-    for (const std::uint64_t at : c.at) {
-      SCOPED_TRACE(at);
-      ASSERT_EQ(fc14_seek(h.m, at), FC14_OK);
-      fc14_status s{};
-      ASSERT_EQ(fc14_get_status(h.m, &s), FC14_OK);
-      const fc14_status& expected = straight[at].second;
-      EXPECT_EQ(s.frames, at);
-      EXPECT_EQ(s.entry, expected.entry);
-      EXPECT_EQ(s.row, expected.row);
-      EXPECT_EQ(s.speed, expected.speed);
-      EXPECT_TRUE(std::equal(s.levels, s.levels + FC14_VOICES, expected.levels));
-      EXPECT_TRUE(library_render(h.m, window, 1'000) == straight[at].first);
+      Handle h(image);
+      ASSERT_EQ(fc14_set_output(h.m, rate, quality), FC14_OK);
+      for (const std::uint64_t at : c.at) {
+        SCOPED_TRACE(at);
+        ASSERT_EQ(fc14_seek(h.m, at), FC14_OK);
+        fc14_status s{};
+        ASSERT_EQ(fc14_get_status(h.m, &s), FC14_OK);
+        const fc14_status& expected = straight[at].second;
+        EXPECT_EQ(s.frames, at);
+        EXPECT_EQ(s.entry, expected.entry);
+        EXPECT_EQ(s.row, expected.row);
+        EXPECT_EQ(s.speed, expected.speed);
+        EXPECT_TRUE(std::equal(s.levels, s.levels + FC14_VOICES, expected.levels));
+        EXPECT_TRUE(library_render(h.m, window, 1'000) == straight[at].first);
+      }
     }
   }
 }

@@ -1,9 +1,12 @@
 // The command-line contract of the built fcplay program: exit codes and one-line messages, the
-// WAV header and lengths for --seconds, --loops and --from, --stereo, standard output as a pipe,
-// the JSON shape of --info, and exit code 1 with one line where no sound device opens.
+// WAV header and lengths for --seconds, --loops and --from, --stereo, --rate and --interpolation,
+// standard output as a pipe, the JSON shape of --info, and exit code 1 with one line where no
+// sound device opens.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+
+#include "fc14/fc14.h"
 
 #include "tests/fcplay/cli_runner.h"
 
@@ -16,7 +19,9 @@ TEST(FcplayCli, WrongArgumentsGiveAUsageLineAndExitCode2) {
   for (const std::string& args :
        {std::string(""), "--bogus " + module, "--loops 2 --seconds 1 " + module,
         "--json " + module, "--stereo 101 " + module, "--loops 0 " + module,
-        "--seconds -1 " + module, "--info --wav x.wav " + module, "--from 3 " + module}) {
+        "--seconds -1 " + module, "--info --wav x.wav " + module, "--from 3 " + module,
+        "--rate 22049 --wav x.wav " + module, "--rate 192001 --wav x.wav " + module,
+        "--interpolation cubic " + module}) {
     SCOPED_TRACE(args);
     const Result r = fcplay(args);
     EXPECT_EQ(r.code, 2);
@@ -25,8 +30,9 @@ TEST(FcplayCli, WrongArgumentsGiveAUsageLineAndExitCode2) {
   }
   const Result help = fcplay("--help");
   EXPECT_EQ(help.code, 0);
-  for (const char* option : {"--wav", "--seconds", "--loops", "--from", "--stereo", "--info",
-                             "--json", "q, Escape or Ctrl-C", "Exit codes"})
+  for (const char* option : {"--wav", "--seconds", "--loops", "--from", "--stereo", "--rate",
+                             "--interpolation", "--info", "--json", "q, Escape or Ctrl-C",
+                             "Exit codes"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 
@@ -94,6 +100,63 @@ TEST(FcplayCli, RenderLengthsFollowSecondsLoopsAndFrom) {
   const std::string from3 = slurp(wav);
   ASSERT_EQ(fcplay("--wav " + wav + " --from 3 --loops 2 " + module).code, 0);
   EXPECT_EQ(slurp(wav).substr(44, from3.size() - 44), from3.substr(44));
+}
+
+TEST(FcplayCli, RatesAndInterpolationsRenderTheLibrarysSound) {
+  const auto image = speed_change_song();
+  const std::string module = write_module_file("speeds.fc14", image);
+  struct Case {
+    std::string args;
+    std::uint32_t rate;
+    fc14_interpolation q;
+  };
+  const Case cases[] = {{"", 44'100, FC14_INTERPOLATION_EXACT},
+                        {"--interpolation exact --rate 44100", 44'100, FC14_INTERPOLATION_EXACT},
+                        {"--interpolation smooth", 44'100, FC14_INTERPOLATION_SMOOTH},
+                        {"--rate 48000", 48'000, FC14_INTERPOLATION_SMOOTH},
+                        {"--rate 22050 --interpolation linear", 22'050, FC14_INTERPOLATION_LINEAR},
+                        {"--rate 96001 --interpolation smooth", 96'001, FC14_INTERPOLATION_SMOOTH}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const Result r = fcplay("--wav - --from 1 --loops 1 --stereo 70 " + c.args + " " + module);
+    ASSERT_EQ(r.code, 0) << r.err;
+    // One pass from entry 1 is 32 x (2 + 5 + 3) ticks; tick k starts at floor(k x rate / 50).
+    const std::uint64_t frames = std::uint64_t{32 * 10} * c.rate / 50;
+    ASSERT_EQ(r.out.size(), 44 + 4 * frames);
+    EXPECT_EQ(le32(r.out, 24), c.rate);
+    EXPECT_EQ(le32(r.out, 28), 4 * c.rate);
+    fc14_module* m = nullptr;
+    ASSERT_EQ(fc14_open_memory(image.data(), image.size(), &m), FC14_OK);
+    fc14_start_at(m, 1);
+    fc14_set_stereo(m, 70);
+    ASSERT_EQ(fc14_set_output(m, c.rate, c.q), FC14_OK);
+    std::string pcm(4 * frames, '\0');
+    fc14_render(m, pcm.data(), frames);
+    fc14_close(m);
+    EXPECT_TRUE(r.out.compare(44, std::string::npos, pcm) == 0);
+  }
+}
+
+TEST(FcplayCli, RatesThatDoNotGoWithTheOutputAreRefusedInOneLine) {
+  const std::string module = write_module_file("plain.fc14", plain_song());
+  struct Case {
+    std::string args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"--interpolation exact --rate 48000 --wav " + temp("x.wav"), "exact plays at 44100 Hz only"},
+      {"--out " + temp("x.opus") + " --rate 44100", "Opus files are 48000 Hz"},
+      {"--out " + temp("x.opus") + " --interpolation exact", "exact plays at 44100 Hz only"},
+      {"--rate 48000 --interpolation exact", "exact plays at 44100 Hz only"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const Result r = fcplay(c.args + " " + module);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(one_line(r.err)) << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
+  EXPECT_FALSE(std::ifstream(temp("x.wav")).good());
+  EXPECT_FALSE(std::ifstream(temp("x.opus")).good());
 }
 
 TEST(FcplayCli, StandardOutputAndStereoNarrowing) {

@@ -1,7 +1,7 @@
 // fcplay --out through libsndfile: each format's file decodes back to stereo of the render's
 // length, WAV and FLAC to exactly the render (the FLAC round trip), Ogg Vorbis close to it, Opus
-// at 48 kHz as loud; an extension with no format is refused with the known ones, before anything
-// is written.
+// close to the 48 kHz render; an extension with no format is refused with the known ones, before
+// anything is written.
 #include <sndfile.h>
 
 #include <cmath>
@@ -63,13 +63,20 @@ TEST(FcplayOut, EachFormatDecodesToTheRenderWavAndFlacExactly) {
   std::memcpy(reference.data(), pcm.data(), pcm.size());  // little-endian host
   ASSERT_EQ(reference.size(), 2u * 22'050);
 
-  enum Kind { exact, lossy, resampled };
+  const std::string wav48 = temp("reference48.wav");
+  ASSERT_EQ(fcplay("--wav " + wav48 + " --rate 48000" + args).code, 0);
+  const std::string pcm48 = slurp(wav48).substr(44);
+  std::vector<short> reference48(pcm48.size() / 2);
+  std::memcpy(reference48.data(), pcm48.data(), pcm48.size());
+  ASSERT_EQ(reference48.size(), 2u * 24'000);
+
+  enum Kind { exact, lossy, at_48000 };
   struct Case {
     const char* name;
     Kind kind;
   };
   for (const Case& c : {Case{"out.wav", exact}, Case{"out.flac", exact}, Case{"OUT.FLAC", exact},
-                        Case{"out.ogg", lossy}, Case{"out.opus", resampled}}) {
+                        Case{"out.ogg", lossy}, Case{"out.opus", at_48000}}) {
     SCOPED_TRACE(c.name);
     const std::string path = temp(c.name);
     const Result r = fcplay("--out " + path + args);
@@ -77,10 +84,11 @@ TEST(FcplayOut, EachFormatDecodesToTheRenderWavAndFlacExactly) {
     EXPECT_TRUE(r.err.empty());
     const Decoded d = decode(path);
     EXPECT_EQ(d.channels, 2);
-    if (c.kind == resampled) {  // 48 kHz: the same half second, as loud
+    if (c.kind == at_48000) {  // rendered at 48 kHz (smooth), then encoded
       EXPECT_EQ(d.rate, 48'000);
-      EXPECT_NEAR(static_cast<double>(d.samples.size()), 2 * 24'000, 2 * 480);
+      EXPECT_EQ(d.samples.size(), reference48.size());
       EXPECT_NEAR(rms(d.samples) / rms(reference), 1.0, 0.2);
+      EXPECT_GT(snr_db(reference48, d.samples), 12) << "the lossy file still sounds like the render";
       continue;
     }
     EXPECT_EQ(d.rate, 44'100);

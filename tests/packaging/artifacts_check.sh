@@ -19,11 +19,11 @@ done
 
 site=tunnel-intro-$version-site
 names=$(unzip -Z1 "$site.zip" | sort)
-for file in index.html player.html intro-module.js intro-module.wasm player-module.js \
-            player-module.wasm; do
+for file in index.html player.html compose.html intro-module.js intro-module.wasm \
+            player-module.js player-module.wasm compose-module.js compose-module.wasm song/song.fcs; do
   grep -qx "$site/$file" <<<"$names" || fail "the site zip lacks $file: $names"
 done
-for page in index.html player.html; do
+for page in index.html player.html compose.html; do
   unzip -p "$site.zip" "$site/$page" | grep -q "<footer>.*$version.*</footer>" ||
     fail "$page's footer does not say $version"
 done

@@ -121,7 +121,7 @@ TEST(SoundOutput, WithoutADeviceOpenFailsAndNothingRuns) {
 
 TEST(NullSoundDevice, TakesBytesInRealTimeOnlyWhileStartedAndChecksRegions) {
   platform::NullSoundDevice device;
-  ASSERT_TRUE(device.open(ring_bytes, platform::WindowToken::none));
+  ASSERT_TRUE(device.open(platform::sound_rate, ring_bytes, platform::WindowToken::none));
   const std::uint8_t half[half_bytes] = {};
   EXPECT_TRUE(device.write(half_bytes, half));
   EXPECT_FALSE(device.write(half_bytes + 4, half)) << "past the end of the ring";

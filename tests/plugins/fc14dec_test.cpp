@@ -1,6 +1,7 @@
 // The element fc14dec as GStreamer applications meet it, loaded from the build tree into a fresh
 // registry (plugins_main.cpp): the type finder and decodebin picking it, one pass of fcplay's
-// bytes and its length, more passes, seeks, and the loader's reason on the bus for broken modules.
+// bytes and its length, more passes, seeks, the rate downstream takes with the interpolation and
+// stereo asked for, and the loader's reason on the bus for broken modules.
 #include <fc14/fc14.h>
 #include <gst/base/gsttypefindhelper.h>
 
@@ -134,6 +135,46 @@ TEST(Fc14Dec, SeekLandsWhereAsked) {
     EXPECT_EQ(p.first_offset, frame);
     EXPECT_EQ(p.first_pts, frames_to_time(frame));
     EXPECT_TRUE(pcm == reference.substr(frame * FC14_FRAME_BYTES, c.bytes));
+  }
+}
+
+// The rate is what downstream takes (44,100 Hz when it takes that), exact turning smooth at any
+// other; the interpolation and stereo properties are fcplay's options; one pass lasts as long,
+// and a seek lands on the frame of that rate.
+TEST(Fc14Dec, RateFromDownstreamAndPropertiesGiveFcplaysOutput) {
+  struct Case {
+    const char* element;
+    std::uint32_t rate;
+    const char* options;
+  };
+  const Case cases[] = {
+      {"fc14dec ! audio/x-raw,rate=48000", 48'000, "--rate 48000 --interpolation smooth"},
+      {"fc14dec interpolation=linear stereo=60", 44'100, "--interpolation linear --stereo 60"},
+      {"fc14dec interpolation=smooth ! audio/x-raw,rate=[8000,22050]", 22'050,
+       "--rate 22050 --interpolation smooth"},
+      {"fc14dec interpolation=linear stereo=0 ! audio/x-raw,rate=96000", 96'000,
+       "--rate 96000 --interpolation linear --stereo 0"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.element);
+    Pipeline p("filesrc location=\"" + module_path("commands.fc14") + "\" ! " + c.element +
+               " ! appsink name=out sync=false");
+    ASSERT_TRUE(p.set_state(GST_STATE_PAUSED));
+    const std::uint64_t frames = fcplay_song_ticks("commands.fc14") * c.rate / 50;
+    EXPECT_EQ(p.duration(),
+              static_cast<std::int64_t>(gst_util_uint64_scale_int_ceil(frames, GST_SECOND, c.rate)));
+    const std::string pcm = p.play();
+    EXPECT_NE(p.caps.find("rate=(int)" + std::to_string(c.rate)), std::string::npos) << p.caps;
+    const std::string& expected = fcplay_pcm("commands.fc14", c.options);
+    EXPECT_EQ(pcm.size(), frames * FC14_FRAME_BYTES);
+    EXPECT_TRUE(pcm == expected);
+    // A seek counts in frames of this rate too.
+    ASSERT_TRUE(p.wait_for_end_sent("fc14dec"));
+    ASSERT_TRUE(p.set_state(GST_STATE_PAUSED));
+    ASSERT_TRUE(p.seek(GST_SECOND + GST_SECOND / 2));
+    p.first_pts = GST_CLOCK_TIME_NONE;
+    const std::string after = p.play(4'000);
+    EXPECT_EQ(p.first_offset, c.rate * 3 / 2);
+    EXPECT_TRUE(after == expected.substr(c.rate * 3 / 2 * FC14_FRAME_BYTES, 4'000));
   }
 }
 

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The element from the command line, as people use it: `gst-launch-1.0 filesrc ! decodebin !
-# filesink` writes byte for byte what `fcplay --wav` renders (less its 44-byte header), with the
-# plugin loaded from the build tree into a fresh registry; then `cmake --install` puts the plugin
-# into the prefix's GStreamer plugin folder, from where GStreamer loads it with the installed
-# libfc14 and plays the same bytes. How the element behaves at its edges is judged by
-# pipeline_driver instead: gst-launch itself sometimes never ends, with any element, once its
-# pipeline has stopped, so a run of it that has not ended within a minute is stopped and tried
-# once more, and the log says so.
+# filesink` writes byte for byte what `fcplay --wav` renders (less its 44-byte header), and
+# `fc14dec ! audio/x-raw,rate=48000` what `fcplay --rate 48000` renders, with the plugin loaded
+# from the build tree into a fresh registry; then `cmake --install` puts the plugin into the
+# prefix's GStreamer plugin folder, from where GStreamer loads it with the installed libfc14 and
+# plays the same bytes. How the element behaves at its edges is judged by pipeline_driver
+# instead: gst-launch itself sometimes never ends, with any element, once its pipeline has
+# stopped, so a run of it that has not ended within a minute is stopped and tried once more, and
+# the log says so.
 # Usage: gst_launch.sh CMAKE BUILD_DIR PLUGIN_DIR FCPLAY MODULE
 set -euo pipefail
 cmake=$1 build=$2 plugin_dir=$3 fcplay=$4 module=$5
@@ -31,6 +32,11 @@ launch filesrc location="$module" ! decodebin ! filesink location="$work/gst.raw
 [ -s "$work/fcplay.raw" ] || { echo "fcplay rendered nothing"; exit 1; }
 cmp "$work/gst.raw" "$work/fcplay.raw"
 echo "gst-launch: $(stat -c %s "$work/gst.raw") bytes, as fcplay renders them"
+launch filesrc location="$module" ! fc14dec ! audio/x-raw,rate=48000 ! \
+  filesink location="$work/gst48.raw"
+"$fcplay" --wav - --rate 48000 "$module" | tail -c +45 >"$work/fcplay48.raw"
+cmp "$work/gst48.raw" "$work/fcplay48.raw"
+echo "gst-launch at 48000 Hz: $(stat -c %s "$work/gst48.raw") bytes, as fcplay renders them"
 
 "$cmake" --install "$build" --prefix "$work/prefix" --component fc14 >/dev/null
 "$cmake" --install "$build" --prefix "$work/prefix" --component gstreamer >/dev/null

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace fcbuild {
+namespace songc {
 namespace {
 
 namespace fs = std::filesystem;
@@ -161,4 +161,4 @@ TEST(FcbuildCli, RunningOutOfMemoryEndsWithOneLine) {
 }
 
 }  // namespace
-}  // namespace fcbuild
+}  // namespace songc

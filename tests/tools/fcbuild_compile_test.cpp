@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "replayer/module_writer.h"
-#include "tools/fcbuild/compiler.h"
-#include "tools/fcbuild/synth.h"
+#include "songc/compiler.h"
+#include "songc/synth.h"
 
-namespace fcbuild {
+namespace songc {
 namespace {
 
 std::optional<std::string> no_files(const std::string&) { return std::nullopt; }
@@ -133,4 +133,4 @@ TEST(FcbuildSynth, DrumsAreOneShotAndThePadLoopsWhole) {
 }
 
 }  // namespace
-}  // namespace fcbuild
+}  // namespace songc

@@ -4,9 +4,9 @@
 
 #include <sstream>
 
-#include "tools/fcbuild/compiler.h"
+#include "songc/compiler.h"
 
-namespace fcbuild {
+namespace songc {
 namespace {
 
 // Lines 1-9; the cases replace one of them or append after line 9 (the song block).
@@ -149,5 +149,56 @@ TEST(FcbuildErrors, IncludedFilesReportTheirOwnNames) {
             r.errors.end());
 }
 
+// The checks run kind by kind (statements, sounds, sequences, patterns, the song), not line by
+// line; the list comes out in source order all the same: the including file first, then each
+// include in the order it was read, by line within a file, and a fault found twice listed once.
+TEST(FcbuildErrors, ErrorsComeInSourceOrderEachOnce) {
+  const auto loader = [](const std::string& path) -> std::optional<std::string> {
+    if (path == "inc.fcs") return std::string("pattern q\n  C-3:nope .*31\ntempo 1\n");
+    return std::nullopt;
+  };
+  const std::string text =
+      "include inc.fcs\n"       // 1
+      "freq f\n"                // 2
+      "  start w E#3 end\n"     // 3: unknown note (sequences)
+      "instrument i\n"          // 4
+      "  freq f 70 end\n"       // 5: volume (instruments)
+      "pattern p\n"             // 6
+      "  C-3:x .*31\n"          // 7: unknown instrument (patterns)
+      "song\n"                  // 8
+      "  p p zz zz\n"           // 9: unknown pattern, twice on the line (song)
+      "tempo 120\n";            // 10: unknown statement (first pass)
+  const CompileResult r = compile_source(text, "t.fcs", loader);
+  const std::vector<std::string> expected = {
+      "t.fcs:3: unknown sample or waveform 'w'",
+      "t.fcs:3: unknown note 'E#3'",
+      "t.fcs:5: volume 70 is outside 0..64",
+      "t.fcs:7: unknown instrument 'x'",
+      "t.fcs:9: unknown pattern 'zz'",
+      "t.fcs:10: unknown statement 'tempo' (sample, waveform, freq, instrument, pattern, song, "
+      "include)",
+      "inc.fcs:2: unknown instrument 'nope'",
+      "inc.fcs:3: unknown statement 'tempo' (sample, waveform, freq, instrument, pattern, song, "
+      "include)",
+  };
+  EXPECT_EQ(r.errors, expected);
+}
+
+// Only twenty are listed: the first twenty in source order, even when the checks find the later
+// lines' faults first.
+TEST(FcbuildErrors, TheListedErrorsAreTheFirstInSourceOrder) {
+  std::string text = "song\n  p p p p\n";  // patterns are checked after the statements
+  for (int i = 0; i < 25; ++i) text += "pattern p" + std::to_string(i) + "\n  C-3:x .*31\n";
+  text += "tempo 1\n";  // found first, listed nowhere: 25 earlier lines have faults
+  const CompileResult r = compile_source(text, "t.fcs", [](const std::string&) {
+    return std::nullopt;
+  });
+  ASSERT_EQ(r.errors.size(), max_listed_errors + 1);
+  EXPECT_EQ(r.errors[0], "t.fcs:2: unknown pattern 'p'");
+  for (std::size_t i = 1; i < max_listed_errors; ++i)
+    EXPECT_EQ(r.errors[i], "t.fcs:" + std::to_string(2 * i + 2) + ": unknown instrument 'x'");
+  EXPECT_EQ(r.errors.back(), "and 7 more errors");
+}
+
 }  // namespace
-}  // namespace fcbuild
+}  // namespace songc

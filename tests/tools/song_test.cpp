@@ -8,9 +8,9 @@
 #include "audio/mixer.h"
 #include "replayer/loader.h"
 #include "replayer/song.h"
-#include "tools/fcbuild/compiler.h"
+#include "songc/compiler.h"
 
-namespace fcbuild {
+namespace songc {
 namespace {
 
 const std::string kSource = std::string(SOURCE_DIR) + "/assets/song/song.fcs";
@@ -68,4 +68,4 @@ TEST(Song, EveryVoiceSoundsOnBothSidesForOverAMinuteBeforeItLoops) {
 }
 
 }  // namespace
-}  // namespace fcbuild
+}  // namespace songc

@@ -14,7 +14,7 @@
 
 #include "replayer/module_file.h"
 #include "replayer/song_walk.h"
-#include "tools/fcbuild/compiler.h"
+#include "songc/compiler.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ bool read_committed(const std::string& path, std::vector<std::uint8_t>& bytes) {
 
 int run(const std::string& source, const std::string& output, const std::string& check,
         bool quiet) {
-  const fcbuild::CompileResult result = fcbuild::compile_file(source);
+  const songc::CompileResult result = songc::compile_file(source);
   for (const std::string& e : result.errors) std::cerr << e << '\n';
   if (!result.errors.empty()) return 1;
 
@@ -60,7 +60,7 @@ int run(const std::string& source, const std::string& output, const std::string&
     }
   }
   if (!quiet) {
-    const fcbuild::SongReport& r = result.report;
+    const songc::SongReport& r = result.report;
     std::printf("%zu bytes: %d entries, %d patterns, %d instruments, %d frequency sequences, "
                 "%d samples, %d waveforms, %u bytes of sample data\n",
                 result.image.size(), r.entries, r.patterns, r.instruments, r.freq_seqs, r.samples,

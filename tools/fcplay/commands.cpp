@@ -1,6 +1,7 @@
-// The three commands: every module is read whole and passes the loader's checks first, then --info
-// prints its facts, --wav renders it offline and otherwise it plays live on the default sound
-// device.
+// The three commands: every module is read whole (a song source compiled in memory first) and
+// passes the loader's checks, then --info prints its facts, --wav renders it offline and otherwise
+// it plays live on the default sound device. The output's rate and interpolation are settled
+// first, from --rate, --interpolation and the file format.
 #include "tools/fcplay/commands.h"
 
 #include <unistd.h>
@@ -8,12 +9,17 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "platform/native_host.h"
+#include "songc/compiler.h"
 #include "tools/fcplay/live_player.h"
 #include "tools/fcplay/module_handle.h"
 #include "tools/fcplay/module_info.h"
 #include "tools/fcplay/render.h"
+#include "tools/fcplay/song_source.h"
+#include "tools/fcplay/source_watch.h"
 #include "tools/fcplay/sound_file_writer.h"
 #include "tools/fcplay/status_line.h"
 #include "tools/fcplay/wav_writer.h"
@@ -22,20 +28,79 @@ namespace fcplay {
 
 namespace {
 
-// Renders longer than this show a progress bar on a terminal.
-constexpr std::uint64_t progress_min_samples = wav_rate;
+// How often watch mode looks at the source's files.
+constexpr int watch_step_ms = 20;
 
 bool is_terminal(std::FILE* f) { return isatty(fileno(f)) != 0; }
 
-struct Module {
-  ModuleHandle handle;  // placed at --from, narrowed to --stereo
-  fc14_info facts{};    // of the whole song, from entry 0
+struct Output {
+  std::uint32_t rate = FC14_SAMPLE_RATE;
+  fc14_interpolation interpolation = FC14_INTERPOLATION_EXACT;
 };
 
-// Opens the module; on failure one line on `err` and nothing returned.
-std::optional<Module> open_module(const Options& o, std::FILE* err) {
+// The rate: --rate, else the one the file format takes, else 44,100 Hz; live playback opens the
+// sound device at it. The interpolation: --interpolation, else exact at 44,100 Hz and smooth at
+// any other rate. Exact plays at 44,100 Hz only. Nothing, with one line on `err`, when the options
+// do not go together.
+std::optional<Output> settle_output(const Options& o, std::FILE* err) {
+  const std::optional<OutFormat> format = o.out.empty() ? std::nullopt : out_format_for(o.out);
+  Output out;
+  if (format && format->only_rate != 0) {
+    if (o.rate && *o.rate != format->only_rate) {
+      std::fprintf(err, "fcplay: --out %s: %s files are %u Hz; --rate %u cannot go with it\n",
+                   o.out.c_str(), format->name, format->only_rate, *o.rate);
+      return std::nullopt;
+    }
+    out.rate = format->only_rate;
+  }
+  if (o.rate) out.rate = *o.rate;
+  if (o.interpolation.empty())
+    out.interpolation = out.rate == FC14_SAMPLE_RATE ? FC14_INTERPOLATION_EXACT
+                                                     : FC14_INTERPOLATION_SMOOTH;
+  else if (o.interpolation == "linear")
+    out.interpolation = FC14_INTERPOLATION_LINEAR;
+  else if (o.interpolation == "smooth")
+    out.interpolation = FC14_INTERPOLATION_SMOOTH;
+  if (out.interpolation == FC14_INTERPOLATION_EXACT && out.rate != FC14_SAMPLE_RATE) {
+    std::fprintf(err, "fcplay: --interpolation exact plays at 44100 Hz only, not %u Hz; choose "
+                 "linear or smooth\n", out.rate);
+    return std::nullopt;
+  }
+  return out;
+}
+
+struct Module {
+  ModuleHandle handle;  // placed at --from, narrowed to --stereo, rendering the settled output
+  fc14_info facts{};    // of the whole song, from entry 0
+  Output output;
+  std::vector<std::string> files;  // a song source: it and its includes
+};
+
+// Compiles a song source in memory and opens its image; on failure its errors on `err`.
+fc14_module* open_source(const std::string& path, std::vector<std::string>& files,
+                         std::FILE* err) {
+  songc::CompileResult compiled = songc::compile_file(path);
+  files = std::move(compiled.files);
+  for (const std::string& e : compiled.errors) std::fprintf(err, "%s\n", e.c_str());
+  if (!compiled.errors.empty()) return nullptr;
   fc14_module* opened = nullptr;
-  const fc14_result e = fc14_open_file(o.module.c_str(), &opened);
+  const fc14_result e = fc14_open_memory(compiled.image.data(), compiled.image.size(), &opened);
+  if (e != FC14_OK) std::fprintf(err, "fcplay: %s: %s\n", path.c_str(), fc14_error_text(e));
+  return opened;
+}
+
+// Opens the module, or compiles the song source; on failure one line on `err` (or the source's
+// errors) and nothing returned.
+std::optional<Module> open_module(const Options& o, const Output& output, std::FILE* err) {
+  fc14_module* opened = nullptr;
+  std::vector<std::string> files;
+  const bool source = is_song_source(o.module);
+  if (o.watch && !source) {
+    std::fprintf(err, "fcplay: --watch: %s is no song source\n", o.module.c_str());
+    return std::nullopt;
+  }
+  if (source && (opened = open_source(o.module, files, err)) == nullptr) return std::nullopt;
+  const fc14_result e = source ? FC14_OK : fc14_open_file(o.module.c_str(), &opened);
   if (e != FC14_OK) {
     const int system_error = errno;
     const bool has_reason = (e == FC14_ERROR_CANNOT_OPEN || e == FC14_ERROR_CANNOT_READ) &&
@@ -44,7 +109,7 @@ std::optional<Module> open_module(const Options& o, std::FILE* err) {
                  has_reason ? ": " : "", has_reason ? std::strerror(system_error) : "");
     return std::nullopt;
   }
-  Module m{ModuleHandle(opened)};
+  Module m{ModuleHandle(opened), {}, output, std::move(files)};
   fc14_get_info(opened, &m.facts);
   if (o.from >= m.facts.sequence_entries) {
     std::fprintf(err, "fcplay: --from %u: %s has %u sequence entries (0 to %u)\n", o.from,
@@ -53,6 +118,7 @@ std::optional<Module> open_module(const Options& o, std::FILE* err) {
   }
   fc14_start_at(opened, o.from);
   fc14_set_stereo(opened, o.stereo);
+  fc14_set_output(opened, output.rate, output.interpolation);
   return m;
 }
 
@@ -77,7 +143,7 @@ int describe(const Options& o, const Module& m, std::FILE* err) {
 // say why not), with the progress bar when standard error is a terminal, and finishes the file.
 template <typename Writer>
 int render_into(Writer& out, const Module& m, std::uint64_t samples, std::FILE* err) {
-  const bool progress = samples > progress_min_samples && is_terminal(err);
+  const bool progress = samples > m.output.rate && is_terminal(err);  // longer than a second
   std::uint64_t done = 0;
   std::string shown;
   render_samples(m.handle.get(), samples, [&](std::span<const std::uint8_t> pcm) {
@@ -99,8 +165,10 @@ int render_into(Writer& out, const Module& m, std::uint64_t samples, std::FILE* 
 }
 
 int render(const Options& o, const Module& m, std::FILE* err) {
-  const std::uint64_t samples = o.seconds ? samples_for_seconds(*o.seconds)
-                                          : samples_for_ticks(pass_ticks(m, o.loops.value_or(1)));
+  const std::uint32_t rate = m.output.rate;
+  const std::uint64_t samples = o.seconds
+                                    ? samples_for_seconds(*o.seconds, rate)
+                                    : samples_for_ticks(pass_ticks(m, o.loops.value_or(1)), rate);
   const std::optional<OutFormat> format = o.out.empty() ? std::nullopt : out_format_for(o.out);
   const bool wav_file = !format || is_wav_file(*format);
   if (wav_file && samples * wav_frame_bytes > wav_max_data_bytes) {
@@ -109,7 +177,7 @@ int render(const Options& o, const Module& m, std::FILE* err) {
   }
   if (format) {
     SoundFileWriter file;
-    if (!file.open(o.out, *format)) {
+    if (!file.open(o.out, *format, rate)) {
       std::fprintf(err, "fcplay: %s\n", file.error().c_str());
       return exit_output_failed;
     }
@@ -120,7 +188,7 @@ int render(const Options& o, const Module& m, std::FILE* err) {
     return exit_output_failed;
   }
   WavWriter wav;
-  if (!wav.open(o.wav, static_cast<std::uint32_t>(samples * wav_frame_bytes))) {
+  if (!wav.open(o.wav, static_cast<std::uint32_t>(samples * wav_frame_bytes), rate)) {
     std::fprintf(err, "fcplay: %s\n", wav.error().c_str());
     return exit_output_failed;
   }
@@ -131,6 +199,7 @@ int play(const Options& o, Module m, std::FILE* err) {
   LiveOptions live;
   live.length_ticks = pass_ticks(m, 1);
   live.status = is_terminal(err);
+  live.rate = m.output.rate;
   if (o.seconds) {
     live.bounded = true;
     live.stop_ticks = static_cast<std::uint64_t>(
@@ -139,8 +208,27 @@ int play(const Options& o, Module m, std::FILE* err) {
     live.bounded = true;
     live.stop_ticks = pass_ticks(m, *o.loops);
   }
-  const std::unique_ptr<platform::Host> host = platform::native_host("fcplay");
-  return play_live(std::move(m.handle), live, *host, err);
+  const std::unique_ptr<platform::Host> owned_host = platform::native_host("fcplay");
+  platform::Host& host = *owned_host;
+  if (!o.watch) return play_live(std::move(m.handle), live, host, err);
+
+  auto watch = std::make_unique<SourceWatch>(o.module, m.files, o.stereo, m.output.interpolation,
+                                             std::move(m.handle));
+  LiveSong song;
+  song.source = &watch->swap();
+  song.take = take_swapped_status;
+  song.context = &watch->swap();
+  song.entries = m.facts.sequence_entries;
+  song.step_ms = watch_step_ms;
+  song.rows_module = [&watch] { return watch->playing(); };
+  song.step = [&watch](const audio::StatusTap::Heard& heard) {
+    SourceWatch::Step s = watch->step(heard.ticks);
+    return LiveNote{std::move(s.rebuilt), std::move(s.error), s.entries, s.length_ticks};
+  };
+  bool released = true;
+  const int code = play_live_song(song, live, host, err, &released);
+  if (!released) (void)watch.release();  // the refill thread may still render through it
+  return code;
 }
 
 }  // namespace
@@ -151,7 +239,14 @@ int run(const Options& o, std::FILE* err) {
                  out_format_list().c_str());
     return exit_usage;
   }
-  auto m = open_module(o, err);
+  const std::optional<Output> output = settle_output(o, err);
+  if (!output) return exit_usage;
+  // Watch mode hands songs over at tick boundaries of 882 frames: the library's own rate.
+  if (o.watch && output->rate != FC14_SAMPLE_RATE) {
+    std::fprintf(err, "fcplay: --watch plays at 44100 Hz only, not %u Hz\n", output->rate);
+    return exit_usage;
+  }
+  auto m = open_module(o, *output, err);
   if (!m) return exit_bad_module;
   if (o.info) return describe(o, *m, err);
   if (!o.wav.empty() || !o.out.empty()) return render(o, *m, err);

@@ -23,8 +23,11 @@ struct Options {
   std::optional<std::uint32_t> loops;  // --loops: passes of the song (default one, or endless live)
   std::uint32_t from = 0;              // --from: first sequence entry
   int stereo = 100;                    // --stereo: percent of the hard left/right split kept
+  std::optional<std::uint32_t> rate;   // --rate: output frames per second
+  std::string interpolation;           // --interpolation: exact, linear or smooth (or unset)
   bool info = false;                   // --info: describe instead of playing
   bool json = false;                   // --json: describe as JSON
+  bool watch = false;                  // --watch: play a song source, rebuilt as it is saved
 };
 
 // Checks the module, then describes, renders or plays it as the options ask.

@@ -11,6 +11,7 @@
 #include "audio/output.h"
 #include "audio/status_tap.h"
 #include "tools/fcplay/live_status.h"
+#include "tools/fcplay/pattern_view.h"
 #include "tools/fcplay/status_line.h"
 #include "tools/fcplay/terminal.h"
 
@@ -20,11 +21,8 @@ namespace {
 
 constexpr int status_interval_ms = 100;
 
-// The module, the tap over it and the output that pulls from the tap.
+// The tap over the song and the output that pulls from the tap.
 struct LiveChain {
-  explicit LiveChain(ModuleHandle m) : module(std::move(m)) {}
-  ModuleHandle module;
-  ModuleSource source{module.get()};
   audio::StatusTap tap;
   audio::OutputState output;
 };
@@ -57,13 +55,34 @@ int no_device(std::FILE* err) {
 
 int play_live(ModuleHandle module, const LiveOptions& o, platform::SoundHost& host,
               std::FILE* err) {
+  auto source = std::make_unique<ModuleSource>(module.get());
+  LiveSong song;
+  song.source = source.get();
+  song.take = take_status;
+  song.context = module.get();
   fc14_info facts{};
   fc14_get_info(module.get(), &facts);
-  auto chain = std::make_unique<LiveChain>(std::move(module));
-  chain->tap.reset(chain->source, take_status, chain->module.get(),
-                   o.bounded ? o.stop_ticks : audio::StatusTap::no_limit);
+  song.entries = facts.sequence_entries;
+  const fc14_module* rows = module.get();
+  song.rows_module = [rows] { return rows; };
+  bool released = true;
+  const int code = play_live_song(song, o, host, err, &released);
+  if (!released) {  // the refill thread may still render it
+    (void)module.release();
+    (void)source.release();
+  }
+  return code;
+}
+
+int play_live_song(const LiveSong& song, const LiveOptions& o, platform::SoundHost& host,
+                   std::FILE* err, bool* released) {
+  *released = true;
+  auto chain = std::make_unique<LiveChain>();
+  chain->tap.reset(*song.source, song.take, song.context,
+                   o.bounded ? o.stop_ticks : audio::StatusTap::no_limit, o.rate);
   if (!quietly([&] {
-        return audio::output_open(chain->output, host, host.foreground_window(), chain->tap) == 0;
+        return audio::output_open(chain->output, host, host.foreground_window(), chain->tap,
+                                  o.rate) == 0;
       }))
     return no_device(err);
 
@@ -71,22 +90,66 @@ int play_live(ModuleHandle module, const LiveOptions& o, platform::SoundHost& ho
     TerminalSession terminal;
     if (!quietly([&] { return audio::output_start(chain->output); })) return no_device(err);
     std::size_t drawn = 0;
-    while (!terminal.wait_for_quit(status_interval_ms)) {
+    std::size_t view_lines = 0;  // lines of the pattern view under the status line
+    std::string shown;
+    bool view = false;
+    const int wait_ms = song.step ? song.step_ms : status_interval_ms;
+    int since_drawn = status_interval_ms;
+    LiveNote note;
+    std::uint32_t entries = song.entries;
+    std::uint64_t length_ticks = o.length_ticks;
+    while (!terminal.wait_for_quit(wait_ms)) {
       const audio::StatusTap::Heard heard = chain->tap.heard(host.sound_device().play_position());
       if (heard.ended) break;
-      if (o.status) {
-        const std::string line = status_line(heard_status(heard, facts.sequence_entries,
-                                                          o.length_ticks));
-        std::fprintf(err, "\r%s", line.c_str());
-        if (line.size() < drawn) std::fprintf(err, "%s", std::string(drawn - line.size(), ' ').c_str());
-        std::fflush(err);
-        drawn = line.size();
+      bool draw = (since_drawn += wait_ms) >= status_interval_ms;
+      if (terminal.take_view_presses() % 2 != 0 && song.rows_module) {
+        view = !view;
+        draw = true;
       }
+      std::string log;
+      if (song.step) {
+        LiveNote next = song.step(heard);
+        log = std::move(next.log);
+        if (next.entries != 0) entries = next.entries;
+        if (next.length_ticks != 0) length_ticks = next.length_ticks;
+        draw = draw || !log.empty() || next.status != note.status;
+        note = std::move(next);
+      }
+      if (!o.status) {
+        if (!log.empty()) std::fprintf(err, "%s\n", log.c_str());
+        continue;
+      }
+      if (!draw) continue;
+      since_drawn = 0;
+      const StatusInfo info = heard_status(heard, entries, length_ticks);
+      const std::string line = !note.status.empty() ? note.status : status_line(info);
+      std::string out = "\r";
+      if (view_lines > 0 || !log.empty()) out += "\x1b[J";  // what was drawn under the line
+      if (!log.empty()) out += log + "\n";
+      out += line;
+      if (line.size() < drawn && view_lines == 0 && log.empty())
+        out += std::string(drawn - line.size(), ' ');
+      view_lines = 0;
+      if (view) {
+        for (const std::string& row : pattern_view(song.rows_module(), info.entry, info.row)) {
+          out += "\n" + row;
+          ++view_lines;
+        }
+        if (view_lines > 0) out += "\x1b[" + std::to_string(view_lines) + "A\r" + line;
+      }
+      std::fputs(out.c_str(), err);
+      std::fflush(err);
+      drawn = line.size();
+      shown = line;
     }
-    // A refill thread that does not end keeps using the chain (the module with it): it is left
-    // to the process's end.
-    if (!audio::output_stop(chain->output)) (void)chain.release();
-    if (o.status) std::fprintf(err, "\n");
+    // A refill thread that does not end keeps using the chain and the song: both are left to
+    // the process's end.
+    if (!audio::output_stop(chain->output)) {
+      (void)chain.release();
+      *released = false;
+    }
+    // The pattern view goes; the status line stays.
+    if (o.status) std::fprintf(err, view_lines > 0 ? "\r\x1b[J%s\n" : "\n", shown.c_str());
   }
   return 0;
 }

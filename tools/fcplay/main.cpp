@@ -1,4 +1,4 @@
-// fcplay: plays, renders and describes FC14 modules through the intro's own replayer, mixer and
+// fcplay: plays, renders and describes FC14 modules and song sources through the intro's own replayer, mixer and
 // stream output. This file only parses the command line; tools/fcplay/commands.h does the work.
 #include <CLI/CLI.hpp>
 #include <cmath>
@@ -13,15 +13,26 @@ namespace {
 
 constexpr const char* usage =
     "usage: fcplay [--wav OUT | --out FILE] [--seconds S | --loops N] [--from ENTRY] "
-    "[--stereo PERCENT] "
-    "[--info [--json]] MODULE";
+    "[--stereo PERCENT] [--rate HZ] [--interpolation exact|linear|smooth] "
+    "[--info [--json]] [--watch] MODULE";
 
 constexpr const char* footer = R"(Modes:
-  fcplay MODULE              play live until q, Escape or Ctrl-C (or --loops/--seconds)
-  fcplay --wav OUT MODULE    render a 44,100 Hz 16-bit stereo WAV file ('-': standard output)
+  fcplay MODULE              play live until q, Escape or Ctrl-C (or --loops/--seconds);
+                             p shows the pattern view under the status line
+  fcplay --wav OUT MODULE    render a 16-bit stereo WAV file ('-': standard output)
   fcplay --out FILE MODULE   render to FILE in the format its extension names: .wav or .flac
-                             (both exact), .ogg (Ogg Vorbis) or .opus (Opus, at 48 kHz)
+                             (both keep every sample), .ogg (Ogg Vorbis) or .opus (Opus, which
+                             is always 48,000 Hz)
   fcplay --info MODULE       print the module's facts (--json: as JSON)
+  fcplay --watch SOURCE      play a song source, and each time it or a file it includes is saved,
+                             compile it again and go on with the new song from the same entry
+                             and tick; a source with errors keeps the old song playing and shows
+                             its first error ("file:line: message") on the status line
+
+MODULE is an FC14 module or a song source (as fcbuild reads): a file named *.fc14, or that
+starts with "FC14" or holds a zero byte in its first 256 bytes, is a module; any other is a
+source, compiled in memory into the very module fcbuild would write; a source with errors lists
+them as fcbuild does ("file:line: message") and fcplay ends with exit code 2.
 
 A pass of the song runs from its first tick until the song moves on from its last sequence
 entry back to entry 0; --loops N plays or renders N passes, and a render without --seconds or
@@ -31,14 +42,25 @@ pass then ends where the whole song's does, after the last entry. --stereo narro
 left/right split after mixing: 100 (default) keeps the mixer's output unchanged, 0 is mono.
 A render is byte for byte what live playback plays after its 400 ms of silent lead-in.
 
+The sound is the intro's own by default: 44,100 Hz, each channel read by the exact mixer, whose
+interpolation moves at most a quarter of the way between samples (high notes fold images back
+into the audible band). --interpolation linear draws straight lines between samples; smooth is
+band-limited (a windowed sinc; the images of held test notes measure 76 dB or more down).
+--rate renders (or plays live, the sound device opened at that rate) at any rate from 22050 to
+192000 Hz with linear or smooth interpolation, smooth unless told otherwise; the song still moves
+on 50 ticks per second of sound. Opus files are rendered straight at 48000 Hz, smooth by default.
+
 Exit codes: 0 done; 1 no sound device, or the output could not be written; 2 wrong arguments
-or a module that is missing, unreadable, empty, not FC14 or outside the replayer's limits.
+or a module that is missing, unreadable, empty, not FC14 or outside the replayer's limits, or a
+song source with errors.
 
 Examples:
   fcplay song.fc14
   fcplay --loops 2 --stereo 60 song.fc14
   fcplay --wav song.wav song.fc14
   fcplay --out song.flac song.fc14
+  fcplay --out song.flac --rate 48000 --interpolation smooth song.fc14
+  fcplay song.fcs
   fcplay --wav - --seconds 30 --from 8 song.fc14 | sox -t wav - -n stat
   fcplay --info --json song.fc14)";
 
@@ -64,10 +86,10 @@ int main(int argc, char** argv) {
   app.allow_windows_style_options(false);
   app.set_version_flag("--version", "fcplay " TUNNEL_INTRO_VERSION);
   fcplay::Options o;
-  app.add_option("module", o.module, "Module file (FC14)")->required();
+  app.add_option("module", o.module, "Module file (FC14), or a song source")->required();
   auto* wav = app.add_option("--wav", o.wav,
                              "Render to this WAV file instead of playing ('-': standard output)");
-  app.add_option("--out", o.out,
+  auto* out = app.add_option("--out", o.out,
                  "Render to this file in its extension's format (.wav .flac .ogg .opus)")
       ->excludes(wav);
   auto* seconds = app.add_option("--seconds", o.seconds, "Seconds to render or play")
@@ -80,7 +102,16 @@ int main(int argc, char** argv) {
   app.add_option("--stereo", o.stereo, "Percent of the left/right split kept (0 mono to 100)")
       ->check(CLI::Range(0, 100))
       ->capture_default_str();
+  app.add_option("--rate", o.rate, "Output rate of a render or of live playback, in Hz (22050 to 192000)")
+      ->check(CLI::Range(22'050u, 192'000u));
+  app.add_option("--interpolation", o.interpolation,
+                 "How channels are read: exact (the intro's sound, 44100 Hz only), linear or smooth")
+      ->check(CLI::IsMember({"exact", "linear", "smooth"}));
   auto* info = app.add_flag("--info", o.info, "Print the module's facts instead of playing");
+  app.add_flag("--watch", o.watch, "Play a song source and rebuild it whenever it is saved")
+      ->excludes(info)
+      ->excludes(wav)
+      ->excludes(out);
   app.add_flag("--json", o.json, "With --info: print the facts as JSON")->needs(info);
   try {
     app.parse(argc, argv);

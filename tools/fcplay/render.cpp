@@ -13,13 +13,15 @@ namespace {
 constexpr std::size_t half_frames = 10 * FC14_TICK_FRAMES;
 }  // namespace
 
-std::uint64_t samples_for_seconds(double seconds) {
+std::uint64_t samples_for_seconds(double seconds, std::uint32_t rate) {
   if (!(seconds > 0)) return 0;
   if (seconds > 1e9) seconds = 1e9;  // far beyond what one WAV file holds
-  return static_cast<std::uint64_t>(std::llround(seconds * wav_rate));
+  return static_cast<std::uint64_t>(std::llround(seconds * rate));
 }
 
-std::uint64_t samples_for_ticks(std::uint64_t ticks) { return ticks * FC14_TICK_FRAMES; }
+std::uint64_t samples_for_ticks(std::uint64_t ticks, std::uint32_t rate) {
+  return ticks * rate / FC14_TICKS_PER_SECOND;
+}
 
 // Handed to the sink 200 ms at a time, as the live output takes it, from one fixed buffer (one
 // render at a time): a fresh heap block per render measured up to 15% slower.

@@ -10,10 +10,12 @@
 
 namespace fcplay {
 
-// Stereo samples in `seconds` of sound, to the nearest sample; none for what is not a number.
-std::uint64_t samples_for_seconds(double seconds);
-// Stereo samples in `ticks` song ticks (882 each, 20 ms).
-std::uint64_t samples_for_ticks(std::uint64_t ticks);
+// Stereo samples in `seconds` of sound at `rate`, to the nearest sample; none for what is not a
+// number.
+std::uint64_t samples_for_seconds(double seconds, std::uint32_t rate = FC14_SAMPLE_RATE);
+// Stereo samples in the first `ticks` song ticks at `rate`: 882 a tick at 44,100 Hz, and
+// floor(ticks x rate / 50) at any rate.
+std::uint64_t samples_for_ticks(std::uint64_t ticks, std::uint32_t rate = FC14_SAMPLE_RATE);
 
 // Receives rendered 16-bit stereo PCM, one half (200 ms) at a time, the last one cut to the
 // exact length; returns false to stop.

@@ -16,15 +16,15 @@ namespace fcplay {
 namespace {
 
 constexpr OutFormat candidates[] = {
-    {".wav", "WAV", SF_FORMAT_WAV | SF_FORMAT_PCM_16, wav_rate},
-    {".flac", "FLAC", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, wav_rate},
-    {".ogg", "Ogg Vorbis", SF_FORMAT_OGG | SF_FORMAT_VORBIS, wav_rate},
+    {".wav", "WAV", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0},
+    {".flac", "FLAC", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 0},
+    {".ogg", "Ogg Vorbis", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 0},
     {".opus", "Opus", SF_FORMAT_OGG | SF_FORMAT_OPUS, 48'000},
 };
 
-SF_INFO stereo_info(const OutFormat& format) {
+SF_INFO stereo_info(const OutFormat& format, std::uint32_t rate) {
   SF_INFO info{};
-  info.samplerate = format.file_rate;
+  info.samplerate = static_cast<int>(rate);
   info.channels = wav_channels;
   info.format = format.sndfile_format;
   return info;
@@ -45,7 +45,7 @@ std::string lower_extension(const std::string& path) {
 std::vector<OutFormat> out_formats() {
   std::vector<OutFormat> formats;
   for (const OutFormat& f : candidates) {
-    SF_INFO info = stereo_info(f);
+    SF_INFO info = stereo_info(f, f.only_rate != 0 ? f.only_rate : wav_rate);
     if (sf_format_check(&info) != 0) formats.push_back(f);
   }
   return formats;
@@ -71,7 +71,6 @@ bool is_wav_file(const OutFormat& format) {
 
 SoundFileWriter::~SoundFileWriter() {
   if (file_ != nullptr) sf_close(file_);  // before the staged file is removed
-  if (resampler_ != nullptr) src_delete(resampler_);
 }
 
 bool SoundFileWriter::fail(const std::string& what) {
@@ -84,47 +83,16 @@ std::string SoundFileWriter::write_failure() const {
   return sf_strerror(file_);
 }
 
-bool SoundFileWriter::open(const std::string& path, const OutFormat& format) {
+bool SoundFileWriter::open(const std::string& path, const OutFormat& format, std::uint32_t rate) {
   path_ = path;
-  SF_INFO info = stereo_info(format);
+  SF_INFO info = stereo_info(format, rate);
   staged_ = std::make_unique<staged_file::StagedFile>(path);
   errno = 0;
   file_ = sf_open(staged_->path().c_str(), SFM_WRITE, &info);
   if (file_ == nullptr)
     return fail("cannot open for writing: " +
                 std::string(errno != 0 ? std::strerror(errno) : sf_strerror(nullptr)));
-  if (format.file_rate != static_cast<int>(wav_rate)) {
-    int e = 0;
-    resampler_ = src_new(SRC_SINC_MEDIUM_QUALITY, wav_channels, &e);
-    if (resampler_ == nullptr) return fail(std::string("cannot resample: ") + src_strerror(e));
-    out_.resize(8192 * wav_channels);
-    ratio_ = static_cast<double>(format.file_rate) / wav_rate;
-  }
   return true;
-}
-
-// Feeds the piece through the resampler until it has taken every frame (and, when `last`, given
-// out everything it held back), writing what comes out.
-bool SoundFileWriter::resample_and_write(std::size_t frames, bool last) {
-  in_.resize(frames * wav_channels);
-  src_short_to_float_array(samples_.data(), in_.data(), static_cast<int>(in_.size()));
-  SRC_DATA d{};
-  d.data_in = in_.data();
-  d.input_frames = static_cast<long>(frames);
-  d.end_of_input = last ? 1 : 0;
-  d.src_ratio = ratio_;
-  for (;;) {
-    d.data_out = out_.data();
-    d.output_frames = static_cast<long>(out_.size() / wav_channels);
-    if (const int e = src_process(resampler_, &d); e != 0)
-      return fail(std::string("cannot resample: ") + src_strerror(e));
-    errno = 0;
-    if (sf_writef_float(file_, out_.data(), d.output_frames_gen) != d.output_frames_gen)
-      return fail("write failed: " + write_failure());
-    d.data_in += d.input_frames_used * wav_channels;
-    d.input_frames -= d.input_frames_used;
-    if (d.input_frames == 0 && (!last || d.output_frames_gen == 0)) return true;
-  }
 }
 
 bool SoundFileWriter::write(std::span<const std::uint8_t> pcm) {
@@ -134,7 +102,6 @@ bool SoundFileWriter::write(std::span<const std::uint8_t> pcm) {
   samples_.resize(frames * wav_channels);
   for (std::size_t k = 0; k < samples_.size(); ++k)
     samples_[k] = static_cast<short>(static_cast<std::uint16_t>(pcm[2 * k] | pcm[2 * k + 1] << 8));
-  if (resampler_ != nullptr) return resample_and_write(frames, false);
   errno = 0;
   if (sf_writef_short(file_, samples_.data(), static_cast<sf_count_t>(frames)) !=
       static_cast<sf_count_t>(frames))
@@ -144,7 +111,6 @@ bool SoundFileWriter::write(std::span<const std::uint8_t> pcm) {
 
 bool SoundFileWriter::close() {
   if (file_ == nullptr) return fail("not open");
-  if (resampler_ != nullptr && error_.empty()) resample_and_write(0, true);  // what it holds back
   errno = 0;
   const int e = sf_close(file_);
   const int system_error = errno;

@@ -1,8 +1,9 @@
 // fcplay --out: the render written through libsndfile in the format its file name's extension
-// chooses. WAV and FLAC keep the 16-bit samples exactly; Ogg Vorbis and Opus are lossy, and Opus,
-// which libsndfile writes only at 48 kHz, is resampled to it first (libsamplerate). Which formats
-// are offered is asked of the libsndfile at hand, so a build without one leaves it out of the
-// list. The file appears under its name only once it is whole (see staged_file.h). Main thread.
+// chooses, at the render's rate. WAV and FLAC keep the 16-bit samples exactly; Ogg Vorbis and
+// Opus are lossy, and Opus, which libsndfile writes only at 48 kHz, needs the render made at that
+// rate. Which formats are offered is asked of the libsndfile at hand, so a build without one
+// leaves it out of the list. The file appears under its name only once it is whole (see
+// staged_file.h). Main thread.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -13,11 +14,9 @@
 
 #include "tools/staged_file/staged_file.h"
 
-// libsndfile's and libsamplerate's handles, as their headers name them; only the writer's own file
-// includes the headers, so that a build without the libraries (Windows) still compiles the
-// commands.
+// libsndfile's handle, as its header names it; only the writer's own file includes the header, so
+// that a build without the library (Windows) still compiles the commands.
 typedef struct sf_private_tag SNDFILE;
-typedef struct SRC_STATE_tag SRC_STATE;
 
 namespace fcplay {
 
@@ -25,10 +24,11 @@ struct OutFormat {
   const char* extension;  // with its dot, lower case
   const char* name;
   int sndfile_format;  // SF_FORMAT_* major | subtype
-  int file_rate;       // frames per second in the file: the render's 44,100 or what it needs
+  std::uint32_t only_rate;  // the one rate the format takes, or 0 for any
 };
 
-// The formats this libsndfile writes at 44,100 Hz stereo, in the order the list shows them.
+// The formats this libsndfile writes in stereo (at 44,100 Hz or their only rate), in the order the
+// list shows them.
 std::vector<OutFormat> out_formats();
 // The format `path` names by its extension (any case), if any.
 std::optional<OutFormat> out_format_for(const std::string& path);
@@ -44,8 +44,8 @@ class SoundFileWriter {
   SoundFileWriter& operator=(const SoundFileWriter&) = delete;
   ~SoundFileWriter();
 
-  // Creates `path` (replacing it) for 44,100 Hz 16-bit stereo in `format`.
-  bool open(const std::string& path, const OutFormat& format);
+  // Creates `path` (replacing it) for 16-bit stereo at `rate` in `format`.
+  bool open(const std::string& path, const OutFormat& format, std::uint32_t rate);
   bool write(std::span<const std::uint8_t> pcm);  // little-endian samples, left first
   // Finishes the file and puts it in place; false, with no file left under the name, if any
   // write failed or the encoder could not finish.
@@ -54,18 +54,13 @@ class SoundFileWriter {
 
  private:
   bool fail(const std::string& what);
-  // Resamples `frames` frames of `samples_` (all that is left when `last`) and writes them.
-  bool resample_and_write(std::size_t frames, bool last);
   // Why a write or the finish failed: the system's reason when there is one, libsndfile's else.
   std::string write_failure() const;
   SNDFILE* file_ = nullptr;
   std::unique_ptr<staged_file::StagedFile> staged_;
-  SRC_STATE* resampler_ = nullptr;  // for a file rate other than the render's
-  double ratio_ = 1;                // file rate / render rate
   std::string path_;
   std::string error_;
   std::vector<short> samples_;  // the current piece in host order
-  std::vector<float> in_, out_;  // the same as floats, and resampled
 };
 
 }  // namespace fcplay

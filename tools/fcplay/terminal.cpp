@@ -38,6 +38,17 @@ extern "C" void on_signal(int signal) {
 
 }  // namespace
 
+int view_key_presses(const std::uint8_t* keys, std::size_t count) {
+  int presses = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (keys[i] == 'p' || keys[i] == 'P') ++presses;
+    if (keys[i] != 0x1B || i + 1 >= count || (keys[i + 1] != '[' && keys[i + 1] != 'O')) continue;
+    i += 2;  // a key sequence (F1 is Escape O P): up to its final byte
+    while (i < count && (keys[i] < 0x40 || keys[i] > 0x7E)) ++i;
+  }
+  return presses;
+}
+
 bool keys_ask_to_quit(const std::uint8_t* keys, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint8_t k = keys[i];
@@ -99,7 +110,9 @@ bool TerminalSession::wait_for_quit(int timeout_ms) {
   if (ready <= 0) return false;
   std::uint8_t keys[64];
   const ssize_t n = read(STDIN_FILENO, keys, sizeof keys);
-  return n > 0 && keys_ask_to_quit(keys, static_cast<std::size_t>(n));
+  if (n <= 0) return false;
+  view_presses_ += view_key_presses(keys, static_cast<std::size_t>(n));
+  return keys_ask_to_quit(keys, static_cast<std::size_t>(n));
 }
 
 }  // namespace fcplay

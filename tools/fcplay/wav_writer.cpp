@@ -16,7 +16,8 @@ void put32(std::uint8_t* p, std::uint32_t v) {
 }
 }  // namespace
 
-std::array<std::uint8_t, wav_header_bytes> wav_header(std::uint32_t data_bytes) {
+std::array<std::uint8_t, wav_header_bytes> wav_header(std::uint32_t data_bytes,
+                                                      std::uint32_t rate) {
   std::array<std::uint8_t, wav_header_bytes> h{};
   std::uint8_t* p = h.data();
   std::memcpy(p, "RIFF", 4);
@@ -25,8 +26,8 @@ std::array<std::uint8_t, wav_header_bytes> wav_header(std::uint32_t data_bytes) 
   put32(p + 16, 16);  // size of the format part
   put16(p + 20, 1);   // integer PCM
   put16(p + 22, wav_channels);
-  put32(p + 24, wav_rate);
-  put32(p + 28, wav_rate * wav_frame_bytes);
+  put32(p + 24, rate);
+  put32(p + 28, rate * wav_frame_bytes);
   put16(p + 32, static_cast<std::uint16_t>(wav_frame_bytes));
   put16(p + 34, wav_bits);
   std::memcpy(p + 36, "data", 4);
@@ -43,7 +44,7 @@ bool WavWriter::fail(const std::string& what) {
   return false;
 }
 
-bool WavWriter::open(const std::string& path, std::uint32_t data_bytes) {
+bool WavWriter::open(const std::string& path, std::uint32_t data_bytes, std::uint32_t rate) {
   path_ = path == "-" ? "standard output" : path;
   if (data_bytes > wav_max_data_bytes) return fail("too much sound for one WAV file");
   errno = 0;
@@ -57,7 +58,7 @@ bool WavWriter::open(const std::string& path, std::uint32_t data_bytes) {
   }
   if (file_ == nullptr) return fail("cannot open for writing");
   declared_ = data_bytes;
-  const auto header = wav_header(data_bytes);
+  const auto header = wav_header(data_bytes, rate);
   if (std::fwrite(header.data(), 1, header.size(), file_) != header.size())
     return fail("cannot write the header");
   return true;

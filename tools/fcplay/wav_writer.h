@@ -1,7 +1,7 @@
-// A small checked writer of WAV files of the library's sound (44,100 Hz 16-bit stereo), to a named
-// file or to standard output. The data size is declared up front so that the header is right on a
-// pipe too; the writer reports the first failed write and any shortfall against the declared size. A
-// named file appears under its name only once it is whole (see staged_file.h).
+// A small checked writer of 16-bit stereo WAV files (44,100 Hz unless another rate is given), to a
+// named file or to standard output. The data size is declared up front so that the header is right
+// on a pipe too; the writer reports the first failed write and any shortfall against the declared
+// size. A named file appears under its name only once it is whole (see staged_file.h).
 #pragma once
 #include <array>
 #include <cstdint>
@@ -24,7 +24,8 @@ constexpr std::uint32_t wav_header_bytes = 44;
 constexpr std::uint32_t wav_max_data_bytes = 0xFFFF'FFFFu - (wav_header_bytes - 8);
 
 // The canonical 44-byte header (RIFF, "fmt " for integer PCM, "data") for `data_bytes` of PCM.
-std::array<std::uint8_t, wav_header_bytes> wav_header(std::uint32_t data_bytes);
+std::array<std::uint8_t, wav_header_bytes> wav_header(std::uint32_t data_bytes,
+                                                      std::uint32_t rate = wav_rate);
 
 class WavWriter {
  public:
@@ -34,7 +35,7 @@ class WavWriter {
   ~WavWriter();
 
   // Opens `path` ("-" is standard output) and writes the header for `data_bytes` of PCM.
-  bool open(const std::string& path, std::uint32_t data_bytes);
+  bool open(const std::string& path, std::uint32_t data_bytes, std::uint32_t rate = wav_rate);
   bool write(std::span<const std::uint8_t> pcm);  // little-endian samples, left first
   // Flushes and closes, then puts a named file in place; false, with no file left under the
   // name, if any write failed or the data did not match the declared size.

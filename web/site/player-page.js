@@ -3,7 +3,9 @@
 // refused file gets its one line ("NAME: reason") and nothing plays. While a module plays the
 // status shows, ten times a second, what is heard as fcplay's status line shows it (sequence entry
 // of the count, row, speed, time heard and the pass length, a meter per voice), with a bar per
-// voice beside it.
+// voice beside it, and the four voices' rows around the one heard (fcplay's pattern view). The
+// interpolation may be chosen at any time: exact (the intro's sound) plays at 44,100 Hz, linear
+// and smooth at the rate of the browser's own device.
 'use strict';
 (function () {
   const element = (id) => document.getElementById(id);
@@ -27,8 +29,10 @@
     const s = words(player._player_status(), statusFields.levels + 4);
     if (s[statusFields.state] === 0) {
       element('status').textContent = 'stopped';
+      element('pattern').textContent = '';
       return;
     }
+    element('pattern').textContent = player.UTF8ToString(player._player_pattern_view());
     element('status').textContent =
       player.UTF8ToString(player._player_status_line()) + (held ? '\npaused' : '');
     document.querySelectorAll('#meters meter').forEach((meter, voice) => {
@@ -133,11 +137,21 @@
     element('stereo-value').textContent = `${percent}%`;
   });
   element('save').addEventListener('click', saveWav);
+  element('quality').addEventListener('change', () => {
+    held = false;
+    element('pause').textContent = 'Pause';
+    showRate(player._player_set_quality(Number(element('quality').value)));
+  });
+
+  function showRate(rate) {
+    element('rate').textContent = rate ? `${rate} Hz` : '';
+  }
 
   createPlayerModule().then((module) => {
     player = module;
-    player._player_prepare();
+    showRate(player._player_prepare());
     element('file').disabled = false;
+    element('quality').disabled = false;
     setInterval(showStatus, 100);
   }, (error) => say('The player could not be loaded: ' + error));
 })();

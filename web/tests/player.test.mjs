@@ -1,7 +1,8 @@
 // The module player in headless Chromium: a module opened from the file chooser plays exactly
 // (400 ms of silence, then fcplay's render), through a pause too, and again from another entry
-// with narrower stereo; "Save as WAV" gives fcplay --wav's file; a broken module gets fcplay's
-// one line and stops what played.
+// with narrower stereo; "Save as WAV" gives fcplay --wav's file; smooth interpolation plays and
+// saves at the browser's own rate as fcplay renders it there; a broken module gets fcplay's one
+// line and stops what played.
 // Usage: node player.test.mjs SITE_DIR FCPLAY SONG
 import test from 'node:test';
 import assert from 'node:assert/strict';
@@ -38,12 +39,25 @@ function assertSameBytes(actual, expected, what) {
   assert.equal(at, -1, `${what}: differs from byte ${at} on`);
 }
 
-// The player with `file` opened through its file chooser, as a person would.
-async function openPlayer(file, {sound = false} = {}) {
+// The player with `file` opened through its file chooser, as a person would, with the
+// interpolation `quality` chosen first; `deviceRate` makes the browser's own sound device run at
+// that rate (headless Chromium's runs at 44,100 Hz).
+async function openPlayer(file, {sound = false, quality = '', deviceRate = 0} = {}) {
   const page = await newPage(browser);
+  if (deviceRate) {
+    await page.addInitScript((rate) => {
+      const Native = window.AudioContext;
+      window.AudioContext = class extends Native {
+        constructor(options = {}) {
+          super(options.sampleRate ? options : {...options, sampleRate: rate});
+        }
+      };
+    }, deviceRate);
+  }
   if (sound) await recordSound(page);
   await page.goto(`${site.url}player.html`);
   await page.locator('#file:enabled').waitFor({state: 'attached'});
+  if (quality) await page.locator('#quality').selectOption({label: quality});
   const chooser = page.waitForEvent('filechooser');
   await page.locator('label.button').click();
   await (await chooser).setFiles(file);
@@ -58,6 +72,13 @@ test('a module plays exactly, through a pause, and from an entry with narrower s
   const page = await openPlayer(songFile, {sound: true});
   await page.locator('#status', {hasText: /entry +\d+\/18 .* \/ 01:09\.1/}).waitFor();
   await page.waitForTimeout(1500);
+  // The pattern view follows the heard row the status line shows, both read at one moment.
+  const [line, view] = await page.evaluate(() => [document.getElementById('status').textContent,
+                                                  document.getElementById('pattern').textContent]);
+  const [, entry, row] = /entry +(\d+)\/18 +row +(\d+)/.exec(line);
+  const rows = view.split('\n');
+  assert.match(rows[0], new RegExp(`^entry +${entry} +patterns`), view);
+  assert.match(rows[4], new RegExp(`^>${row.padStart(2, '0')} \\| `), view);
   await page.locator('#pause').click();
   await page.locator('#status', {hasText: 'paused'}).waitFor();
   await page.waitForTimeout(500);
@@ -87,6 +108,29 @@ test('Save as WAV gives fcplay --wav\'s file for the same entry and stereo', asy
   await (await download).saveAs(saved);
   assert.equal((await download).suggestedFilename(), 'song.wav');
   assertSameBytes(fs.readFileSync(saved), fcplayFile('--from', '12', '--stereo', '30'), 'the file');
+  await page.context().close();
+});
+
+test('smooth plays and saves at the browser\'s own rate as fcplay renders it there', async () => {
+  const rate = 48000;
+  const page = await openPlayer(songFile, {sound: true, quality: 'smooth', deviceRate: rate});
+  await page.locator('#rate', {hasText: '48000 Hz'}).waitFor();
+  const options = ['--rate', String(rate), '--interpolation', 'smooth'];
+  const leadInThere = Buffer.alloc(4 * rate * 2 / 5);  // 400 ms of silence at the page's rate
+  const heard = await soundBytes(page, leadInThere.length / 4 + 2 * rate);
+  assertSameBytes(heard,
+                  Buffer.concat([leadInThere, fcplayFile('--seconds', '2', ...options).subarray(44)]),
+                  `smooth at ${rate} Hz`);
+
+  const download = page.waitForEvent('download');
+  await page.locator('#save').click();
+  const saved = path.join(work, 'smooth.wav');
+  await (await download).saveAs(saved);
+  assertSameBytes(fs.readFileSync(saved), fcplayFile(...options), 'the file');
+
+  // Back to exact: the page's device returns to 44,100 Hz.
+  await page.locator('#quality').selectOption({label: 'exact'});
+  await page.locator('#rate', {hasText: '44100 Hz'}).waitFor();
   await page.context().close();
 });
 

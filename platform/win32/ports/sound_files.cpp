@@ -20,7 +20,7 @@ bool SoundFileWriter::fail(const std::string& what) {
   return false;
 }
 
-bool SoundFileWriter::open(const std::string& path, const OutFormat&) {
+bool SoundFileWriter::open(const std::string& path, const OutFormat&, std::uint32_t) {
   path_ = path;
   return fail("no sound file formats on Windows");
 }

@@ -1,6 +1,6 @@
 // fcplay's keys and quit requests on a Windows console (see tools/fcplay/terminal.h), compiled
 // into fcplay by the Windows build in place of the POSIX file: console input without line editing
-// or echo (q or Escape ask to quit), and Ctrl-C, Ctrl-Break or the console closing turned into the
+// or echo (q or Escape ask to quit, p toggles the pattern view), and Ctrl-C, Ctrl-Break or the console closing turned into the
 // same request by a console control handler. The handler runs on a thread of the system's; it only
 // sets a flag and an event.
 #include <windows.h>
@@ -25,8 +25,9 @@ BOOL WINAPI on_control(DWORD) {
   return TRUE;  // handled: the player ends itself
 }
 
-// Console input waiting now holds a q, a Q or an Escape key press.
-bool console_asks_to_quit() {
+// Console input waiting now holds a q, a Q or an Escape key press; presses of p or P are added
+// to `view_presses`.
+bool console_asks_to_quit(int& view_presses) {
   INPUT_RECORD records[64];
   DWORD count = 0;
   DWORD waiting = 0;
@@ -37,6 +38,7 @@ bool console_asks_to_quit() {
       const KEY_EVENT_RECORD& key = records[i].Event.KeyEvent;
       const wchar_t c = key.uChar.UnicodeChar;
       if (c == L'q' || c == L'Q' || key.wVirtualKeyCode == VK_ESCAPE) return true;
+      if (c == L'p' || c == L'P') ++view_presses;
     }
   }
   return false;
@@ -76,7 +78,7 @@ bool TerminalSession::wait_for_quit(int timeout_ms) {
                          ? WaitForMultipleObjects(count, waits, FALSE, static_cast<DWORD>(timeout_ms))
                          : (Sleep(static_cast<DWORD>(timeout_ms)), WAIT_TIMEOUT);
   if (g_quit.load()) return true;
-  if (woke == WAIT_OBJECT_0 + 1) return console_asks_to_quit();
+  if (woke == WAIT_OBJECT_0 + 1) return console_asks_to_quit(view_presses_);
   return false;
 }
 

@@ -1,13 +1,16 @@
 // Splits source text into header and body lines of words, strips comments, follows includes.
-#include "tools/fcbuild/source.h"
+#include "songc/source.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <limits>
 #include <sstream>
+#include <tuple>
 
 #include "replayer/module_file.h"
 
-namespace fcbuild {
+namespace songc {
 
 namespace {
 
@@ -44,17 +47,37 @@ std::string printable(const std::string& message) {
 
 }  // namespace
 
+void Diagnostics::file_read(const std::string& file) {
+  if (std::find(files_.begin(), files_.end(), file) == files_.end()) files_.push_back(file);
+}
+
+// Only the first max_listed_errors in source order are kept: a later error that sorts before the
+// last kept one takes its place, and the one it displaces is counted among the unlisted.
 void Diagnostics::error(const std::string& file, int line, const std::string& message) {
-  if (errors_.size() >= max_listed_errors) {
+  file_read(file);
+  const auto rank = static_cast<std::size_t>(
+      std::find(files_.begin(), files_.end(), file) - files_.begin());
+  // An error of the whole file (no line: no song block, a refused module) closes its file's list.
+  Entry entry{rank, line > 0 ? line : std::numeric_limits<int>::max(), found_++,
+              printable(line > 0 ? file + ":" + std::to_string(line) + ": " + message
+                                 : file + ": " + message)};
+  for (const Entry& e : kept_)
+    if (e.text == entry.text) return;  // the same fault found twice
+  const auto before = [](const Entry& a, const Entry& b) {
+    return std::tie(a.file_rank, a.line, a.found) < std::tie(b.file_rank, b.line, b.found);
+  };
+  const auto at = std::upper_bound(kept_.begin(), kept_.end(), entry, before);
+  if (kept_.size() >= max_listed_errors) {
     ++unlisted_;
-    return;
+    if (at == kept_.end()) return;
+    kept_.pop_back();
   }
-  errors_.push_back(printable(line > 0 ? file + ":" + std::to_string(line) + ": " + message
-                                       : file + ": " + message));
+  kept_.insert(std::upper_bound(kept_.begin(), kept_.end(), entry, before), std::move(entry));
 }
 
 std::vector<std::string> Diagnostics::errors() const {
-  std::vector<std::string> list = errors_;
+  std::vector<std::string> list;
+  for (const Entry& e : kept_) list.push_back(e.text);
   if (unlisted_ > 0) list.push_back("and " + std::to_string(unlisted_) + " more errors");
   return list;
 }
@@ -155,6 +178,7 @@ void read_into(std::vector<Statement>& out, const std::string& text, const std::
         continue;
       }
       budget.bytes += included_text->size();
+      diag.file_read(path);
       read_into(out, *included_text, path, load, diag, depth + 1, budget);
       continue;
     }
@@ -168,6 +192,7 @@ void read_into(std::vector<Statement>& out, const std::string& text, const std::
 std::vector<Statement> read_source(const std::string& text, const std::string& file,
                                    const FileLoader& load, Diagnostics& diag) {
   std::vector<Statement> out;
+  diag.file_read(file);
   if (text.size() > max_source_bytes) {
     diag.error(file, 0, "larger than 2 MiB, far more than any song source");
     return out;
@@ -178,4 +203,4 @@ std::vector<Statement> read_source(const std::string& text, const std::string& f
   return out;
 }
 
-}  // namespace fcbuild
+}  // namespace songc

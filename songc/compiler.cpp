@@ -1,16 +1,17 @@
 // The compiler's driver: declares every name, builds the sounds, sequences, patterns and song in
 // declaration order, applies the format's limits, and writes the image with the module writer.
-#include "tools/fcbuild/compiler.h"
+#include "songc/compiler.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "replayer/loader.h"
 #include "replayer/song_walk.h"
-#include "tools/fcbuild/context.h"
-#include "tools/fcbuild/synth.h"
-#include "tools/fcbuild/words.h"
+#include "songc/context.h"
+#include "songc/synth.h"
+#include "songc/words.h"
 
-namespace fcbuild {
+namespace songc {
 
 const char* kind_name(Kind kind) {
   switch (kind) {
@@ -234,9 +235,16 @@ CompileResult compile_file(const std::string& path) {
   if (!text) {
     CompileResult result;
     result.errors.push_back(path + ": cannot read the file: " + why);
+    result.files.push_back(path);
     return result;
   }
-  return compile_source(*text, path, [](const std::string& p) { return load_file(p); });
+  std::vector<std::string> files{path};
+  CompileResult result = compile_source(*text, path, [&files](const std::string& included) {
+    if (std::find(files.begin(), files.end(), included) == files.end()) files.push_back(included);
+    return load_file(included);
+  });
+  result.files = std::move(files);
+  return result;
 }
 
-}  // namespace fcbuild
+}  // namespace songc

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "replayer/module_writer.h"
-#include "tools/fcbuild/source.h"
+#include "songc/source.h"
 
-namespace fcbuild {
+namespace songc {
 
 struct SongReport {
   int entries = 0, patterns = 0, instruments = 0, freq_seqs = 0, samples = 0, waveforms = 0;
@@ -24,10 +24,12 @@ struct CompileResult {
   replayer::ModuleSpec spec;
   std::vector<std::uint8_t> image;  // empty when there are errors
   SongReport report;
+  std::vector<std::string> files;  // compile_file: the source and each file it included, once
 };
 
 CompileResult compile_source(const std::string& text, const std::string& file,
                              const FileLoader& load);
+// Reads the source at `path` and its includes from the file system.
 CompileResult compile_file(const std::string& path);
 
-}  // namespace fcbuild
+}  // namespace songc

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace fcbuild {
+namespace songc {
 
 // The most text one compilation reads, its file and every include together. A whole song takes far
 // less: the module it makes holds at most about 150 KB, and its source a few times that.
@@ -31,15 +31,29 @@ struct Statement {
 
 // Errors collected while compiling, each "file:line: message" on one line of printable text: a
 // byte that is not printable ASCII shows as \xNN and a quoted word is cut after 40 characters.
+// They are listed in source order, whatever order the checks found them in: by file (in the order
+// the files were read, the including file before its includes), then by line (an error of the
+// whole file after its lines), each message once.
 class Diagnostics {
  public:
+  // Gives `file` its place in the order, when it has none yet.
+  void file_read(const std::string& file);
   void error(const std::string& file, int line, const std::string& message);
-  bool ok() const { return errors_.empty(); }
-  // The first max_listed_errors errors, then "and N more errors" when there were more.
+  bool ok() const { return kept_.empty(); }
+  // The first max_listed_errors errors in source order, then "and N more errors" when there
+  // were more.
   std::vector<std::string> errors() const;
 
  private:
-  std::vector<std::string> errors_;
+  struct Entry {
+    std::size_t file_rank;
+    int line;
+    std::size_t found;  // keeps the checks' order among errors of one line
+    std::string text;
+  };
+  std::vector<std::string> files_;  // in the order they were read
+  std::vector<Entry> kept_;         // the first errors in source order, at most max_listed_errors
+  std::size_t found_ = 0;
   std::size_t unlisted_ = 0;
 };
 
@@ -55,4 +69,4 @@ std::vector<Statement> read_source(const std::string& text, const std::string& f
 // socket)" or "No such file or directory".
 std::optional<std::string> load_file(const std::string& path, std::string* why = nullptr);
 
-}  // namespace fcbuild
+}  // namespace songc

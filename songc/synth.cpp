@@ -1,12 +1,12 @@
 // Sound synthesis for the compiler: waveform cycles and drum or pad samples.
-#include "tools/fcbuild/synth.h"
+#include "songc/synth.h"
 
 #include <cmath>
 #include <set>
 
 #include "replayer/module_format.h"
 
-namespace fcbuild {
+namespace songc {
 
 namespace {
 
@@ -235,4 +235,4 @@ SynthResult synth_sample(const std::string& shape, const Options& options,
   return r;
 }
 
-}  // namespace fcbuild
+}  // namespace songc

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "replayer/module_writer.h"
-#include "tools/fcbuild/source.h"
+#include "songc/source.h"
 
-namespace fcbuild {
+namespace songc {
 
 enum class Kind { Sample, Waveform, Freq, Instrument, Pattern, Song };
 
@@ -49,4 +49,4 @@ replayer::Block64 compile_instrument(const Statement& st, Context& ctx,
 replayer::Block64 compile_pattern(const Statement& st, Context& ctx);
 std::vector<replayer::SequenceEntry> compile_song(const Statement& st, Context& ctx);
 
-}  // namespace fcbuild
+}  // namespace songc

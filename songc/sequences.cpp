@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <map>
 
-#include "tools/fcbuild/context.h"
-#include "tools/fcbuild/words.h"
+#include "songc/context.h"
+#include "songc/words.h"
 
-namespace fcbuild {
+namespace songc {
 
 namespace {
 
@@ -255,4 +255,4 @@ replayer::Block64 compile_instrument(const Statement& st, Context& ctx,
   return block;
 }
 
-}  // namespace fcbuild
+}  // namespace songc

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace fcbuild {
+namespace songc {
 
 std::optional<long> parse_int(std::string_view text);
 
@@ -30,4 +30,4 @@ bool is_name(std::string_view word);
 // Options written as key=value words; a bare word is stored with an empty value.
 using Options = std::map<std::string, std::string>;
 
-}  // namespace fcbuild
+}  // namespace songc

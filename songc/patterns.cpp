@@ -5,10 +5,10 @@
 // starts a note (the instrument defaults to the previous one in the pattern); MOD is upN or downN
 // (portamento, N 1-31, carried in the next row's info byte, so that row must be "."), and ".~off"
 // switches portamento off.
-#include "tools/fcbuild/context.h"
-#include "tools/fcbuild/words.h"
+#include "songc/context.h"
+#include "songc/words.h"
 
-namespace fcbuild {
+namespace songc {
 
 namespace {
 
@@ -199,4 +199,4 @@ std::vector<replayer::SequenceEntry> compile_song(const Statement& st, Context& 
   return entries;
 }
 
-}  // namespace fcbuild
+}  // namespace songc

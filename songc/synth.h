@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "tools/fcbuild/words.h"
+#include "songc/words.h"
 
-namespace fcbuild {
+namespace songc {
 
 struct SynthResult {
   std::vector<std::int8_t> data;  // the sound's bytes (a sample's may carry its 2 extra bytes)
@@ -25,4 +25,4 @@ SynthResult synth_waveform(const std::string& shape, const Options& options,
 SynthResult synth_sample(const std::string& shape, const Options& options,
                          const std::vector<long>& raw);
 
-}  // namespace fcbuild
+}  // namespace songc

@@ -1,9 +1,9 @@
 // Parsers for integers and note names.
-#include "tools/fcbuild/words.h"
+#include "songc/words.h"
 
 #include <charconv>
 
-namespace fcbuild {
+namespace songc {
 
 std::optional<long> parse_int(std::string_view text) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
@@ -57,4 +57,4 @@ bool is_name(std::string_view word) {
 
 int pattern_note_byte(int index) { return index == 0 ? 72 : index; }
 
-}  // namespace fcbuild
+}  // namespace songc

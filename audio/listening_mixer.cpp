@@ -1,0 +1,237 @@
+// The listening mixer (see listening_mixer.h): ticks of rate / 50 frames, the remainder spread so
+// that tick k ends at frame floor(k x rate / 50); each tick the hook, then every channel staged,
+// then mixed a chunk at a time with its interpolation. Rendering thread only, except
+// listening_reset. Integer and fixed-point arithmetic; no allocation, no lock.
+#include "audio/listening_mixer.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace audio {
+
+namespace {
+
+constexpr int fraction_bits = 32;
+constexpr int sample_bits = 15;     // an interpolated sample in units of 2^-15
+constexpr int accumulator_bits = 8;  // the accumulator in units of 2^-8 of the output
+constexpr std::uint32_t region_min_bytes = 3;
+constexpr std::uint32_t fastest_rate = chip_clock / min_period;  // 55,420 Hz
+constexpr std::uint32_t unit_stretch = 1u << 16;
+
+inline std::uint32_t whole_of(std::uint64_t x) {
+  return static_cast<std::uint32_t>(x >> fraction_bits);
+}
+
+// The exact mixer's (s x g x pan x 256) >> 16 is s x g x pan / 256; the accumulator keeps 8 bits
+// more, so it takes s x g x pan. s is cut to 8 fraction bits first: a sinc row's weights add up
+// to at most 1.62 in magnitude, so |s| < 208 and the product (below 208 x 256 x 24,990) fits 32
+// bits.
+inline std::int32_t scaled(std::int32_t s, std::int32_t gain) {
+  constexpr int cut = sample_bits - 8;
+  return ((s >> cut) * gain) >> 8;
+}
+
+// Sum of 16 products of 16-bit values; `taps` is 16-byte aligned.
+inline std::int32_t dot16(const std::int16_t* x, const std::int16_t* taps) {
+#if defined(__SSE2__)
+  const auto* xv = reinterpret_cast<const __m128i*>(x);
+  const auto* tv = reinterpret_cast<const __m128i*>(taps);
+  __m128i sum = _mm_add_epi32(_mm_madd_epi16(_mm_loadu_si128(xv), _mm_load_si128(tv)),
+                              _mm_madd_epi16(_mm_loadu_si128(xv + 1), _mm_load_si128(tv + 1)));
+  sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, 0x4E));  // swap the 64-bit halves
+  sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, 0xB1));  // swap neighbours
+  return _mm_cvtsi128_si32(sum);
+#else
+  std::int32_t sum = 0;
+  for (int j = 0; j < 16; ++j) sum += x[j] * taps[j];
+  return sum;
+#endif
+}
+
+// Straight line between the sample at the position and the next, weighted by the top 15 bits
+// of the fraction.
+inline std::int32_t linear_at(const std::int16_t* x, std::uint32_t frac) {
+  const std::int32_t weight = static_cast<std::int32_t>(frac >> (fraction_bits - sample_bits));
+  return x[0] * (1 << sample_bits) + (x[1] - x[0]) * weight;
+}
+
+// The sinc kernel's row for the nearest of its phases.
+inline std::int32_t smooth_at(const std::int16_t* x, std::uint32_t frac, const SincKernel& k) {
+  constexpr int phase_shift = fraction_bits - sinc_phase_bits;
+  const auto phase = static_cast<std::uint32_t>(
+      (static_cast<std::uint64_t>(frac) + (std::uint64_t{1} << (phase_shift - 1))) >> phase_shift);
+  static_assert(sinc_taps == 16);
+  return dot16(x - (sinc_half_taps - 1), k.phases[phase]);
+}
+
+// The kernel stretched by `stretch` (below one) when the source outruns the output: every sample
+// within reach, weighted by the curve at its distance (interpolated). Divided by the weights' own
+// sum, so that a constant passes unchanged whatever the phase.
+std::int32_t stretched_at(const std::int16_t* x, std::uint32_t frac, std::uint32_t reach,
+                          std::uint32_t stretch, const SincKernel& k) {
+  constexpr int point_shift = fraction_bits - sinc_curve_bits;
+  std::int64_t sum = 0, weights = 0;
+  for (std::int32_t j = 1 - static_cast<std::int32_t>(reach);
+       j <= static_cast<std::int32_t>(reach); ++j) {
+    const std::int64_t d = j * (std::int64_t{1} << fraction_bits) - frac;
+    const std::uint64_t dist = (static_cast<std::uint64_t>(d < 0 ? -d : d) * stretch) >> 16;
+    const std::uint64_t point = dist >> point_shift;
+    if (point >= sinc_curve_points) continue;
+    const auto t = static_cast<std::int64_t>((dist >> (point_shift - 16)) & 0xFFFF);
+    const std::int64_t a = k.curve[point], b = k.curve[point + 1];
+    const std::int64_t w = a + (((b - a) * t) >> 16);
+    sum += x[j] * w;
+    weights += w;
+  }
+  return static_cast<std::int32_t>(sum * (1 << sample_bits) / weights);
+}
+
+enum class Reader { linear, smooth, stretched };
+enum class Sides { left, right, both };  // the fixed pans put every channel on one side
+
+template <Reader reader, Sides sides>
+void mix_frames(StagedChannel& s, const SincKernel& k, std::int32_t (*acc)[2], std::uint32_t n) {
+  std::uint64_t cursor = s.cursor;
+  const std::uint64_t step = s.step;
+  const std::int32_t lg = s.left_gain, rg = s.right_gain;
+  for (std::uint32_t i = 0; i < n; ++i, cursor += step) {
+    const std::int16_t* x = s.stream + whole_of(cursor);
+    const auto frac = static_cast<std::uint32_t>(cursor);
+    std::int32_t v;
+    if constexpr (reader == Reader::linear) v = linear_at(x, frac);
+    else if constexpr (reader == Reader::smooth) v = smooth_at(x, frac, k);
+    else v = stretched_at(x, frac, s.reach, s.stretch, k);
+    if constexpr (sides != Sides::right) acc[i][0] += scaled(v, lg);
+    if constexpr (sides != Sides::left) acc[i][1] += scaled(v, rg);
+  }
+  s.cursor = cursor;
+}
+
+template <Reader reader>
+void mix_sides(StagedChannel& s, const SincKernel& k, std::int32_t (*acc)[2], std::uint32_t n) {
+  if (s.right_gain == 0) mix_frames<reader, Sides::left>(s, k, acc, n);
+  else if (s.left_gain == 0) mix_frames<reader, Sides::right>(s, k, acc, n);
+  else mix_frames<reader, Sides::both>(s, k, acc, n);
+}
+
+void mix_channel_chunk(const ListeningMixer& m, StagedChannel& s, std::int32_t (*acc)[2],
+                       std::uint32_t n) {
+  n = std::min(n, s.frames);
+  if (n == 0) return;
+  if (m.interpolation == Interpolation::linear) mix_sides<Reader::linear>(s, *m.kernel, acc, n);
+  else if (s.stretch == unit_stretch) mix_sides<Reader::smooth>(s, *m.kernel, acc, n);
+  else mix_sides<Reader::stretched>(s, *m.kernel, acc, n);
+  s.frames -= n;
+}
+
+// Step, gains and kernel reach of a channel that sounds this tick, written as the exact mixer
+// writes them (step for this output rate).
+void set_up_channel(const ListeningMixer& m, MixChannel& c, StagedChannel& s) {
+  const std::uint32_t rate = std::min(c.rate, fastest_rate);
+  c.step = rate / m.rate;
+  c.step_frac = static_cast<std::uint32_t>(
+      (static_cast<std::uint64_t>(rate % m.rate) << fraction_bits) / m.rate);
+  s.step = (static_cast<std::uint64_t>(c.step) << fraction_bits) | c.step_frac;
+  const std::int32_t g = static_cast<std::int32_t>((c.volume * 50) >> 5);  // 0..63 -> 0..98
+  s.left_gain = g * static_cast<std::int32_t>(c.pan);
+  s.right_gain = g * static_cast<std::int32_t>(c.pan ^ 255u);
+  c.left_gain = s.left_gain * 256;
+  c.right_gain = s.right_gain * 256;
+  s.stretch = rate > m.rate ? static_cast<std::uint32_t>((std::uint64_t{m.rate} << 16) / rate)
+                            : unit_stretch;
+  if (m.interpolation == Interpolation::linear) s.reach = 1;
+  else s.reach = (static_cast<std::uint32_t>(sinc_half_taps) << 16) / s.stretch + 1;
+  if (s.stretch == unit_stretch) s.reach = std::min<std::uint32_t>(s.reach, sinc_half_taps);
+}
+
+// What each channel does this tick: the same decisions as the exact mixer's, plus the ring-out of
+// a channel that has just gone off.
+void start_channel(const ListeningMixer& m, MixChannel& c, StagedChannel& s,
+                   std::uint32_t frames) {
+  using Play = StagedChannel::Play;
+  const bool was_playing = s.play == Play::playing;
+  if (c.active != 0 && c.volume != 0 && c.play_length != 0 && c.rate != 0) {
+    set_up_channel(m, c, s);
+    if (c.play_length >= region_min_bytes) {
+      c.loop_end = static_cast<std::int32_t>(c.play_length);
+      stage_playing(c, s, frames);
+      return;
+    }
+    c.active = 0;
+  }
+  if (c.active != 0) {  // frozen: carries on from the same place later
+    s.play = Play::paused;
+    s.frames = 0;
+  } else if (was_playing || s.play == Play::fading) {
+    stage_fading(s, frames, was_playing);
+  } else if (s.play != Play::silent) {
+    stage_reset(s);
+  }
+}
+
+void start_tick(ListeningMixer& m, MixerState& mixer) {
+  m.tick_left = m.tick_frames;
+  m.remainder_sum += m.tick_remainder;
+  if (m.remainder_sum >= ticks_per_second) {
+    m.remainder_sum -= ticks_per_second;
+    ++m.tick_left;
+  }
+  if (mixer.frame_hook != nullptr) mixer.frame_hook(mixer.hook_context);
+  for (int n = 0; n < channel_count; ++n)
+    start_channel(m, mixer.channels[n], m.channels[n], m.tick_left);
+}
+
+// Rounded to the nearest and held to 16 bits (a band-limited edge overshoots), little-endian.
+void convert(const std::int32_t (*acc)[2], std::uint8_t* out, std::uint32_t n) {
+  constexpr std::int32_t half = 1 << (accumulator_bits - 1);
+  for (std::uint32_t i = 0; i < n; ++i, out += 4) {
+    for (int side = 0; side < 2; ++side) {
+      const std::int32_t v = std::clamp((acc[i][side] + half) >> accumulator_bits, -32'768, 32'767);
+      const auto u = static_cast<std::uint16_t>(v);
+      out[2 * side] = static_cast<std::uint8_t>(u);
+      out[2 * side + 1] = static_cast<std::uint8_t>(u >> 8);
+    }
+  }
+}
+
+}  // namespace
+
+bool listening_supports(std::uint32_t rate, Interpolation interpolation) {
+  return interpolation != Interpolation::exact && rate >= min_listening_rate &&
+         rate <= max_listening_rate;
+}
+
+void listening_reset(ListeningMixer& m, std::uint32_t rate, Interpolation interpolation) {
+  assert(listening_supports(rate, interpolation));
+  m.rate = rate;
+  m.interpolation = interpolation;
+  m.kernel = &sinc_kernel();
+  m.tick_frames = rate / ticks_per_second;
+  m.tick_remainder = rate % ticks_per_second;
+  m.remainder_sum = 0;
+  m.tick_left = 0;
+  for (StagedChannel& s : m.channels) stage_reset(s);
+}
+
+void render_listening(ListeningMixer& m, MixerState& mixer, std::span<std::uint8_t> bytes) {
+  if (mixer.initialised == 0) return;
+  std::uint8_t* out = bytes.data();
+  auto frames = static_cast<std::uint32_t>(bytes.size() / 4);
+  while (frames > 0) {
+    if (m.tick_left == 0) start_tick(m, mixer);
+    const std::uint32_t n = std::min({frames, m.tick_left, chunk_frames});
+    std::memset(m.accumulator, 0, n * sizeof m.accumulator[0]);
+    for (StagedChannel& s : m.channels) mix_channel_chunk(m, s, m.accumulator, n);
+    convert(m.accumulator, out, n);
+    out += 4 * n;
+    frames -= n;
+    m.tick_left -= n;
+  }
+}
+
+}  // namespace audio

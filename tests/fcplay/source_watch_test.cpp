@@ -1,0 +1,157 @@
+// Watch mode without a device: the song is rendered through the swap in the output's pieces (a
+// half of the ring at a time) while the source's files change on disk. A change is heard from the
+// tick after the look that noticed it, exactly as `fcplay --from` renders the new source from
+// that entry on; a source with an error keeps the old song sounding as if nothing had happened.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "songc/compiler.h"
+#include "tests/fcplay/cli_runner.h"
+#include "tools/fcplay/source_watch.h"
+
+namespace fcplay::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t tick_bytes = FC14_TICK_FRAMES * FC14_FRAME_BYTES;
+constexpr std::size_t piece_bytes = 10 * tick_bytes;  // one half of the output's ring
+constexpr std::uint32_t from_entry = 2;
+
+// The intro's song copied where the test may change it.
+std::string copy_song() {
+  const fs::path dir = temp("song");
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  for (const char* f : {"song.fcs", "instruments.fcs", "patterns.fcs"})
+    fs::copy_file(fs::path(SOURCE_DIR "/assets/song") / f, dir / f);
+  return (dir / "song.fcs").string();
+}
+
+// Rewrites `file` with one text replaced, its time moved on so that the change is seen at once.
+void edit(const fs::path& file, const std::string& from, const std::string& to) {
+  std::string text = slurp(file.string());
+  const auto at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  text.replace(at, from.size(), to);
+  const auto before = fs::last_write_time(file);
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+  fs::last_write_time(file, before + std::chrono::seconds(2));
+}
+
+ModuleHandle open_compiled(const songc::CompileResult& compiled, std::uint32_t entry) {
+  fc14_module* m = nullptr;
+  EXPECT_EQ(fc14_open_memory(compiled.image.data(), compiled.image.size(), &m), FC14_OK);
+  fc14_start_at(m, entry);
+  return ModuleHandle(m);
+}
+
+std::string render(audio::SoundSource& source, std::size_t pieces) {
+  std::string out(pieces * piece_bytes, '\0');
+  for (std::size_t p = 0; p < pieces; ++p)
+    source.render({reinterpret_cast<std::uint8_t*>(out.data()) + p * piece_bytes, piece_bytes});
+  return out;
+}
+
+std::string render(fc14_module* m, std::size_t ticks) {
+  std::string out(ticks * tick_bytes, '\0');
+  fc14_render(m, out.data(), ticks * FC14_TICK_FRAMES);
+  return out;
+}
+
+// `ticks` of what `fcplay --wav --from ENTRY` renders of the source at `path`, from tick `skip`.
+std::string fcplay_from(const std::string& path, std::uint32_t entry, std::size_t skip,
+                        std::size_t ticks) {
+  const std::string wav = temp("from.wav");
+  const Result r = fcplay("--wav " + wav + " --from " + std::to_string(entry) + " --seconds " +
+                          std::to_string(static_cast<double>(skip + ticks) / 50) + " " + path);
+  EXPECT_EQ(r.code, 0) << r.err;
+  const std::string bytes = slurp(wav);
+  const auto data = bytes.find("data") + 8;
+  return bytes.substr(data + skip * tick_bytes, ticks * tick_bytes);
+}
+
+TEST(SourceWatch, AChangeIsHeardFromTheSameEntryAsFromRendersIt) {
+  const std::string path = copy_song();
+  const songc::CompileResult first = songc::compile_file(path);
+  ASSERT_TRUE(first.errors.empty());
+  SourceWatch watch(path, first.files, 100, FC14_INTERPOLATION_EXACT, open_compiled(first, from_entry));
+  SongSwap& swap = watch.swap();
+
+  const std::string before = render(swap, 25);  // 250 ticks: 58 into the next entry
+  EXPECT_TRUE(watch.step(0).rebuilt.empty());   // nothing changed: no rebuild
+  edit(fs::path(path).parent_path() / "patterns.fcs", "A-1:bass . A-1 . A-2",
+       "A-1:bass . A-2 . A-2");
+  const SongPlace at = swap.place();
+  const SourceWatch::Step step = watch.step(0);
+  EXPECT_TRUE(step.error.empty()) << step.error;
+  const std::string after = render(swap, 20);  // to the changed row of the next entry
+
+  EXPECT_EQ(swap.swaps(), 1u);
+  EXPECT_EQ(swap.last_swap_tick(), at.tick);
+  EXPECT_EQ(at.tick, 250u);
+  EXPECT_EQ(at.entry, from_entry + 1);  // 192 ticks an entry
+  EXPECT_EQ(at.into, 58u);
+  // Before the swap, the old song as it plays on its own.
+  const ModuleHandle old_song = open_compiled(first, from_entry);
+  EXPECT_TRUE(before == render(old_song.get(), 250));
+  // From it, the new song from the same entry and tick into it, as fcplay renders it.
+  const std::string expected = fcplay_from(path, at.entry, at.into, after.size() / tick_bytes);
+  EXPECT_TRUE(after == expected);
+  EXPECT_FALSE(after == render(old_song.get(), 200));  // the change is audible
+  // Once the swap's tick is heard, the rebuild says so, once.
+  EXPECT_NE(watch.step(at.tick).rebuilt.find("song.fcs: rebuilt, heard "), std::string::npos);
+  EXPECT_TRUE(watch.step(at.tick + 1).rebuilt.empty());
+}
+
+TEST(SourceWatch, AnErrorKeepsTheOldSongUntilMended) {
+  const std::string path = copy_song();
+  const fs::path patterns = fs::path(path).parent_path() / "patterns.fcs";
+  const songc::CompileResult first = songc::compile_file(path);
+  SourceWatch watch(path, first.files, 100, FC14_INTERPOLATION_EXACT, open_compiled(first, 0));
+  SongSwap& swap = watch.swap();
+  const ModuleHandle old_song = open_compiled(first, 0);
+
+  std::string heard = render(swap, 3);
+  edit(patterns, "A-1:bass . A-1 . A-2", "A-1:nope . A-1 . A-2");
+  for (int look = 0; look < 3; ++look) {  // it stays on show while nothing changes
+    const SourceWatch::Step step = watch.step(0);
+    EXPECT_TRUE(step.error.ends_with("/patterns.fcs:13: unknown instrument 'nope'")) << step.error;
+    heard += render(swap, 2);
+  }
+  EXPECT_EQ(swap.swaps(), 0u);
+  EXPECT_TRUE(heard == render(old_song.get(), 90));  // not a byte of difference
+
+  edit(patterns, "A-1:nope", "A-1:bass");  // mended: the same song as before, swapped in
+  EXPECT_TRUE(watch.step(0).error.empty());
+  heard = render(swap, 2);
+  EXPECT_EQ(swap.swaps(), 1u);
+  EXPECT_TRUE(heard == render(old_song.get(), 20));  // the same song, placed where it was
+}
+
+// The hand-over itself: an offer for a tick already rendered comes back untouched, one for a later
+// tick waits for it, and nothing more is taken while a handed-back handle is not collected.
+TEST(SongSwap, AnOfferTakesOverAtItsTickOrComesBack) {
+  const songc::CompileResult song = songc::compile_file(SOURCE_DIR "/assets/song/song.fcs");
+  const ModuleHandle first = open_compiled(song, 0), second = open_compiled(song, 0);
+  SongSwap swap(first.get());
+  render(swap, 1);
+  EXPECT_EQ(swap.place().tick, 10u);
+  EXPECT_TRUE(swap.offer(second.get(), {9, 0, 9}));
+  EXPECT_FALSE(swap.offer(second.get(), {9, 0, 9}));  // one offer at a time
+  render(swap, 1);
+  EXPECT_EQ(swap.current(), first.get());
+  EXPECT_EQ(swap.take_returned(), second.get());
+  EXPECT_EQ(swap.take_returned(), nullptr);
+
+  EXPECT_TRUE(swap.offer(second.get(), {25, 0, 25}));
+  render(swap, 1);  // ticks 20 to 29: taken at the start of tick 25, mid-piece
+  EXPECT_EQ(swap.current(), second.get());
+  EXPECT_EQ(swap.last_swap_tick(), 25u);
+  EXPECT_EQ(swap.take_returned(), first.get());
+}
+
+}  // namespace
+}  // namespace fcplay::test

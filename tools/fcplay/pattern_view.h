@@ -1,0 +1,26 @@
+// The pattern view: the four voices' rows around the row being heard, as a tracker shows them,
+// one line a row (at most 79 columns): the row number, then per voice the note heard (with its
+// entry's note transpose), the instrument (with the sound transpose) and the row's command
+// (portamento on "^NN" or off "^--"). The heard row is marked ">". Pure formatting over the
+// library's fc14_get_pattern; shared by fcplay's live player and the player page. Any thread.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fc14/fc14.h"
+
+namespace fcplay {
+
+constexpr int pattern_view_rows = 7;  // the heard row with three before and three after
+
+// "C-3", "F#1", "C-0" for a note value (its period-table index), "^^^" for the table's top
+// notes that all play its highest period.
+std::string note_name(int note);
+
+// The view of `entry` and `row` (as the status line's heard position gives them); empty when the
+// module has no such entry.
+std::vector<std::string> pattern_view(const fc14_module* module, std::uint32_t entry,
+                                      std::uint32_t row);
+
+}  // namespace fcplay

@@ -1,0 +1,71 @@
+// Watch mode's main-thread side: notices a saved change to any file of a song source (the source
+// and its includes, by their modification times and sizes, asked every few tens of milliseconds:
+// portable, and no library needed), compiles it again, and hands the new song to the rendering
+// side through a SongSwap, placed at the entry and tick the song has reached. A source with
+// errors keeps the old song playing; its first error stays on show until the source compiles.
+// Main thread only; it owns every handle but the one the SongSwap renders while playback runs.
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tools/fcplay/module_handle.h"
+#include "tools/fcplay/song_swap.h"
+
+namespace fcplay {
+
+class SourceWatch {
+ public:
+  // `files`: what the compile that opened `playing` read; `stereo` and `interpolation` (at the
+  // library's own rate) as the command line set them.
+  SourceWatch(std::string path, const std::vector<std::string>& files, int stereo,
+              fc14_interpolation interpolation, ModuleHandle playing);
+  ~SourceWatch();  // closes what it holds; call only once nothing renders through the swap
+  SourceWatch(const SourceWatch&) = delete;
+  SourceWatch& operator=(const SourceWatch&) = delete;
+
+  SongSwap& swap() { return swap_; }
+  // The handle playing, as this side last learnt it (its tables may be read while it renders).
+  const fc14_module* playing() const { return playing_; }
+
+  struct Step {
+    std::string rebuilt;  // "song.fcs: rebuilt, heard 212 ms after the save" once, else empty
+    std::string error;    // the source's first error, while it has one
+    std::uint32_t entries = 0;       // once the new song is heard: its sequence entries and the
+    std::uint64_t length_ticks = 0;  // ticks of one pass from its first entry
+  };
+  // One look: hands back what the rendering side returned, offers again an offer it missed, and
+  // compiles the source when a file changed. `heard_ticks`: the ticks heard so far.
+  Step step(std::uint64_t heard_ticks);
+
+ private:
+  struct Seen {
+    std::filesystem::file_time_type time{};
+    std::uintmax_t size = 0;
+    bool exists = false;
+  };
+  using Clock = std::chrono::steady_clock;
+
+  void remember(const std::vector<std::string>& files);
+  bool changed() const;
+  void rebuild();
+  bool offer();
+
+  std::string path_;
+  int stereo_;
+  fc14_interpolation interpolation_;
+  SongSwap swap_;
+  std::vector<std::pair<std::string, Seen>> files_;
+  fc14_module* playing_;             // the handle the swap renders (or last rendered)
+  fc14_module* offered_ = nullptr;   // compiled, offered or waiting to be
+  bool offer_out_ = false;           // offered_ waits in the swap
+  Clock::time_point saved_{};        // when the change being brought in was saved
+  std::uint32_t swaps_seen_ = 0;
+  bool awaiting_heard_ = false;      // a swap done, its tick not yet heard
+  std::uint32_t heard_tick_ = 0;
+  std::string error_;
+};
+
+}  // namespace fcplay

@@ -1,0 +1,177 @@
+// The composing page's program: the entry points exported to its script (site/compose-page.js).
+// The page hands over the song's files (the source and the files it includes, by name); a compile
+// gives the module image or the compiler's errors in source order. A compiled song plays live
+// through the stream output on the browser's host, through the status tap; a later compile goes
+// on from the same entry and tick through the swap fcplay's watch mode uses, and one with errors
+// leaves the old song playing. Main thread only: the page calls these from its event callbacks,
+// and the output's refill step (the swap's rendering side) runs from the page's timer.
+#include <emscripten/emscripten.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/output.h"
+#include "audio/status_tap.h"
+#include "fc14/fc14.h"
+#include "platform/web/web_host.h"
+#include "songc/compiler.h"
+#include "tools/fcplay/live_status.h"
+#include "tools/fcplay/song_swap.h"
+#include "tools/fcplay/status_line.h"
+
+namespace {
+
+std::map<std::string, std::string> files;  // the song's files by name, as the page gave them
+std::string incoming;                      // the text of the file being handed over
+std::vector<std::string> errors;           // of the last compile
+std::vector<std::uint8_t> image;           // of the last compile without errors
+fc14_module* compiled = nullptr;           // a handle of it, not yet playing
+std::uint32_t entries = 0;
+std::uint64_t length_ticks = 0;
+
+platform::WebHost host;
+std::unique_ptr<fcplay::SongSwap> swap;  // while something plays: renders the playing handle
+fc14_module* offered = nullptr;          // handed to the swap, not yet taken
+audio::StatusTap tap;
+audio::OutputState output;
+std::string status_text;
+
+// Collects what the swap gave back: the replaced song after a swap, or an offer it could not
+// take in time, offered again from where the song is now.
+void collect() {
+  if (!swap) return;
+  fc14_module* back = swap->take_returned();
+  if (back == nullptr) return;
+  if (back == offered) {
+    fcplay::offer_placed(*swap, offered);
+    return;
+  }
+  fc14_close(back);
+  offered = nullptr;
+}
+
+void stop_playing() {
+  audio::output_stop(output);
+  if (swap) {
+    collect();
+    fc14_close(swap->take_returned());
+    if (offered != nullptr && offered != swap->current()) fc14_close(offered);
+    fc14_close(swap->current());
+    offered = nullptr;
+    swap.reset();
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void compose_prepare() { host.prepare_sound(); }
+
+// Room for the page to copy a file into, before compose_put_file: its name, a zero byte, then its
+// text (UTF-8).
+EMSCRIPTEN_KEEPALIVE char* compose_text_buffer(std::uint32_t size) {
+  incoming.assign(size, '\0');
+  return incoming.data();
+}
+
+// The file in the buffer replaces the one of its name (the source is "song.fcs").
+EMSCRIPTEN_KEEPALIVE void compose_put_file() {
+  const std::size_t end = incoming.find('\0');
+  if (end == std::string::npos) return;
+  files[incoming.substr(0, end)] = incoming.substr(end + 1);
+}
+
+// Compiles "song.fcs" with the files given: the number of errors (0: the song is ready, and goes
+// on playing from where it is when something plays).
+EMSCRIPTEN_KEEPALIVE int compose_compile() {
+  collect();
+  const auto load = [](const std::string& name) -> std::optional<std::string> {
+    const auto it = files.find(name);
+    if (it == files.end()) return std::nullopt;
+    return it->second;
+  };
+  songc::CompileResult result = songc::compile_source(files["song.fcs"], "song.fcs", load);
+  errors = std::move(result.errors);
+  if (!errors.empty()) return static_cast<int>(errors.size());
+  fc14_module* next = nullptr;
+  if (fc14_open_memory(result.image.data(), result.image.size(), &next) != FC14_OK) {
+    errors.push_back("song.fcs: the compiled module was refused");
+    return 1;
+  }
+  image = std::move(result.image);
+  fc14_info info{};
+  fc14_get_info(next, &info);
+  entries = info.sequence_entries;
+  fc14_length_ticks(next, 1, &length_ticks);
+  fc14_close(compiled);
+  compiled = nullptr;
+  if (swap && offered == nullptr) {
+    offered = next;
+    fcplay::offer_placed(*swap, next);
+  } else {  // kept to play, or, while an offer is out, offered once that one is taken
+    compiled = next;
+  }
+  return 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* compose_error(int index) {
+  return index >= 0 && static_cast<std::size_t>(index) < errors.size() ? errors[index].c_str()
+                                                                       : "";
+}
+
+// The last good compile's module: its bytes and their count.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* compose_module() { return image.data(); }
+EMSCRIPTEN_KEEPALIVE std::uint32_t compose_module_bytes() {
+  return static_cast<std::uint32_t>(image.size());
+}
+
+// Plays the last good compile from sequence entry `entry`: 1 when it plays, 0 without a song or
+// a sound device.
+EMSCRIPTEN_KEEPALIVE int compose_play_from(std::uint32_t entry) {
+  stop_playing();
+  if (image.empty()) return 0;
+  fc14_module* m = compiled;
+  compiled = nullptr;
+  if (m == nullptr && fc14_open_memory(image.data(), image.size(), &m) != FC14_OK) return 0;
+  fc14_start_at(m, entry < entries ? entry : 0);
+  swap = std::make_unique<fcplay::SongSwap>(m);
+  tap.reset(*swap, fcplay::take_swapped_status, swap.get());
+  host.hold_sound(false);
+  if (audio::output_open(output, host, host.foreground_window(), tap) != 0) return 0;
+  return audio::output_start(output) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void compose_stop() { stop_playing(); }
+
+// fcplay's status line for what is heard now (empty while nothing plays); a compile waiting
+// behind an offer is offered here once the earlier one is taken.
+EMSCRIPTEN_KEEPALIVE const char* compose_status_line() {
+  status_text.clear();
+  collect();
+  if (swap && offered == nullptr && compiled != nullptr) {
+    offered = compiled;
+    compiled = nullptr;
+    fcplay::offer_placed(*swap, offered);
+  }
+  if (output.output_ok.load() == 0) return status_text.c_str();
+  const audio::StatusTap::Heard heard = tap.heard(host.sound_device().play_position());
+  status_text = fcplay::status_line(fcplay::heard_status(heard, entries, length_ticks));
+  return status_text.c_str();
+}
+
+// Swaps done since playback began: the page counts them to say when an edit is heard.
+EMSCRIPTEN_KEEPALIVE std::uint32_t compose_swaps() { return swap ? swap->swaps() : 0; }
+
+// The tick of the latest swap, and the ticks heard so far (both counted from the playback's start).
+EMSCRIPTEN_KEEPALIVE double compose_swap_tick() { return swap ? swap->last_swap_tick() : 0; }
+EMSCRIPTEN_KEEPALIVE double compose_heard_ticks() {
+  if (output.output_ok.load() == 0) return -1;
+  const audio::StatusTap::Heard heard = tap.heard(host.sound_device().play_position());
+  return heard.lead_in ? -1 : static_cast<double>(heard.ticks);
+}
+
+}  // extern "C"
