@@ -5,7 +5,7 @@
 # SDL loads find the system's; fcplay takes the bundled one with libfc14.
 set(portable_dir ${PROJECT_BINARY_DIR}/portable)
 add_executable(intro_portable ${PROJECT_SOURCE_DIR}/intro/main.cpp)
-target_link_libraries(intro_portable PRIVATE intro_core platform)
+target_link_libraries(intro_portable PRIVATE intro_core platform_desktop)
 target_link_options(intro_portable PRIVATE -static-libstdc++ -static-libgcc)
 add_executable(fcplay_portable ${PROJECT_SOURCE_DIR}/tools/fcplay/main.cpp)
 target_link_libraries(fcplay_portable PRIVATE fcplay_lib project_version)
