@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Writes a zip that holds one folder with the given files, the same bytes on every run: every
 # file dated SOURCE_DATE_EPOCH (as UTC), mode 644, listed in name order, no extra fields.
-# Usage: zip_folder.sh ZIP FOLDER FILE[:NAME_IN_FOLDER]...
+# Usage: zip_folder.sh ZIP FOLDER FILE[:NAME_IN_FOLDER]...   (a NAME may hold a path below FOLDER)
 set -euo pipefail
 zip=$1 folder=$2
 shift 2

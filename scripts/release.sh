@@ -50,9 +50,10 @@ fi
 
 echo "== site"
 scripts/build_web.sh
-mapfile -t site_files < <(cd build-web/site && find . -type f -printf '%P\n' | sort)
+# Each file keeps its place below the site's folder (song/ holds the composing page's sources).
+mapfile -t site_files < <(cd build-web/site && find . -type f -printf 'build-web/site/%P:%P\n' | sort)
 packaging/zip_folder.sh "$dist/tunnel-intro-$version-site.zip" "tunnel-intro-$version-site" \
-  "${site_files[@]/#/build-web/site/}"
+  "${site_files[@]}"
 
 (cd "$dist" && sha256sum -- *.deb *.tar.gz *.zip >SHA256SUMS)
 echo "== $dist"
