@@ -111,10 +111,13 @@ function scopeDrawings(page) {
 
 test('the four scopes move while a module plays and hold still while it is paused', async () => {
   const page = await openPlayer(songFile);
-  await page.locator('#status', {hasText: /entry +\d+\/18/}).waitFor();
   assert.equal(await page.locator('#scopes figcaption').allTextContents().then((t) => t.join()),
                'voice 0,voice 1,voice 2,voice 3');
-  // Over three seconds of the song every voice sounds and its drawing changes with the sound.
+  // From entry 4 on all four voices play: over three seconds each sounds and its drawing changes
+  // with the sound.
+  await page.locator('#entry').fill('4');
+  await page.locator('#from').click();
+  await page.locator('#status', {hasText: /entry +[45]\/18/}).waitFor();
   const moved = [false, false, false, false], sounded = [false, false, false, false];
   let before = await scopeDrawings(page);
   for (let poll = 0; poll < 30; ++poll) {
