@@ -147,7 +147,7 @@ TEST(StatusTap, RewindsToTheStartOfATickItHasBegun) {
   EXPECT_EQ(tap.heard(LeadIn::bytes + 2 * tick_bytes).snapshot, 103u);
   EXPECT_EQ(tap.heard(LeadIn::bytes + 3 * tick_bytes).snapshot, 204u);
   EXPECT_EQ(tap.heard(LeadIn::bytes + 4 * tick_bytes).snapshot, 205u);
-  EXPECT_EQ(tap.heard(LeadIn::bytes + 6 * tick_bytes).snapshot, 205u) << "the newest stands for more";
+  EXPECT_EQ(tap.heard(LeadIn::bytes + 6 * tick_bytes).snapshot, 205u) << "the newest, beyond";
 }
 
 }  // namespace

@@ -137,7 +137,8 @@ TEST(SourceWatch, AnErrorKeepsTheOldSongUntilMended) {
 TEST(SourceWatch, AChangeBroughtInAheadOfTheRenderedSoundIsTakenWhereOffered) {
   const std::string path = copy_song();
   const songc::CompileResult first = songc::compile_file(path);
-  SourceWatch watch(path, first.files, 100, FC14_INTERPOLATION_EXACT, open_compiled(first, from_entry));
+  SourceWatch watch(path, first.files, 100, FC14_INTERPOLATION_EXACT,
+                    open_compiled(first, from_entry));
   SongSwap& swap = watch.swap();
   render(swap, 25);  // 250 ticks rendered; 235 heard
   edit(fs::path(path).parent_path() / "patterns.fcs", "A-1:bass . A-1 . A-2",

@@ -67,7 +67,8 @@ bool SongSwap::rewind(std::uint64_t frame) {
     return false;
   const std::uint64_t packed = offered_place_.load(std::memory_order_relaxed);
   const SongPlace at = unpack(packed);
-  if (frame % FC14_TICK_FRAMES != 0 || static_cast<std::uint32_t>(frame / FC14_TICK_FRAMES) != at.tick)
+  if (frame % FC14_TICK_FRAMES != 0 ||
+      static_cast<std::uint32_t>(frame / FC14_TICK_FRAMES) != at.tick)
     return false;
   const auto behind = static_cast<std::int32_t>(tick_ - at.tick);
   if (behind < 0 || (behind == 0 && offset_ != 0)) return false;  // not rendered that far
