@@ -12,6 +12,12 @@ namespace audio {
 void LeadIn::reset(SoundSource& source, std::uint32_t rate) {
   source_ = &source;
   silence_left_ = bytes_at(rate);
+  silence_frames_ = silence_left_ / platform::sound_frame_bytes;
+}
+
+bool LeadIn::rewind(std::uint64_t frame) {
+  if (silence_left_ != 0 || frame < silence_frames_) return false;
+  return source_->rewind(frame - silence_frames_);
 }
 
 void LeadIn::render(std::span<std::uint8_t> out) {
@@ -35,6 +41,7 @@ void reset(OutputState& out) {
   out.started.store(0);
   out.next_due = 0;
   out.late_refills.store(0);
+  out.rewrite_asked.store(0);
 }
 
 // Copies half_buffer into half `half` of the ring (Lock, copy, Unlock); a failed write leaves the
@@ -48,6 +55,30 @@ void write_half(OutputState& out) {
 void fill_half(OutputState& out) {
   out.lead_in.render(std::span(out.half_buffer, out.half_size));
   write_half(out);
+}
+
+// Renders the ring again from the source's frame `frame` up to where the refills have written
+// (next_due), when the device is far enough from it and the source can go back there; in pieces
+// of at most a half, split where the ring wraps.
+void rewrite(OutputState& out, std::uint64_t frame) {
+  if (out.output_ok.load() == 0) return;
+  platform::SoundDevice& device = *out.device;
+  const std::uint64_t lead_in = LeadIn::bytes_at(out.rate);
+  const std::uint64_t from = lead_in + frame * platform::sound_frame_bytes;
+  const std::uint64_t margin =
+      std::uint64_t{out.rate} * rewrite_margin_ms / 1'000 * platform::sound_frame_bytes;
+  if (from >= out.next_due || from < device.play_position() + margin) return;
+  if (!out.lead_in.rewind(from / platform::sound_frame_bytes)) return;
+  const std::uint64_t ring = 2 * std::uint64_t{out.half_size};
+  for (std::uint64_t at = from; at < out.next_due;) {
+    const auto place = static_cast<std::uint32_t>(at % ring);
+    const auto n = static_cast<std::uint32_t>(
+        std::min({out.next_due - at, ring - place, std::uint64_t{out.half_size}}));
+    out.lead_in.render(std::span(out.half_buffer, n));
+    device.write(place, std::span(out.half_buffer, n));
+    at += n;
+  }
+  if (device.play_position() > from) out.late_refills.fetch_add(1);
 }
 
 void output_release(OutputState& out) {
@@ -154,6 +185,8 @@ bool output_start(OutputState& out) {
 
 void output_refill(OutputState& out) {
   platform::SoundDevice& device = *out.device;
+  if (const std::uint64_t asked = out.rewrite_asked.exchange(0); asked != 0)
+    rewrite(out, asked - 1);
   const std::uint64_t played = device.play_position();
   const std::uint64_t half = out.half_size;
   const std::uint32_t playing = static_cast<std::uint32_t>(played % (2 * half) / half) & 1u;
@@ -188,5 +221,7 @@ bool output_stop(OutputState& out) {
 }
 
 std::uint32_t late_refills(const OutputState& out) { return out.late_refills.load(); }
+
+void output_rewrite(OutputState& out, std::uint64_t frame) { out.rewrite_asked.store(frame + 1); }
 
 }  // namespace audio

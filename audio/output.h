@@ -27,6 +27,9 @@ constexpr std::uint32_t max_half_bytes = half_bytes_at(platform::max_sound_rate)
 constexpr std::uint32_t refill_period_ms = 40;        // timer pulse interval
 constexpr std::uint32_t event_wait_ms = 500;          // refill thread's wait for a pulse
 constexpr std::uint32_t thread_stop_wait_ms = 2'000;  // output_stop's wait for the thread
+// A rewrite leaves alone what the device may take before the rewritten bytes are in the ring: a
+// device takes up to ~93 ms at once (a refill may run just before it does).
+constexpr std::uint32_t rewrite_margin_ms = 100;
 
 // What every live playback plays first: both halves of the ring, silent, written before the
 // device starts (400 ms at the output's rate); then the source from its first byte. The output's
@@ -43,10 +46,13 @@ class LeadIn final : public SoundSource {
   // Back to the start of the silence at `rate`, with `source` after it.
   void reset(SoundSource& source, std::uint32_t rate = platform::sound_rate);
   void render(std::span<std::uint8_t> out) override;
+  // Into the source only, once the silence is over: the lead-in is never made again.
+  bool rewind(std::uint64_t frame) override;
 
  private:
   SoundSource* source_ = nullptr;
   std::uint32_t silence_left_ = 0;
+  std::uint32_t silence_frames_ = 0;
 };
 
 // The output's single state block. Its scalars are reset by every output_open that goes ahead.
@@ -70,6 +76,9 @@ struct OutputState {
   // refilled next is due to start playing.
   std::uint64_t next_due = 0;
   std::atomic<std::uint32_t> late_refills{0};
+  // A rewrite asked by the front end and not yet tried: the source's frame it starts at, plus
+  // one (0: none).
+  std::atomic<std::uint64_t> rewrite_asked{0};
 };
 
 // 0 when the output is ready on the host's device, bound to `window`, playing `rate` frames per
@@ -92,7 +101,14 @@ bool output_closed(OutputState& out);
 
 // One wake-up of the refill thread, or one call of a host's timer: reads the play position and,
 // when the device has entered the half filled last, has the other half rendered and written.
+// A rewrite asked since the last one is tried first.
 void output_refill(OutputState& out);
+// Asks for the bytes already in the ring from the source's frame `frame` on (frames after the
+// lead-in) to be rendered again at the next refill, so that a change of the source is heard
+// before the ring has played what was rendered ahead. Front end's thread. The refill leaves the
+// ring as it is when the source cannot go back there (SoundSource::rewind), when those bytes are
+// not yet rendered, or when the device is within rewrite_margin_ms of reaching them.
+void output_rewrite(OutputState& out, std::uint64_t frame);
 // Halves that were refilled after the device had already begun to play them (each one an
 // audible glitch): counted when a refill finishes after its half began, and for every half that
 // the device played again unrefilled because the refill came too late.

@@ -49,6 +49,20 @@ void StatusTap::render(std::span<std::uint8_t> bytes) {
   }
 }
 
+bool StatusTap::rewind(std::uint64_t frame) {
+  std::uint64_t tick = frame * ticks_per_second / rate_;
+  if (tick_start(tick, rate_) != frame) ++tick;
+  if (tick_start(tick, rate_) != frame) return false;  // not a tick's first frame
+  const std::uint64_t begun = ticks_.load(std::memory_order_relaxed);
+  // Before the limit every tick went to the source, so its frames are the tap's.
+  const bool rendered = tick < begun || (tick == begun && offset_ == 0);
+  if (!rendered || tick >= limit_ || !source_->rewind(frame)) return false;
+  ticks_.store(tick, std::memory_order_release);
+  offset_ = 0;
+  silent_ = false;
+  return true;
+}
+
 StatusTap::Heard StatusTap::heard(std::uint64_t device_bytes) const {
   Heard h;
   h.snapshot = before_;

@@ -36,6 +36,9 @@ class StatusTap final : public SoundSource {
   void reset(SoundSource& source, Take take, void* context, std::uint64_t tick_limit = no_limit,
              std::uint32_t rate = platform::sound_rate);
   void render(std::span<std::uint8_t> bytes) override;
+  // To the start of a sounding tick begun already, when the source goes back there too; the
+  // snapshots are taken again as the ticks are rendered again.
+  bool rewind(std::uint64_t frame) override;
   // What is heard when the device has played `device_bytes` bytes since it started.
   Heard heard(std::uint64_t device_bytes) const;
 

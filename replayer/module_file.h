@@ -27,6 +27,11 @@ struct ModuleFile {
   std::vector<std::uint8_t> bytes;  // the whole file; empty unless error is none
   FileError error = FileError::none;
   int system_error = 0;             // errno of a failed open or read, 0 when there is none
+
+  // A file that could not be read, and the system's errno when there is one.
+  static ModuleFile failure(FileError error, int system_error = 0) {
+    return {{}, error, system_error};
+  }
 };
 
 // The whole of the regular file at `path`, if it holds 1 to `max_bytes` bytes.

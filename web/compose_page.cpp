@@ -2,9 +2,10 @@
 // The page hands over the song's files (the source and the files it includes, by name); a compile
 // gives the module image or the compiler's errors in source order. A compiled song plays live
 // through the stream output on the browser's host, through the status tap; a later compile goes
-// on from the same entry and tick through the swap fcplay's watch mode uses, and one with errors
-// leaves the old song playing. Main thread only: the page calls these from its event callbacks,
-// and the output's refill step (the swap's rendering side) runs from the page's timer.
+// on from the same entry, a little after the tick heard, through the swap fcplay's watch mode uses
+// (the output rendering its ring again from there), and one with errors leaves the old song
+// playing. Main thread only: the page calls these from its event callbacks, and the output's
+// refill step (the swap's rendering side) runs from the page's timer.
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
@@ -39,6 +40,15 @@ audio::StatusTap tap;
 audio::OutputState output;
 std::string status_text;
 
+// Offers `next` to the playing swap where the song will be a little after the tick heard now, and
+// has the output render its ring again from there, so that the change is heard within a quarter of
+// a second rather than after all that was rendered ahead.
+void offer(fc14_module* next) {
+  const audio::StatusTap::Heard heard = tap.heard(host.sound_device().play_position());
+  const fcplay::SplicedOffer made = fcplay::offer_spliced(*swap, next, heard.ticks);
+  if (made.rewrite) audio::output_rewrite(output, audio::tick_start(made.tick, FC14_SAMPLE_RATE));
+}
+
 // Collects what the swap gave back: the replaced song after a swap, or an offer it could not
 // take in time, offered again from where the song is now.
 void collect() {
@@ -46,7 +56,7 @@ void collect() {
   fc14_module* back = swap->take_returned();
   if (back == nullptr) return;
   if (back == offered) {
-    fcplay::offer_placed(*swap, offered);
+    offer(offered);
     return;
   }
   fc14_close(back);
@@ -111,7 +121,7 @@ EMSCRIPTEN_KEEPALIVE int compose_compile() {
   compiled = nullptr;
   if (swap && offered == nullptr) {
     offered = next;
-    fcplay::offer_placed(*swap, next);
+    offer(next);
   } else {  // kept to play, or, while an offer is out, offered once that one is taken
     compiled = next;
   }
@@ -155,7 +165,7 @@ EMSCRIPTEN_KEEPALIVE const char* compose_status_line() {
   if (swap && offered == nullptr && compiled != nullptr) {
     offered = compiled;
     compiled = nullptr;
-    fcplay::offer_placed(*swap, offered);
+    offer(offered);
   }
   if (output.output_ok.load() == 0) return status_text.c_str();
   const audio::StatusTap::Heard heard = tap.heard(host.sound_device().play_position());

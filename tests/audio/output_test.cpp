@@ -1,7 +1,8 @@
 // The stream output against the null device on demand, with the system's event, timer and thread:
 // the lead-in, then what it renders and writes where as the play position moves; late refills;
 // failed opens and starts; stops, including one whose refill thread does not end; starts that are
-// refused; and a host without threads, whose own timer calls the refill step.
+// refused; a host without threads, whose own timer calls the refill step; and rewrites of what is
+// ahead of the device.
 #include "audio/output.h"
 
 #include <gtest/gtest.h>
@@ -290,6 +291,75 @@ TEST(OutputOnOneThread, TheHostsTimerRefillsOnceTheOutputHasStarted) {
   host->offers_timer = false;  // nothing to run the refills: the output does not open
   EXPECT_NE(output_open(*out, *host, platform::WindowToken::none, source), 0);
   EXPECT_EQ(host->device.closes(), 2);
+}
+
+// Fills each frame with the number of its generation (1, then one more after each rewind) and
+// goes back to any frame it has rendered, when it may.
+struct RewindingSource final : SoundSource {
+  bool may_rewind = true;
+  std::uint8_t generation = 1;
+  std::uint64_t frame = 0;
+  std::vector<std::uint64_t> rewound_to;
+  void render(std::span<std::uint8_t> bytes) override {
+    std::fill(bytes.begin(), bytes.end(), generation);
+    frame += bytes.size() / platform::sound_frame_bytes;
+  }
+  bool rewind(std::uint64_t to) override {
+    if (!may_rewind || to > frame) return false;
+    rewound_to.push_back(to);
+    frame = to;
+    ++generation;
+    return true;
+  }
+};
+
+// A rewrite renders the ring again from the asked frame of the source up to where the refills
+// have written, and the refills go on from there; it leaves the ring alone when the device is
+// within the margin of that frame, when the frame is not written yet, or when the source cannot
+// go back. The device stands at 60,000 (in the lead-in's second half); half 0 holds the source's
+// frames 0 to 8,819, to be played from 70,560; the margin is 17,640 bytes.
+TEST(OutputRewrite, RendersAgainWhatIsAheadOfTheDeviceAndGoesOnFromThere) {
+  auto host = std::make_unique<LoopHost>();
+  RewindingSource source;
+  auto out = std::make_unique<OutputState>();
+  ASSERT_EQ(output_open(*out, *host, platform::WindowToken::none, source), 0);
+  ASSERT_TRUE(output_start(*out));
+  host->device.move_to(35'280);
+  host->fire();
+  host->device.move_to(60'000);
+  host->fire();
+  ASSERT_EQ(source.frame, 8'820u);
+  const std::vector<std::uint8_t> before = host->device.ring();
+
+  struct Refused { const char* why; std::uint64_t frame; bool may_rewind; };
+  for (const Refused r : {Refused{"within the margin", 1'000, true},
+                          Refused{"not written yet", 8'820, true},
+                          Refused{"the source cannot go back", 4'410, false}}) {
+    source.may_rewind = r.may_rewind;
+    output_rewrite(*out, r.frame);
+    host->fire();
+    EXPECT_TRUE(host->device.ring() == before) << r.why;
+    EXPECT_TRUE(source.rewound_to.empty()) << r.why;
+  }
+
+  source.may_rewind = true;
+  output_rewrite(*out, 4'410);  // device byte 88,200: ring byte 17,640
+  host->fire();
+  EXPECT_EQ(source.rewound_to, std::vector<std::uint64_t>{4'410});
+  EXPECT_EQ(source.frame, 8'820u);
+  EXPECT_EQ(host->device.ring_byte(17'639), 1);
+  EXPECT_EQ(host->device.ring_byte(17'640), 2);
+  EXPECT_EQ(host->device.ring_byte(35'279), 2);
+  EXPECT_EQ(host->device.ring_byte(35'280), 0) << "the lead-in being played is left alone";
+  host->fire();  // asked once, done once
+  EXPECT_EQ(source.rewound_to.size(), 1u);
+
+  host->device.move_to(70'560);  // half 1 refilled with the frames after the rewritten ones
+  host->fire();
+  EXPECT_EQ(source.frame, 17'640u);
+  EXPECT_EQ(host->device.ring_byte(35'280), 2);
+  EXPECT_EQ(late_refills(*out), 0u);
+  EXPECT_TRUE(output_stop(*out));
 }
 
 }  // namespace

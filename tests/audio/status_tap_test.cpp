@@ -1,7 +1,7 @@
 // The status tap: what is heard at a device position (the lead-in, then the tick whose first bytes
 // are playing, with the snapshot taken as that tick began), the bound after which it is silent and
-// heard as ended, the same bytes and snapshots whatever pieces it is asked for, and ticks spread
-// at a rate 50 does not divide.
+// heard as ended, the same bytes and snapshots whatever pieces it is asked for, ticks spread at a
+// rate 50 does not divide, and going back to a tick begun.
 #include "audio/status_tap.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +115,40 @@ TEST(StatusTap, AnyPiecesGiveTheSameBytesAndSnapshots) {
     for (std::uint64_t t = 0; t < 7; ++t)
       EXPECT_EQ(tap.heard(LeadIn::bytes + t * tick_bytes).snapshot, 101 + t) << piece;
   }
+}
+
+// Back to the first frame of a tick it has begun, the source going back with it: the ticks from
+// there run again and their snapshots are taken again (here the source's second take adds 100);
+// a frame inside a tick, or a tick not begun, is refused and changes nothing.
+TEST(StatusTap, RewindsToTheStartOfATickItHasBegun) {
+  struct RewindingTicks final : SoundSource {
+    TickSource ticks;
+    std::uint64_t added = 0;
+    void render(std::span<std::uint8_t> out) override { ticks.render(out); }
+    bool rewind(std::uint64_t frame) override {
+      ticks.bytes = frame * platform::sound_frame_bytes;
+      added = 100;
+      return true;
+    }
+    static StatusTap::Snapshot take(void* self) {
+      auto& s = *static_cast<RewindingTicks*>(self);
+      return TickSource::take(&s.ticks) + s.added;
+    }
+  } source;
+  StatusTap tap;
+  tap.reset(source, RewindingTicks::take, &source);
+  tapped(tap, 6 * tick_bytes + tick_bytes / 2, tick_bytes / 2);
+  for (const std::uint64_t frame : {3 * tick_frames + 1, 7 * tick_frames}) {
+    EXPECT_FALSE(tap.rewind(frame)) << frame;
+    EXPECT_EQ(source.added, 0u) << frame;
+  }
+  ASSERT_TRUE(tap.rewind(3 * tick_frames));
+  const std::vector<std::uint8_t> again = tapped(tap, 2 * tick_bytes, 1'000);
+  EXPECT_EQ(again.front(), 4) << "the fourth tick's bytes, made again";
+  EXPECT_EQ(tap.heard(LeadIn::bytes + 2 * tick_bytes).snapshot, 103u);
+  EXPECT_EQ(tap.heard(LeadIn::bytes + 3 * tick_bytes).snapshot, 204u);
+  EXPECT_EQ(tap.heard(LeadIn::bytes + 4 * tick_bytes).snapshot, 205u);
+  EXPECT_EQ(tap.heard(LeadIn::bytes + 6 * tick_bytes).snapshot, 205u) << "the newest, beyond";
 }
 
 }  // namespace

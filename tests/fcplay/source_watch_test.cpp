@@ -131,6 +131,38 @@ TEST(SourceWatch, AnErrorKeepsTheOldSongUntilMended) {
   EXPECT_TRUE(heard == render(old_song.get(), 20));  // the same song, placed where it was
 }
 
+// A change is offered a little after the tick heard, where the song has been rendered already;
+// the swap goes back only to that tick (as the output asks when it renders its ring again), and
+// from there the render is the new source's `fcplay --from` from the same place.
+TEST(SourceWatch, AChangeBroughtInAheadOfTheRenderedSoundIsTakenWhereOffered) {
+  const std::string path = copy_song();
+  const songc::CompileResult first = songc::compile_file(path);
+  SourceWatch watch(path, first.files, 100, FC14_INTERPOLATION_EXACT,
+                    open_compiled(first, from_entry));
+  SongSwap& swap = watch.swap();
+  render(swap, 25);  // 250 ticks rendered; 235 heard
+  edit(fs::path(path).parent_path() / "patterns.fcs", "A-1:bass . A-1 . A-2",
+       "A-1:bass . A-2 . A-2");
+  const SourceWatch::Step step = watch.step(235);
+  ASSERT_TRUE(step.rewrite_tick.has_value());
+  const std::uint32_t tick = *step.rewrite_tick;
+  EXPECT_EQ(tick, 235 + splice_lead_ticks);
+  SongPlace at{};
+  ASSERT_TRUE(swap.place_at(tick, &at));
+  EXPECT_EQ(at.entry, from_entry + 1);
+  EXPECT_EQ(at.into, tick - 192);
+
+  for (const std::uint64_t other : {std::uint64_t{tick} * FC14_TICK_FRAMES + 1,
+                                    std::uint64_t{tick - 1} * FC14_TICK_FRAMES})
+    EXPECT_FALSE(swap.rewind(other)) << other;
+  ASSERT_TRUE(swap.rewind(std::uint64_t{tick} * FC14_TICK_FRAMES));
+  const std::string after = render(swap, 20);
+  EXPECT_EQ(swap.swaps(), 1u);
+  EXPECT_EQ(swap.last_swap_tick(), tick);
+  EXPECT_TRUE(after == fcplay_from(path, at.entry, at.into, after.size() / tick_bytes));
+  EXPECT_EQ(swap.place().tick, tick + 200);
+}
+
 // The hand-over itself: an offer for a tick already rendered comes back untouched, one for a later
 // tick waits for it, and nothing more is taken while a handed-back handle is not collected.
 TEST(SongSwap, AnOfferTakesOverAtItsTickOrComesBack) {

@@ -223,7 +223,8 @@ int play(const Options& o, Module m, std::FILE* err) {
   song.rows_module = [&watch] { return watch->playing(); };
   song.step = [&watch](const audio::StatusTap::Heard& heard) {
     SourceWatch::Step s = watch->step(heard.ticks);
-    return LiveNote{std::move(s.rebuilt), std::move(s.error), s.entries, s.length_ticks};
+    return LiveNote{std::move(s.rebuilt), std::move(s.error), s.entries, s.length_ticks,
+                    s.rewrite_tick};
   };
   bool released = true;
   const int code = play_live_song(song, live, host, err, &released);

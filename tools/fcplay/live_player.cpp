@@ -109,6 +109,8 @@ int play_live_song(const LiveSong& song, const LiveOptions& o, platform::SoundHo
       std::string log;
       if (song.step) {
         LiveNote next = song.step(heard);
+        if (next.rewrite_tick)
+          audio::output_rewrite(chain->output, audio::tick_start(*next.rewrite_tick, o.rate));
         log = std::move(next.log);
         if (next.entries != 0) entries = next.entries;
         if (next.length_ticks != 0) length_ticks = next.length_ticks;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "audio/sound_source.h"
@@ -33,6 +34,9 @@ struct LiveNote {
   std::string status;  // shown instead of the status line while not empty
   std::uint32_t entries = 0;      // the song's entries and pass length from now on (0: as they
   std::uint64_t length_ticks = 0;  // were)
+  // A tick from which the output renders again what its ring holds, for a change of the song to
+  // be heard from there rather than after what was rendered ahead.
+  std::optional<std::uint64_t> rewrite_tick;
 };
 using LiveStep = std::function<LiveNote(const audio::StatusTap::Heard& heard)>;
 

@@ -56,7 +56,29 @@ void SongSwap::note_place() {
   row_ = s.row;
   placed_ = true;
   ++tick_;
-  place_.store(pack({tick_, entry_, tick_ - entry_start_}), std::memory_order_release);
+  const std::uint64_t packed = pack({tick_, entry_, tick_ - entry_start_});
+  places_[tick_ % place_ticks].store(packed, std::memory_order_release);
+  place_.store(packed, std::memory_order_release);
+}
+
+bool SongSwap::rewind(std::uint64_t frame) {
+  if (offered_.load(std::memory_order_acquire) == nullptr ||
+      returned_.load(std::memory_order_acquire) != nullptr)
+    return false;
+  const std::uint64_t packed = offered_place_.load(std::memory_order_relaxed);
+  const SongPlace at = unpack(packed);
+  if (frame % FC14_TICK_FRAMES != 0 ||
+      static_cast<std::uint32_t>(frame / FC14_TICK_FRAMES) != at.tick)
+    return false;
+  const auto behind = static_cast<std::int32_t>(tick_ - at.tick);
+  if (behind < 0 || (behind == 0 && offset_ != 0)) return false;  // not rendered that far
+  // The places after it were the old song's.
+  for (std::uint32_t t = 1; t <= std::min<std::uint32_t>(behind, place_ticks - 1); ++t)
+    places_[(at.tick + t) % place_ticks].store(0, std::memory_order_relaxed);
+  tick_ = at.tick;
+  offset_ = 0;
+  place_.store(packed, std::memory_order_release);
+  return true;
 }
 
 void SongSwap::render(std::span<std::uint8_t> bytes) {
@@ -73,6 +95,13 @@ void SongSwap::render(std::span<std::uint8_t> bytes) {
 
 SongPlace SongSwap::place() const { return unpack(place_.load(std::memory_order_acquire)); }
 
+bool SongSwap::place_at(std::uint32_t tick, SongPlace* at) const {
+  const SongPlace p = unpack(places_[tick % place_ticks].load(std::memory_order_acquire));
+  if (tick == 0 || p.tick != tick) return false;
+  *at = p;
+  return true;
+}
+
 bool SongSwap::offer(fc14_module* next, SongPlace at) {
   if (offered_.load(std::memory_order_acquire) != nullptr ||
       returned_.load(std::memory_order_acquire) != nullptr)
@@ -86,8 +115,10 @@ fc14_module* SongSwap::take_returned() {
   return returned_.exchange(nullptr, std::memory_order_acq_rel);
 }
 
-bool offer_placed(SongSwap& swap, fc14_module* next) {
-  const SongPlace at = swap.place();
+namespace {
+
+// Places `next` at `at` (the first entry when it has fewer entries) and offers it there.
+bool offer_at(SongSwap& swap, fc14_module* next, SongPlace at) {
   fc14_info facts{};
   fc14_get_info(next, &facts);
   // A song cut shorter than the entry reached starts again from its first entry.
@@ -95,6 +126,24 @@ bool offer_placed(SongSwap& swap, fc14_module* next) {
   fc14_start_at(next, inside ? at.entry : 0);
   fc14_seek(next, inside ? std::uint64_t{at.into} * FC14_TICK_FRAMES : 0);
   return swap.offer(next, inside ? at : SongPlace{at.tick, 0, 0});
+}
+
+}  // namespace
+
+bool offer_placed(SongSwap& swap, fc14_module* next) { return offer_at(swap, next, swap.place()); }
+
+SplicedOffer offer_spliced(SongSwap& swap, fc14_module* next, std::uint64_t heard_ticks) {
+  SplicedOffer out;
+  SongPlace at{};
+  const auto tick = static_cast<std::uint32_t>(heard_ticks + splice_lead_ticks);
+  if (swap.place_at(tick, &at)) {
+    out.offered = offer_at(swap, next, at);
+    out.rewrite = out.offered;
+    out.tick = tick;
+  } else {
+    out.offered = offer_placed(swap, next);
+  }
+  return out;
 }
 
 std::uint64_t take_swapped_status(void* swap) {

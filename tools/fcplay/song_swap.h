@@ -2,8 +2,11 @@
 // boundary, without a lock and without a gap. The watching thread prepares the new handle where
 // the song will be (the entry playing and the ticks into it), offers it through an atomic for one
 // tick, and takes back what the rendering thread hands over: the old handle after a swap, or the
-// offered one when its tick had already been rendered. render runs on the rendering thread; the
-// rest on the watching thread. The handles are the caller's; nothing here opens or closes one.
+// offered one when its tick had already been rendered. An offer at a tick rendered already can
+// still be taken when the stream output renders the ring again from there (rewind), so that the
+// change is heard before the ring has played what was rendered ahead. render and rewind run on
+// the rendering thread; the rest on the watching thread. The handles are the caller's; nothing
+// here opens or closes one.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -27,12 +30,18 @@ class SongSwap final : public audio::SoundSource {
   explicit SongSwap(fc14_module* first) : current_(first) {}
 
   void render(std::span<std::uint8_t> bytes) override;
+  // Back to the tick an offer waits for, when that tick has been rendered (it is then taken at the
+  // next render); to no other frame.
+  bool rewind(std::uint64_t frame) override;
   // The handle rendering now. Rendering thread (the status tap's snapshot), or any thread while
   // nothing renders.
   fc14_module* current() const { return current_; }
 
   // Watching thread. Where the song stood at the latest tick boundary.
   SongPlace place() const;
+  // Where the song stood at tick `tick`, while that tick boundary is among the last rendered ones
+  // (about a second); false when it is not.
+  bool place_at(std::uint32_t tick, SongPlace* at) const;
   // Offers `next`, placed at `at` (fc14_start_at(at.entry), then fc14_seek past at.into ticks), to
   // take over from tick at.tick. False, and nothing changes, while an earlier offer or a handed-back
   // handle waits.
@@ -45,6 +54,8 @@ class SongSwap final : public audio::SoundSource {
   std::uint32_t last_swap_tick() const { return swap_tick_.load(std::memory_order_acquire); }
 
  private:
+  static constexpr std::uint32_t place_ticks = 64;  // the places kept: 1.28 s
+
   void begin_tick();
   void note_place();
 
@@ -56,6 +67,7 @@ class SongSwap final : public audio::SoundSource {
   bool placed_ = false;  // entry_ and row_ hold the last tick's
   // Shared.
   std::atomic<std::uint64_t> place_{0};         // SongPlace packed: tick, entry (16), into (16)
+  std::atomic<std::uint64_t> places_[place_ticks] = {};  // the latest ones, by tick
   std::atomic<std::uint64_t> offered_place_{0};
   std::atomic<fc14_module*> offered_{nullptr};
   std::atomic<fc14_module*> returned_{nullptr};
@@ -67,6 +79,25 @@ class SongSwap final : public audio::SoundSource {
 // entry when `next` has fewer entries), so that it goes on from the next tick to render, and
 // offers it. Watching thread; false as SongSwap::offer.
 bool offer_placed(SongSwap& swap, fc14_module* next);
+
+// How far ahead of the tick heard a change is brought in when the ring is rendered again: the
+// output's next refill (within 40 ms) must reach it while the device is still over
+// audio::rewrite_margin_ms from it, even after the device has taken ~93 ms at once.
+constexpr std::uint32_t splice_lead_ticks = 12;  // 240 ms
+
+// What offer_spliced did: whether the offer is out, and the tick from which the output must render
+// the ring again for it to be taken there (none: it is taken at the next tick rendered).
+struct SplicedOffer {
+  bool offered = false;
+  bool rewrite = false;
+  std::uint32_t tick = 0;
+};
+
+// Places `next` where the song stood splice_lead_ticks after `heard_ticks` (the ticks heard so
+// far) and offers it there, for the output to render again from that tick (output_rewrite); as
+// offer_placed when that tick is not among the places kept (not yet rendered, or too old).
+// Watching thread.
+SplicedOffer offer_spliced(SongSwap& swap, fc14_module* next, std::uint64_t heard_ticks);
 
 // The status tap's snapshot of the handle rendering now (context: the SongSwap).
 std::uint64_t take_swapped_status(void* swap);

@@ -91,7 +91,11 @@ void SourceWatch::rebuild() {
   offered_ = next;
 }
 
-bool SourceWatch::offer() { return offer_placed(swap_, offered_); }
+bool SourceWatch::offer(std::uint64_t heard_ticks, Step& out) {
+  const SplicedOffer made = offer_spliced(swap_, offered_, heard_ticks);
+  if (made.rewrite) out.rewrite_tick = made.tick;
+  return made.offered;
+}
 
 SourceWatch::Step SourceWatch::step(std::uint64_t heard_ticks) {
   Step out;
@@ -103,7 +107,7 @@ SourceWatch::Step SourceWatch::step(std::uint64_t heard_ticks) {
       offered_ = nullptr;
     }
   }
-  if (offered_ != nullptr && !offer_out_) offer_out_ = offer();
+  if (offered_ != nullptr && !offer_out_) offer_out_ = offer(heard_ticks, out);
   if (swap_.swaps() != swaps_seen_) {
     swaps_seen_ = swap_.swaps();
     awaiting_heard_ = true;
@@ -122,7 +126,7 @@ SourceWatch::Step SourceWatch::step(std::uint64_t heard_ticks) {
   // A change waits while an offer is out: the offer is taken or handed back within a refill.
   if (offered_ == nullptr && changed()) {
     rebuild();
-    if (offered_ != nullptr) offer_out_ = offer();
+    if (offered_ != nullptr) offer_out_ = offer(heard_ticks, out);
   }
   out.error = error_;
   return out;

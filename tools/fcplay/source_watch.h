@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ class SourceWatch {
     std::string error;    // the source's first error, while it has one
     std::uint32_t entries = 0;       // once the new song is heard: its sequence entries and the
     std::uint64_t length_ticks = 0;  // ticks of one pass from its first entry
+    // The tick from which the output must render its ring again for the new song to be heard
+    // there (output_rewrite), when one was just offered so.
+    std::optional<std::uint32_t> rewrite_tick;
   };
   // One look: hands back what the rendering side returned, offers again an offer it missed, and
   // compiles the source when a file changed. `heard_ticks`: the ticks heard so far.
@@ -51,7 +55,7 @@ class SourceWatch {
   void remember(const std::vector<std::string>& files);
   bool changed() const;
   void rebuild();
-  bool offer();
+  bool offer(std::uint64_t heard_ticks, Step& out);
 
   std::string path_;
   int stereo_;

@@ -13,15 +13,8 @@ namespace {
 
 constexpr double kaiser_beta = 14;
 
-double bessel_i0(double x) {
-  double term = 1, sum = 1;
-  for (int k = 1; k < 100; ++k) {
-    const double half = x / (2 * k);
-    term *= half * half;
-    sum += term;
-  }
-  return sum;
-}
+// The Kaiser window's Bessel function (the standard library's: a measure needs no bit-exactness).
+double bessel_i0(double x) { return std::cyl_bessel_i(0.0, x); }
 
 }  // namespace
 
