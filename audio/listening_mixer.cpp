@@ -144,13 +144,23 @@ void mix_reader(const ListeningMixer& m, StagedChannel& s, std::int32_t (*acc)[2
   else mix_sides<Reader::stretched, capture>(s, *m.kernel, acc, n, to);
 }
 
+template <bool capture>
 void mix_channel_chunk(const ListeningMixer& m, StagedChannel& s, std::int32_t (*acc)[2],
                        std::uint32_t n, CaptureTo to) {
   n = std::min(n, s.frames);
   if (n == 0) return;
-  if (to.capture != nullptr) mix_reader<true>(m, s, acc, n, to);
-  else mix_reader<false>(m, s, acc, n, to);
+  mix_reader<capture>(m, s, acc, n, to);
   s.frames -= n;
+}
+
+// A chunk with the voices' capture: kept out of line, so that the usual chunk is compiled as if
+// there were none.
+[[gnu::noinline]] void mix_captured_chunk(ListeningMixer& m, VoiceCapture& capture,
+                                          std::uint32_t n) {
+  capture_open(capture, n);
+  for (int v = 0; v < channel_count; ++v)
+    mix_channel_chunk<true>(m, m.channels[v], m.accumulator, n, {&capture, v});
+  capture_close(capture, n);
 }
 
 // Step, gains and kernel reach of a channel that sounds this tick, written as the exact mixer
@@ -250,10 +260,11 @@ void render_listening(ListeningMixer& m, MixerState& mixer, std::span<std::uint8
     if (m.tick_left == 0) start_tick(m, mixer);
     const std::uint32_t n = std::min({frames, m.tick_left, chunk_frames});
     std::memset(m.accumulator, 0, n * sizeof m.accumulator[0]);
-    if (mixer.capture != nullptr) capture_open(*mixer.capture, n);
-    for (int v = 0; v < channel_count; ++v)
-      mix_channel_chunk(m, m.channels[v], m.accumulator, n, {mixer.capture, v});
-    if (mixer.capture != nullptr) capture_close(*mixer.capture, n);
+    if (mixer.capture == nullptr) {
+      for (StagedChannel& s : m.channels) mix_channel_chunk<false>(m, s, m.accumulator, n, {});
+    } else {
+      mix_captured_chunk(m, *mixer.capture, n);
+    }
     convert(m.accumulator, out, n);
     out += 4 * n;
     frames -= n;

@@ -107,11 +107,16 @@ void mix_samples(MixerState& mixer, MixChannel& c) {
   store_position(c, pos);
 }
 
+// Out of line, so that the usual loop is compiled as if there were no capture.
+[[gnu::noinline]] void mix_captured(MixerState& mixer, MixChannel& c) {
+  mix_samples<true>(mixer, c);
+}
+
 }  // namespace
 
 void mix_channel(MixerState& mixer, MixChannel& c) {
   if (!begin_channel_tick(c)) return;
-  if (mixer.capture != nullptr) mix_samples<true>(mixer, c);
+  if (mixer.capture != nullptr) mix_captured(mixer, c);
   else mix_samples<false>(mixer, c);
 }
 
