@@ -20,11 +20,13 @@ std::string fit(std::string line) {
 }  // namespace
 
 SourceWatch::SourceWatch(std::string path, const std::vector<std::string>& files, int stereo,
-                         fc14_interpolation interpolation, ModuleHandle playing)
+                         fc14_interpolation interpolation, ModuleHandle playing,
+                         std::uint32_t rate)
     : path_(std::move(path)),
       stereo_(stereo),
       interpolation_(interpolation),
-      swap_(playing.get()),
+      rate_(rate),
+      swap_(playing.get(), rate),
       playing_(playing.release()) {
   remember(files);
 }
@@ -81,7 +83,7 @@ void SourceWatch::rebuild() {
   }
   error_.clear();
   fc14_set_stereo(next, stereo_);
-  fc14_set_output(next, FC14_SAMPLE_RATE, interpolation_);
+  fc14_set_output(next, rate_, interpolation_);
   if (offered_ != nullptr) fc14_close(offered_);
   offered_ = next;
 }

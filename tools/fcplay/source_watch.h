@@ -19,10 +19,11 @@ namespace fcplay {
 
 class SourceWatch {
  public:
-  // `files`: what the compile that opened `playing` read; `stereo` and `interpolation` (at the
-  // library's own rate) as the command line set them.
+  // `files`: what the compile that opened `playing` read; `stereo`, `interpolation` and `rate` (a
+  // whole_tick_rate) as the command line set them.
   SourceWatch(std::string path, const std::vector<std::string>& files, int stereo,
-              fc14_interpolation interpolation, ModuleHandle playing);
+              fc14_interpolation interpolation, ModuleHandle playing,
+              std::uint32_t rate = FC14_SAMPLE_RATE);
   ~SourceWatch();  // closes what it holds; call only once nothing renders through the swap
   SourceWatch(const SourceWatch&) = delete;
   SourceWatch& operator=(const SourceWatch&) = delete;
@@ -56,6 +57,7 @@ class SourceWatch {
   std::string path_;
   int stereo_;
   fc14_interpolation interpolation_;
+  std::uint32_t rate_;
   SongSwap swap_;
   std::vector<std::pair<std::string, FileStamp>> files_;
   fc14_module* playing_;             // the handle the swap renders (or last rendered)
