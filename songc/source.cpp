@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <sstream>
 #include <tuple>
@@ -120,14 +121,12 @@ std::vector<Token> split_words(const std::string& line, int line_no) {
   return words;
 }
 
-std::string directory_of(const std::string& file) {
-  const auto slash = file.find_last_of('/');
-  return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
-}
-
-// An include names a file relative to the including one, unless its name is absolute.
+// An include names a file relative to the including one, unless its name is absolute or starts
+// at a root. The system's own path rules apply (Windows: either slash, and drive letters).
 std::string include_path(const std::string& including, const std::string& name) {
-  return !name.empty() && name[0] == '/' ? name : directory_of(including) + name;
+  const std::filesystem::path named(name);
+  if (!name.empty() && (named.is_absolute() || named.has_root_directory())) return name;
+  return (std::filesystem::path(including).parent_path() / named).string();
 }
 
 struct Budget {

@@ -37,8 +37,9 @@ endforeach()
 set(fcplay_dir ${PROJECT_SOURCE_DIR}/tools/fcplay)
 file(GLOB fcplay_sources CONFIGURE_DEPENDS ${fcplay_dir}/*.cpp)
 list(REMOVE_ITEM fcplay_sources ${fcplay_dir}/main.cpp ${fcplay_dir}/terminal.cpp
-     ${fcplay_dir}/sound_file_writer.cpp)
-add_library(fcplay_lib STATIC ${fcplay_sources} ${ports}/terminal.cpp ${ports}/sound_files.cpp)
+     ${fcplay_dir}/sound_file_writer.cpp ${fcplay_dir}/file_stamp.cpp)
+add_library(fcplay_lib STATIC ${fcplay_sources} ${ports}/terminal.cpp ${ports}/sound_files.cpp
+            ${ports}/file_stamp.cpp)
 target_include_directories(fcplay_lib SYSTEM PRIVATE ${header_links})
 target_link_libraries(fcplay_lib PUBLIC fc14 songc audio platform_win32 staged_file)
 add_executable(fcplay ${fcplay_dir}/main.cpp ${ports}/binary_output.cpp)

@@ -61,16 +61,19 @@ std::string render(fc14_module* m, std::size_t ticks) {
   return out;
 }
 
-// `ticks` of what `fcplay --wav --from ENTRY` renders of the source at `path`, from tick `skip`.
+// `ticks` of what `fcplay --wav --from ENTRY` renders of the source at `path`, from tick `skip`
+// (at `rate`, smooth when it is not the library's own).
 std::string fcplay_from(const std::string& path, std::uint32_t entry, std::size_t skip,
-                        std::size_t ticks) {
+                        std::size_t ticks, std::uint32_t rate = FC14_SAMPLE_RATE) {
   const std::string wav = temp("from.wav");
-  const Result r = fcplay("--wav " + wav + " --from " + std::to_string(entry) + " --seconds " +
+  const Result r = fcplay("--wav " + wav + " --rate " + std::to_string(rate) + " --from " +
+                          std::to_string(entry) + " --seconds " +
                           std::to_string(static_cast<double>(skip + ticks) / 50) + " " + path);
   EXPECT_EQ(r.code, 0) << r.err;
   const std::string bytes = slurp(wav);
   const auto data = bytes.find("data") + 8;
-  return bytes.substr(data + skip * tick_bytes, ticks * tick_bytes);
+  const std::size_t bytes_a_tick = rate / 50 * FC14_FRAME_BYTES;
+  return bytes.substr(data + skip * bytes_a_tick, ticks * bytes_a_tick);
 }
 
 TEST(SourceWatch, AChangeIsHeardFromTheSameEntryAsFromRendersIt) {
@@ -161,6 +164,34 @@ TEST(SourceWatch, AChangeBroughtInAheadOfTheRenderedSoundIsTakenWhereOffered) {
   EXPECT_EQ(swap.last_swap_tick(), tick);
   EXPECT_TRUE(after == fcplay_from(path, at.entry, at.into, after.size() / tick_bytes));
   EXPECT_EQ(swap.place().tick, tick + 200);
+}
+
+// At a listening rate that gives every tick whole frames, the swap hands over in its ticks, and
+// the new song is what `fcplay --rate` renders of it from the same place.
+TEST(SourceWatch, AtAListeningRateAChangeIsHeardAsFcplayRendersIt) {
+  constexpr std::uint32_t rate = 48'000;
+  constexpr std::size_t tick_bytes_48k = 960 * FC14_FRAME_BYTES;
+  const std::string path = copy_song();
+  const songc::CompileResult first = songc::compile_file(path);
+  ModuleHandle playing = open_compiled(first, from_entry);
+  ASSERT_EQ(fc14_set_output(playing.get(), rate, FC14_INTERPOLATION_SMOOTH), FC14_OK);
+  SourceWatch watch(path, first.files, 100, FC14_INTERPOLATION_SMOOTH, std::move(playing), rate);
+  SongSwap& swap = watch.swap();
+  std::string before(250 * tick_bytes_48k, '\0');
+  swap.render({reinterpret_cast<std::uint8_t*>(before.data()), before.size()});
+  EXPECT_TRUE(before == fcplay_from(path, from_entry, 0, 250, rate));
+
+  edit(fs::path(path).parent_path() / "patterns.fcs", "A-1:bass . A-1 . A-2",
+       "A-1:bass . A-2 . A-2");
+  const SourceWatch::Step step = watch.step(235);
+  ASSERT_TRUE(step.rewrite_tick.has_value());
+  SongPlace at{};
+  ASSERT_TRUE(swap.place_at(*step.rewrite_tick, &at));
+  ASSERT_TRUE(swap.rewind(std::uint64_t{*step.rewrite_tick} * 960));
+  std::string after(100 * tick_bytes_48k, '\0');
+  swap.render({reinterpret_cast<std::uint8_t*>(after.data()), after.size()});
+  EXPECT_EQ(swap.swaps(), 1u);
+  EXPECT_TRUE(after == fcplay_from(path, at.entry, at.into, 100, rate));
 }
 
 // The hand-over itself: an offer for a tick already rendered comes back untouched, one for a later

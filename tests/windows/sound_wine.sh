@@ -2,8 +2,10 @@
 # intro.exe's sound under Wine, recorded from a private PulseAudio's null sink (Wine plays to it
 # by itself): silence (the recording starts before the intro, then the 400 ms lead-in), then
 # exactly Linux fcplay's --wav render of the song for at least 12 s; gaps that a loaded machine's
-# sound server makes are reported and allowed, an altered sample never (sound_match).
-# Usage: sound_wine.sh SOUND_MATCH LINUX_FCPLAY SONG WINDOWS_BUILD PREFIX_NOTE
+# sound server makes are reported and allowed, an altered sample never (sound_match). Then
+# fcplay.exe's live playback the same way, and its watch mode: two saves of the same size within
+# one second of each other are each noticed and rebuilt.
+# Usage: sound_wine.sh SOUND_MATCH LINUX_FCPLAY SONG WINDOWS_BUILD PREFIX_NOTE SONG_SOURCE_DIR
 set -u
 match=$1 fcplay=$2 song=$3 win=$4
 seconds=12
@@ -54,3 +56,30 @@ kill "$parec_pid" 2>/dev/null
 [ "$code" = 0 ] || fail "fcplay.exe --seconds 4 ended with $code: $(grep -v ^ALSA "$work/fcplay.log")"
 echo "fcplay.exe, live:"
 "$match" "$work/fcplay.raw" "$work/render.raw" 3
+
+# fcplay.exe --watch: the second save lands 0.5 s after the first within the same second (its
+# time set so), with the same size; it must still be rebuilt. Each save is one rename of a file
+# already holding its text and time, so that nothing between is seen.
+mkdir -p "$work/source"
+cp "$6"/*.fcs "$work/source/"
+patterns=$work/source/patterns.fcs
+save() {  # $1: sed expression, $2: the file's time
+  sed "$1" "$patterns" >"$patterns.new"
+  touch -d "$2" "$patterns.new"
+  mv "$patterns.new" "$patterns"
+}
+PULSE_LATENCY_MSEC=60 timeout 60 wine "$win/fcplay.exe" --watch --seconds 6 \
+  "$(windows_path "$work/source/song.fcs")" </dev/null >/dev/null 2>"$work/watch.log" &
+watch_pid=$!
+session_pids+=("$watch_pid")
+sleep 2.5
+second=$(date +%s)
+save 's/A-1:bass . A-1 . A-2/A-1:bass . A-2 . A-2/' "@$second.1"
+sleep 1.2
+save 's/A-1:bass . A-2 . A-2/A-1:bass . A-1 . A-2/' "@$second.6"
+wait "$watch_pid"
+code=$?
+rebuilds=$(tr '\r' '\n' <"$work/watch.log" | grep -c "song.fcs: rebuilt, heard ")
+[ "$code" = 0 ] || fail "fcplay.exe --watch ended with $code: $(grep -v ^ALSA "$work/watch.log" | tail -n 2)"
+[ "$rebuilds" = 2 ] || fail "fcplay.exe --watch rebuilt $rebuilds times after two saves, not 2"
+echo "fcplay.exe --watch: both saves within one second rebuilt"

@@ -213,7 +213,7 @@ int play(const Options& o, Module m, std::FILE* err) {
   if (!o.watch) return play_live(std::move(m.handle), live, host, err);
 
   auto watch = std::make_unique<SourceWatch>(o.module, m.files, o.stereo, m.output.interpolation,
-                                             std::move(m.handle));
+                                             std::move(m.handle), m.output.rate);
   LiveSong song;
   song.source = &watch->swap();
   song.take = take_swapped_status;
@@ -242,9 +242,9 @@ int run(const Options& o, std::FILE* err) {
   }
   const std::optional<Output> output = settle_output(o, err);
   if (!output) return exit_usage;
-  // Watch mode hands songs over at tick boundaries of 882 frames: the library's own rate.
-  if (o.watch && output->rate != FC14_SAMPLE_RATE) {
-    std::fprintf(err, "fcplay: --watch plays at 44100 Hz only, not %u Hz\n", output->rate);
+  if (o.watch && !whole_tick_rate(output->rate)) {
+    std::fprintf(err, "fcplay: --watch plays at rates of whole ticks (a multiple of 50 Hz, such "
+                 "as 44100 or 48000), not %u Hz\n", output->rate);
     return exit_usage;
   }
   auto m = open_module(o, *output, err);

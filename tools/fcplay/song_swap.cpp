@@ -11,8 +11,6 @@ namespace fcplay {
 
 namespace {
 
-constexpr std::uint32_t tick_bytes = FC14_TICK_FRAMES * FC14_FRAME_BYTES;
-
 std::uint64_t pack(SongPlace p) {
   return p.tick | (std::uint64_t{p.entry & 0xFFFFu} << 32) |
          (std::uint64_t{std::min<std::uint32_t>(p.into, 0xFFFF)} << 48);
@@ -67,8 +65,7 @@ bool SongSwap::rewind(std::uint64_t frame) {
     return false;
   const std::uint64_t packed = offered_place_.load(std::memory_order_relaxed);
   const SongPlace at = unpack(packed);
-  if (frame % FC14_TICK_FRAMES != 0 ||
-      static_cast<std::uint32_t>(frame / FC14_TICK_FRAMES) != at.tick)
+  if (frame % tick_frames_ != 0 || static_cast<std::uint32_t>(frame / tick_frames_) != at.tick)
     return false;
   const auto behind = static_cast<std::int32_t>(tick_ - at.tick);
   if (behind < 0 || (behind == 0 && offset_ != 0)) return false;  // not rendered that far
@@ -82,6 +79,7 @@ bool SongSwap::rewind(std::uint64_t frame) {
 }
 
 void SongSwap::render(std::span<std::uint8_t> bytes) {
+  const std::uint32_t tick_bytes = tick_frames_ * FC14_FRAME_BYTES;
   while (!bytes.empty()) {
     const bool begins = offset_ == 0;
     if (begins) begin_tick();
@@ -124,7 +122,7 @@ bool offer_at(SongSwap& swap, fc14_module* next, SongPlace at) {
   // A song cut shorter than the entry reached starts again from its first entry.
   const bool inside = at.entry < facts.sequence_entries;
   fc14_start_at(next, inside ? at.entry : 0);
-  fc14_seek(next, inside ? std::uint64_t{at.into} * FC14_TICK_FRAMES : 0);
+  fc14_seek(next, inside ? std::uint64_t{at.into} * swap.tick_frames() : 0);
   return swap.offer(next, inside ? at : SongPlace{at.tick, 0, 0});
 }
 

@@ -17,6 +17,10 @@
 
 namespace fcplay {
 
+// Songs are handed over at tick boundaries, so a rate for them gives every tick the same whole
+// number of frames: 44,100, 48,000, 96,000 and the like.
+constexpr bool whole_tick_rate(std::uint32_t rate) { return rate % FC14_TICKS_PER_SECOND == 0; }
+
 // Where the song stands at a tick boundary: the next tick to render and the sequence entry it
 // plays in, with the ticks of that entry already rendered.
 struct SongPlace {
@@ -27,12 +31,15 @@ struct SongPlace {
 
 class SongSwap final : public audio::SoundSource {
  public:
-  explicit SongSwap(fc14_module* first) : current_(first) {}
+  // Every handle renders at `rate`, a whole number of frames a tick (see whole_tick_rate).
+  explicit SongSwap(fc14_module* first, std::uint32_t rate = FC14_SAMPLE_RATE)
+      : tick_frames_(rate / FC14_TICKS_PER_SECOND), current_(first) {}
 
   void render(std::span<std::uint8_t> bytes) override;
   // Back to the tick an offer waits for, when that tick has been rendered (it is then taken at the
   // next render); to no other frame.
   bool rewind(std::uint64_t frame) override;
+  std::uint32_t tick_frames() const { return tick_frames_; }
   // The handle rendering now. Rendering thread (the status tap's snapshot), or any thread while
   // nothing renders.
   fc14_module* current() const { return current_; }
@@ -59,6 +66,7 @@ class SongSwap final : public audio::SoundSource {
   void begin_tick();
   void note_place();
 
+  const std::uint32_t tick_frames_;
   // Rendering thread only.
   fc14_module* current_;
   std::uint32_t offset_ = 0;  // bytes of the current tick already rendered

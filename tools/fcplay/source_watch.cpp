@@ -1,7 +1,7 @@
 // Watch mode's rebuilds (see source_watch.h).
 #include "tools/fcplay/source_watch.h"
 
-#include <system_error>
+#include <algorithm>
 
 #include "songc/compiler.h"
 
@@ -20,11 +20,13 @@ std::string fit(std::string line) {
 }  // namespace
 
 SourceWatch::SourceWatch(std::string path, const std::vector<std::string>& files, int stereo,
-                         fc14_interpolation interpolation, ModuleHandle playing)
+                         fc14_interpolation interpolation, ModuleHandle playing,
+                         std::uint32_t rate)
     : path_(std::move(path)),
       stereo_(stereo),
       interpolation_(interpolation),
-      swap_(playing.get()),
+      rate_(rate),
+      swap_(playing.get(), rate),
       playing_(playing.release()) {
   remember(files);
 }
@@ -38,43 +40,38 @@ SourceWatch::~SourceWatch() {
   }
 }
 
-void SourceWatch::remember(const std::vector<std::string>& files) {
+// Stamps taken before a compile stand for the files it read: a save during the compile is then
+// still a change at the next look. A file the compile found new is stamped now.
+void SourceWatch::remember(const std::vector<std::string>& files,
+                           const std::vector<std::pair<std::string, FileStamp>>& before) {
   files_.clear();
   for (const std::string& f : files) {
-    Seen seen;
-    std::error_code e;
-    seen.time = std::filesystem::last_write_time(f, e);
-    seen.exists = !e;
-    seen.size = seen.exists ? std::filesystem::file_size(f, e) : 0;
-    files_.emplace_back(f, seen);
+    const auto known = std::find_if(before.begin(), before.end(),
+                                    [&](const auto& seen) { return seen.first == f; });
+    files_.emplace_back(f, known != before.end() ? known->second : file_stamp(f));
   }
 }
 
 bool SourceWatch::changed() const {
-  for (const auto& [f, seen] : files_) {
-    std::error_code e;
-    const auto time = std::filesystem::last_write_time(f, e);
-    if (e) {
-      if (seen.exists) return true;
-      continue;
-    }
-    const auto size = std::filesystem::file_size(f, e);
-    if (!seen.exists || time != seen.time || size != seen.size) return true;
-  }
+  for (const auto& [f, seen] : files_)
+    if (file_stamp(f) != seen) return true;
   return false;
 }
 
 void SourceWatch::rebuild() {
   // The save's moment, from the newest of the files' times.
-  const auto now_file = std::filesystem::file_time_type::clock::now();
-  auto newest = std::filesystem::file_time_type::min();
+  const std::int64_t now = now_ns();
+  std::vector<std::pair<std::string, FileStamp>> before;
+  for (const auto& [f, seen] : files_) before.emplace_back(f, file_stamp(f));
   const songc::CompileResult compiled = songc::compile_file(path_);
-  remember(compiled.files);
-  for (const auto& [f, seen] : files_)
-    if (seen.exists && seen.time > newest) newest = seen.time;
-  const auto age = newest == std::filesystem::file_time_type::min() ? Clock::duration{}
-                   : std::chrono::duration_cast<Clock::duration>(now_file - newest);
-  saved_ = Clock::now() - std::max(age, Clock::duration{});
+  remember(compiled.files, before);
+  std::int64_t newest = now;
+  bool any = false;
+  for (const auto& [f, seen] : files_) {
+    if (seen.exists && (!any || seen.modified_ns > newest)) newest = seen.modified_ns;
+    any = any || seen.exists;
+  }
+  saved_ = Clock::now() - std::chrono::nanoseconds(std::max<std::int64_t>(now - newest, 0));
   if (!compiled.errors.empty()) {
     error_ = fit(compiled.errors.front());
     return;
@@ -86,7 +83,7 @@ void SourceWatch::rebuild() {
   }
   error_.clear();
   fc14_set_stereo(next, stereo_);
-  fc14_set_output(next, FC14_SAMPLE_RATE, interpolation_);
+  fc14_set_output(next, rate_, interpolation_);
   if (offered_ != nullptr) fc14_close(offered_);
   offered_ = next;
 }

@@ -1,17 +1,17 @@
 // Watch mode's main-thread side: notices a saved change to any file of a song source (the source
-// and its includes, by their modification times and sizes, asked every few tens of milliseconds:
-// portable, and no library needed), compiles it again, and hands the new song to the rendering
+// and its includes, by their modification times and sizes (file_stamp.h), asked every few tens
+// of milliseconds: portable, and no library needed), compiles it again, and hands the new song to the rendering
 // side through a SongSwap, placed at the entry and tick the song has reached. A source with
 // errors keeps the old song playing; its first error stays on show until the source compiles.
 // Main thread only; it owns every handle but the one the SongSwap renders while playback runs.
 #pragma once
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "tools/fcplay/file_stamp.h"
 #include "tools/fcplay/module_handle.h"
 #include "tools/fcplay/song_swap.h"
 
@@ -19,10 +19,11 @@ namespace fcplay {
 
 class SourceWatch {
  public:
-  // `files`: what the compile that opened `playing` read; `stereo` and `interpolation` (at the
-  // library's own rate) as the command line set them.
+  // `files`: what the compile that opened `playing` read; `stereo`, `interpolation` and `rate` (a
+  // whole_tick_rate) as the command line set them.
   SourceWatch(std::string path, const std::vector<std::string>& files, int stereo,
-              fc14_interpolation interpolation, ModuleHandle playing);
+              fc14_interpolation interpolation, ModuleHandle playing,
+              std::uint32_t rate = FC14_SAMPLE_RATE);
   ~SourceWatch();  // closes what it holds; call only once nothing renders through the swap
   SourceWatch(const SourceWatch&) = delete;
   SourceWatch& operator=(const SourceWatch&) = delete;
@@ -45,14 +46,10 @@ class SourceWatch {
   Step step(std::uint64_t heard_ticks);
 
  private:
-  struct Seen {
-    std::filesystem::file_time_type time{};
-    std::uintmax_t size = 0;
-    bool exists = false;
-  };
   using Clock = std::chrono::steady_clock;
 
-  void remember(const std::vector<std::string>& files);
+  void remember(const std::vector<std::string>& files,
+                const std::vector<std::pair<std::string, FileStamp>>& before = {});
   bool changed() const;
   void rebuild();
   bool offer(std::uint64_t heard_ticks, Step& out);
@@ -60,8 +57,9 @@ class SourceWatch {
   std::string path_;
   int stereo_;
   fc14_interpolation interpolation_;
+  std::uint32_t rate_;
   SongSwap swap_;
-  std::vector<std::pair<std::string, Seen>> files_;
+  std::vector<std::pair<std::string, FileStamp>> files_;
   fc14_module* playing_;             // the handle the swap renders (or last rendered)
   fc14_module* offered_ = nullptr;   // compiled, offered or waiting to be
   bool offer_out_ = false;           // offered_ waits in the swap

@@ -1,0 +1,25 @@
+// What watch mode compares of a file to notice a save: whether it is there, its size and its
+// modification time to the finest the system keeps (a save within the same second as the last
+// one, of the same size, is still a change), and the system's clock in the same unit to tell how
+// long ago a save was. This is the POSIX file; Windows builds its twin from platform/win32/ports.
+// Any thread.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace fcplay {
+
+struct FileStamp {
+  bool exists = false;
+  std::uint64_t size = 0;
+  std::int64_t modified_ns = 0;  // since 1970-01-01 UTC
+
+  bool operator==(const FileStamp&) const = default;
+};
+
+// The file at `path` now (exists false when it cannot be looked at).
+FileStamp file_stamp(const std::string& path);
+// The system's time now, in the unit of FileStamp::modified_ns.
+std::int64_t now_ns();
+
+}  // namespace fcplay
