@@ -61,10 +61,6 @@ bool begin_channel_tick(MixChannel& c) {
   return true;
 }
 
-}  // namespace
-
-namespace {
-
 // The sample loop of mix_channel; with `capture`, each frame's value of the channel at full pan
 // also goes to the mixer's capture (the frames after a switch-off keep the zeros put there).
 template <bool capture>
