@@ -38,6 +38,8 @@ constexpr std::uint32_t pan_table[channel_count] = {255, 0, 0, 255};
 // beside it (the replayer passes its own state).
 using FrameHook = void (*)(void* context);
 
+struct VoiceCapture;  // voice_capture.h
+
 struct MixChannel {
   std::uint32_t active;      // 0 or 1
   std::uint8_t number;       // 0..3
@@ -72,6 +74,8 @@ struct MixerState {
   std::uint32_t tick_left;
   std::int32_t accumulator[tick_frames][2];  // left, right
   std::uint32_t current_channel;               // 0..3
+  // Where the mixers also write each voice's own sound as they mix, or null (the usual case).
+  VoiceCapture* capture;
 };
 
 void mixer_reset(MixerState& mixer);

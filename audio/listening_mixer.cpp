@@ -1,7 +1,8 @@
 // The listening mixer (see listening_mixer.h): ticks of rate / 50 frames, the remainder spread so
 // that tick k ends at frame floor(k x rate / 50); each tick the hook, then every channel staged,
 // then mixed a chunk at a time with its interpolation. Rendering thread only, except
-// listening_reset. Integer and fixed-point arithmetic; no allocation, no lock.
+// listening_reset. Integer and fixed-point arithmetic; no allocation, no lock. With a capture
+// attached to the mixer, each voice's own share is kept beside the mix (voice_capture.h).
 #include "audio/listening_mixer.h"
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+
+#include "audio/voice_capture.h"
 
 namespace audio {
 
@@ -94,8 +97,17 @@ std::int32_t stretched_at(const std::int16_t* x, std::uint32_t frac, std::uint32
 enum class Reader { linear, smooth, stretched };
 enum class Sides { left, right, both };  // the fixed pans put every channel on one side
 
-template <Reader reader, Sides sides>
-void mix_frames(StagedChannel& s, const SincKernel& k, std::int32_t (*acc)[2], std::uint32_t n) {
+// Where a channel's own values go while it is mixed: none, or voice `voice` of `capture`.
+struct CaptureTo {
+  VoiceCapture* capture;
+  int voice;
+};
+
+// With `capture`, each frame's value of the channel at full pan (the gains of both sides add up
+// to it whatever the pan) also goes to the capture, in output units.
+template <Reader reader, Sides sides, bool capture>
+void mix_frames(StagedChannel& s, const SincKernel& k, std::int32_t (*acc)[2], std::uint32_t n,
+                CaptureTo to) {
   std::uint64_t cursor = s.cursor;
   const std::uint64_t step = s.step;
   const std::int32_t lg = s.left_gain, rg = s.right_gain;
@@ -108,25 +120,47 @@ void mix_frames(StagedChannel& s, const SincKernel& k, std::int32_t (*acc)[2], s
     else v = stretched_at(x, frac, s.reach, s.stretch, k);
     if constexpr (sides != Sides::right) acc[i][0] += scaled(v, lg);
     if constexpr (sides != Sides::left) acc[i][1] += scaled(v, rg);
+    if constexpr (capture)
+      to.capture->at(to.voice, to.capture->next + i) = static_cast<std::int16_t>(
+          std::clamp(scaled(v, lg + rg) >> accumulator_bits, -32'768, 32'767));
   }
   s.cursor = cursor;
 }
 
-template <Reader reader>
-void mix_sides(StagedChannel& s, const SincKernel& k, std::int32_t (*acc)[2], std::uint32_t n) {
-  if (s.right_gain == 0) mix_frames<reader, Sides::left>(s, k, acc, n);
-  else if (s.left_gain == 0) mix_frames<reader, Sides::right>(s, k, acc, n);
-  else mix_frames<reader, Sides::both>(s, k, acc, n);
+template <Reader reader, bool capture>
+void mix_sides(StagedChannel& s, const SincKernel& k, std::int32_t (*acc)[2], std::uint32_t n,
+               CaptureTo to) {
+  if (s.right_gain == 0) mix_frames<reader, Sides::left, capture>(s, k, acc, n, to);
+  else if (s.left_gain == 0) mix_frames<reader, Sides::right, capture>(s, k, acc, n, to);
+  else mix_frames<reader, Sides::both, capture>(s, k, acc, n, to);
 }
 
+template <bool capture>
+void mix_reader(const ListeningMixer& m, StagedChannel& s, std::int32_t (*acc)[2],
+                std::uint32_t n, CaptureTo to) {
+  if (m.interpolation == Interpolation::linear)
+    mix_sides<Reader::linear, capture>(s, *m.kernel, acc, n, to);
+  else if (s.stretch == unit_stretch) mix_sides<Reader::smooth, capture>(s, *m.kernel, acc, n, to);
+  else mix_sides<Reader::stretched, capture>(s, *m.kernel, acc, n, to);
+}
+
+template <bool capture>
 void mix_channel_chunk(const ListeningMixer& m, StagedChannel& s, std::int32_t (*acc)[2],
-                       std::uint32_t n) {
+                       std::uint32_t n, CaptureTo to) {
   n = std::min(n, s.frames);
   if (n == 0) return;
-  if (m.interpolation == Interpolation::linear) mix_sides<Reader::linear>(s, *m.kernel, acc, n);
-  else if (s.stretch == unit_stretch) mix_sides<Reader::smooth>(s, *m.kernel, acc, n);
-  else mix_sides<Reader::stretched>(s, *m.kernel, acc, n);
+  mix_reader<capture>(m, s, acc, n, to);
   s.frames -= n;
+}
+
+// A chunk with the voices' capture: kept out of line, so that the usual chunk is compiled as if
+// there were none.
+[[gnu::noinline]] void mix_captured_chunk(ListeningMixer& m, VoiceCapture& capture,
+                                          std::uint32_t n) {
+  capture_open(capture, n);
+  for (int v = 0; v < channel_count; ++v)
+    mix_channel_chunk<true>(m, m.channels[v], m.accumulator, n, {&capture, v});
+  capture_close(capture, n);
 }
 
 // Step, gains and kernel reach of a channel that sounds this tick, written as the exact mixer
@@ -226,7 +260,11 @@ void render_listening(ListeningMixer& m, MixerState& mixer, std::span<std::uint8
     if (m.tick_left == 0) start_tick(m, mixer);
     const std::uint32_t n = std::min({frames, m.tick_left, chunk_frames});
     std::memset(m.accumulator, 0, n * sizeof m.accumulator[0]);
-    for (StagedChannel& s : m.channels) mix_channel_chunk(m, s, m.accumulator, n);
+    if (mixer.capture == nullptr) {
+      for (StagedChannel& s : m.channels) mix_channel_chunk<false>(m, s, m.accumulator, n, {});
+    } else {
+      mix_captured_chunk(m, *mixer.capture, n);
+    }
     convert(m.accumulator, out, n);
     out += 4 * n;
     frames -= n;

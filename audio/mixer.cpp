@@ -3,10 +3,13 @@
 // time.
 // Positions and steps are 32.32 fixed point in source bytes; the interpolation weight is the top
 // 14 bits of the fraction, applied with a shift of 16 (see interpolate). No allocation, no locks.
+// With a capture attached, each voice's own share is kept beside the mix (voice_capture.h).
 #include "audio/mixer.h"
 
 #include <algorithm>
 #include <cstring>
+
+#include "audio/voice_capture.h"
 
 namespace audio {
 
@@ -58,11 +61,10 @@ bool begin_channel_tick(MixChannel& c) {
   return true;
 }
 
-}  // namespace
-
-void mix_channel(MixerState& mixer, MixChannel& c) {
-  if (!begin_channel_tick(c)) return;
-
+// The sample loop of mix_channel; with `capture`, each frame's value of the channel at full pan
+// also goes to the mixer's capture (the frames after a switch-off keep the zeros put there).
+template <bool capture>
+void mix_samples(MixerState& mixer, MixChannel& c) {
   const std::int32_t left_gain = c.left_gain;
   const std::int32_t right_gain = c.right_gain;
   const std::uint64_t step = fixed(c.step, c.step_frac);
@@ -93,9 +95,25 @@ void mix_channel(MixerState& mixer, MixChannel& c) {
                                        static_cast<std::uint32_t>(pos));
     acc[i][0] += s * left_gain;
     acc[i][1] += s * right_gain;
+    if constexpr (capture)
+      mixer.capture->at(c.number, mixer.capture->next + i) =
+          static_cast<std::int16_t>((s * (left_gain + right_gain)) >> sum_shift);
     pos += step;
   }
   store_position(c, pos);
+}
+
+// Out of line, so that the usual loop is compiled as if there were no capture.
+[[gnu::noinline]] void mix_captured(MixerState& mixer, MixChannel& c) {
+  mix_samples<true>(mixer, c);
+}
+
+}  // namespace
+
+void mix_channel(MixerState& mixer, MixChannel& c) {
+  if (!begin_channel_tick(c)) return;
+  if (mixer.capture != nullptr) mix_captured(mixer, c);
+  else mix_samples<false>(mixer, c);
 }
 
 // The sample loop of mix_channel in closed form. The position only grows between wrap tests, so
@@ -133,7 +151,9 @@ void skip_tick(MixerState& mixer) {
 void render_frame(MixerState& mixer) {
   for (auto& pair : mixer.accumulator) pair[0] = pair[1] = 0;
   if (mixer.frame_hook != nullptr) mixer.frame_hook(mixer.hook_context);
+  if (mixer.capture != nullptr) capture_open(*mixer.capture, tick_frames);
   for (MixChannel& c : mixer.channels) mix_channel(mixer, c);
+  if (mixer.capture != nullptr) capture_close(*mixer.capture, tick_frames);
 }
 
 // Each sum fits 16 bits after the shift (at most two channels of gain 6,397,440 per side), so

@@ -69,7 +69,8 @@ StatusTap::Heard StatusTap::heard(std::uint64_t device_bytes) const {
   const std::uint32_t lead_in = LeadIn::bytes_at(rate_);
   if (device_bytes < lead_in) return h;
   h.lead_in = false;
-  h.ticks = tick_of((device_bytes - lead_in) / platform::sound_frame_bytes, rate_);
+  h.frames = (device_bytes - lead_in) / platform::sound_frame_bytes;
+  h.ticks = tick_of(h.frames, rate_);
   h.ended = h.ticks >= limit_;
   const std::uint64_t begun = ticks_.load(std::memory_order_acquire);
   // The device cannot play what was not rendered; the newest tick stands for anything beyond.

@@ -25,6 +25,7 @@ class StatusTap final : public SoundSource {
   struct Heard {
     bool lead_in = true;      // nothing of the source heard yet
     std::uint64_t ticks = 0;  // ticks of the source heard before this one
+    std::uint64_t frames = 0;  // frames of the source heard before this moment
     Snapshot snapshot = 0;    // the heard tick's; before the first, the one taken at reset
     bool ended = false;       // every tick up to the limit has been heard
   };

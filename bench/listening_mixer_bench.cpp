@@ -1,6 +1,7 @@
 // The listening mixer's cost: 200 ms of output with four busy channels (looped regions at rates
-// from 2 kHz up to the replayer's highest, 31 kHz), per interpolation and output rate. The counter
-// `realtime` is seconds of sound per second of CPU. Target: smooth at 48,000 Hz above 1,000.
+// from 2 kHz up to the replayer's highest, 31 kHz), per interpolation and output rate, and with the
+// voices' capture for scopes attached (a third argument of 1). The counter `realtime` is seconds of
+// sound per second of CPU. Target: smooth at 48,000 Hz above 1,000.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "audio/listening_mixer.h"
+#include "audio/voice_capture.h"
 
 namespace {
 
@@ -43,6 +45,13 @@ void render_200ms_four_channels(benchmark::State& state) {
   const auto rate = static_cast<std::uint32_t>(state.range(0));
   const auto q = static_cast<Interpolation>(state.range(1));
   auto setup = std::make_unique<Setup>(rate, q);
+  std::vector<std::int16_t> points;
+  audio::VoiceCapture capture{};
+  if (state.range(2) != 0) {
+    points.resize(audio::channel_count * audio::capture_frames);
+    capture.points = points.data();
+    setup->mixer.capture = &capture;
+  }
   std::vector<std::uint8_t> pcm(rate / 5 * 4);
   for (auto _ : state) {
     audio::render_listening(setup->listening, setup->mixer, pcm);
@@ -54,13 +63,15 @@ void render_200ms_four_channels(benchmark::State& state) {
   state.counters["realtime"] = benchmark::Counter(seconds, benchmark::Counter::kIsRate);
 }
 BENCHMARK(render_200ms_four_channels)
-    ->ArgNames({"rate", "interpolation"})
-    ->Args({48'000, static_cast<int>(Interpolation::smooth)})
-    ->Args({48'000, static_cast<int>(Interpolation::linear)})
-    ->Args({44'100, static_cast<int>(Interpolation::smooth)})
-    ->Args({96'000, static_cast<int>(Interpolation::smooth)})
-    ->Args({192'000, static_cast<int>(Interpolation::smooth)})
-    ->Args({22'050, static_cast<int>(Interpolation::smooth)})
+    ->ArgNames({"rate", "interpolation", "scopes"})
+    ->Args({48'000, static_cast<int>(Interpolation::smooth), 0})
+    ->Args({48'000, static_cast<int>(Interpolation::linear), 0})
+    ->Args({44'100, static_cast<int>(Interpolation::smooth), 0})
+    ->Args({96'000, static_cast<int>(Interpolation::smooth), 0})
+    ->Args({192'000, static_cast<int>(Interpolation::smooth), 0})
+    ->Args({22'050, static_cast<int>(Interpolation::smooth), 0})
+    ->Args({48'000, static_cast<int>(Interpolation::smooth), 1})
+    ->Args({48'000, static_cast<int>(Interpolation::linear), 1})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

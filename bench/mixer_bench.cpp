@@ -1,10 +1,13 @@
 // The mixer's cost: one half (ten ticks) with all four channels playing looped regions at
-// fractional steps, the work the refill thread does every 200 ms. Target: under 0.2 ms.
+// fractional steps, the work the refill thread does every 200 ms. Target: under 0.2 ms. Also with
+// the voices' capture for scopes attached (a player page's handle).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "audio/mixer.h"
+#include "audio/voice_capture.h"
 
 namespace {
 
@@ -44,6 +47,21 @@ void render_half_four_channels(benchmark::State& state) {
   delete setup;
 }
 BENCHMARK(render_half_four_channels)->Unit(benchmark::kMicrosecond);
+
+void render_half_four_channels_captured(benchmark::State& state) {
+  auto* setup = new Setup;
+  std::vector<std::int16_t> points(audio::channel_count * audio::capture_frames);
+  audio::VoiceCapture capture{points.data(), 0};
+  setup->mixer.capture = &capture;
+  for (auto _ : state) {
+    audio::render_bytes(setup->mixer, setup->half);
+    benchmark::DoNotOptimize(setup->half);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * audio::ticks_per_half * audio::tick_frames);
+  delete setup;
+}
+BENCHMARK(render_half_four_channels_captured)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

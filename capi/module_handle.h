@@ -1,13 +1,14 @@
 // What an fc14_module handle holds: the module image as opened (kept, so the song can restart),
 // the song itself (replayer and mixer, the same source the intro plays), the listening mixer and
-// the output chosen, the entry it starts at, the stereo narrowing and the frames rendered since
-// the start. Used by one thread at a time.
+// the output chosen, the entry it starts at, the stereo narrowing, the frames rendered since the
+// start and, when asked for, the voices' capture for scopes. Used by one thread at a time.
 #pragma once
 #include <cstdint>
 #include <span>
 #include <vector>
 
 #include "audio/listening_mixer.h"
+#include "audio/voice_capture.h"
 #include "fc14/fc14.h"
 #include "replayer/song.h"
 
@@ -28,6 +29,11 @@ struct alignas(64) fc14_module {
   std::uint64_t repeat_from = 0;
   std::uint64_t repeat_frames = 0;
   bool repeat_looked = false;
+  // The voices' own sound, kept while scopes are on (fc14_set_scopes): the rings, empty while
+  // off, and the capture over them that the song's mixer writes.
+  std::vector<std::int16_t> scope_points;
+  audio::VoiceCapture scope{};
+  std::uint64_t scope_from = 0;  // nothing before this frame is shown (the last restart or seek)
 };
 
 namespace fc14 {
@@ -40,5 +46,9 @@ inline void render(fc14_module& m, std::span<std::uint8_t> bytes) {
   if (m.interpolation == audio::Interpolation::exact) m.song.render(bytes);
   else audio::render_listening(m.listening, m.song.mixer, bytes);
 }
+
+// Points the song's mixer at the handle's capture (a song's reset forgets it) and starts the
+// capture afresh at the next frame the mixer will mix; nothing while scopes are off.
+void attach_scopes(fc14_module& module);
 
 }  // namespace fc14

@@ -98,6 +98,7 @@ void restart(fc14_module& m, std::uint32_t entry) {
   replayer::start_at_entry(m.song.replayer, entry);
   m.start_entry = entry;
   m.frames = 0;
+  attach_scopes(m);
 }
 
 }  // namespace fc14

@@ -11,6 +11,7 @@
 
 #include "audio/channels.h"
 #include "audio/mixer.h"
+#include "audio/voice_capture.h"
 #include "replayer/song_walk.h"
 
 namespace fc14 {
@@ -104,8 +105,19 @@ void seek(fc14_module& m, std::uint64_t frame) {
   const std::uint64_t here = folded(m, m.frames), there = folded(m, frame);
   // Within the repeat the way on may go round once more; before it, straight on.
   const std::uint64_t way = there >= here ? there - here : there + m.repeat_frames - here;
+  // The scopes show nothing of what a seek passes. The exact mixer mixes only the tick the seek
+  // lands in, so its capture starts at that tick; the listening mixer mixes all the way, unseen.
+  const bool exact = m.interpolation == audio::Interpolation::exact;
+  if (!m.scope_points.empty()) {
+    if (exact) audio::capture_restart(m.scope, frame - frame % audio::tick_frames);
+    else m.song.mixer.capture = nullptr;
+  }
   move_on(m, std::min(way, frame - m.frames));
   m.frames = frame;
+  m.scope_from = frame;
+  // Anything else (a landing within the tick already mixed): afresh from the next tick mixed.
+  const std::uint64_t ahead = exact ? m.song.mixer.tick_left / FC14_FRAME_BYTES : 0;
+  if (!m.scope_points.empty() && (!exact || m.scope.next != frame + ahead)) attach_scopes(m);
 }
 
 }  // namespace fc14

@@ -3,10 +3,14 @@
 // live through the stream output (lead-in, ring, 40 ms refill) on the browser's host, from a
 // chosen sequence entry with a chosen stereo narrowing and interpolation (exact at 44,100 Hz, or
 // linear or smooth at the browser's own rate), through the status tap that fcplay's live player
-// uses too; the status reports what is heard; a WAV export renders it offline. Main thread only:
+// uses too; the status reports what is heard, with each voice's own sound just before the frame
+// heard for the page's scopes (the library captures it while rendering); a WAV export renders it
+// offline. Main thread only:
 // the page calls these from its event callbacks, and the output's refill step runs from the
 // page's timer.
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -47,6 +51,11 @@ enum HeardState { idle, lead_in, song };
 std::uint32_t status[levels + FC14_VOICES] = {};
 std::string status_text;  // fcplay's status line for the same moment
 std::string pattern_text;  // fcplay's pattern view for the same moment, its lines joined
+// The four voices' last 20 ms (a tick) before the frame heard, voice after voice: scope_points()
+// values each at the device's rate; zeros while nothing is heard.
+constexpr std::uint32_t scope_ms = 20;
+std::int16_t scopes[FC14_VOICES * FC14_MAX_RATE * scope_ms / 1000] = {};
+std::uint32_t scope_points() { return rate * scope_ms / 1000; }
 
 // The facts the page shows after player_open, in this order.
 std::uint32_t facts[7] = {};
@@ -127,6 +136,7 @@ EMSCRIPTEN_KEEPALIVE int player_open() {
     return r;
   }
   fc14_get_info(module, &info);
+  fc14_set_scopes(module, 1);  // without the memory for it the scopes stay flat
   facts[0] = static_cast<std::uint32_t>(info.size_bytes);
   facts[1] = info.sequence_entries;
   facts[2] = info.patterns;
@@ -169,11 +179,17 @@ EMSCRIPTEN_KEEPALIVE void player_set_stereo(int percent) {
 
 EMSCRIPTEN_KEEPALIVE const std::uint32_t* player_status() {
   status_text.clear();
+  std::fill(std::begin(scopes), std::end(scopes), std::int16_t{0});
   if (output.output_ok.load() == 0) {
     status[heard_state] = idle;
     return status;
   }
   const audio::StatusTap::Heard heard = heard_now();
+  if (!heard.lead_in) {
+    const std::uint64_t end = audio::tick_start(first_tick, rate) + heard.frames;
+    for (std::uint32_t v = 0; v < FC14_VOICES; ++v)
+      fc14_get_scope(module, v, end, scopes + v * scope_points(), scope_points());
+  }
   const fcplay::StatusInfo s = fcplay::heard_status(heard, info.sequence_entries, length_ticks);
   status[heard_state] = heard.lead_in ? lead_in : song;
   for (int v = 0; v < FC14_VOICES; ++v) status[levels + v] = s.levels[v];
@@ -183,6 +199,11 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* player_status() {
     pattern_text += line + "\n";
   return status;
 }
+
+// The scopes for what player_status last reported: player_scope_points() values a voice, voice
+// after voice, in 16-bit output units.
+EMSCRIPTEN_KEEPALIVE const std::int16_t* player_scopes() { return scopes; }
+EMSCRIPTEN_KEEPALIVE std::uint32_t player_scope_points() { return scope_points(); }
 
 // fcplay's status line for what player_status last reported; empty while nothing plays.
 EMSCRIPTEN_KEEPALIVE const char* player_status_line() { return status_text.c_str(); }

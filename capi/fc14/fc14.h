@@ -68,6 +68,9 @@ extern "C" {
 #define FC14_MAX_RATE 192000
 /* The farthest fc14_seek goes: 2^32 frames, 27 hours. */
 #define FC14_MAX_SEEK_FRAMES 4294967296ull
+/* Frames of each voice's own sound kept while scopes are on (see fc14_set_scopes): 0.67 s at
+ * 192,000 Hz, 2.9 s at 44,100 Hz. */
+#define FC14_SCOPE_FRAMES 129024u
 /* The largest module image either open takes: 64 MiB, far more than any module holds. Callers that
  * gather a module from a stream can stop reading past it. */
 #define FC14_MAX_MODULE_BYTES 67108864u
@@ -239,6 +242,23 @@ FC14_API fc14_result fc14_get_status(const fc14_module* module, fc14_status* sta
  * handle. */
 FC14_API fc14_result fc14_get_pattern(const fc14_module* module, uint32_t entry, uint32_t voice,
                                       fc14_pattern* pattern);
+
+/* Scopes: while on (1), fc14_render also keeps each voice's own sound beside the mix: what the
+ * voice's channel adds to its side of the output, before the stereo placement and narrowing (its
+ * sample times its volume, in the output's 16-bit units as at full pan), one value per frame, for
+ * the last FC14_SCOPE_FRAMES frames rendered. Off (0, a new handle's state) costs nothing and
+ * frees what was kept. Switching on allocates 1 MiB (FC14_ERROR_NO_MEMORY when that fails) and
+ * keeps from the next frame rendered on; fc14_set_output, fc14_start_at and fc14_seek start it
+ * afresh where they place the song. The mixed output is the same, bit for bit, either way. */
+FC14_API fc14_result fc14_set_scopes(fc14_module* module, int on);
+
+/* The `count` values (at most FC14_SCOPE_FRAMES) of voice `voice` (0 to 3) for the frames just
+ * before frame `end_frame` (counted as fc14_status.frames counts them, from the song's start):
+ * points[count - 1] is frame end_frame - 1. A frame not kept (not rendered yet, before the last
+ * restart or seek, or more than FC14_SCOPE_FRAMES ago) is 0. A live player asks for the window
+ * ending at the frame its listener hears. FC14_ERROR_ARGUMENT while scopes are off. */
+FC14_API fc14_result fc14_get_scope(const fc14_module* module, uint32_t voice, uint64_t end_frame,
+                                    int16_t* points, size_t count);
 
 #ifdef __cplusplus
 }

@@ -53,6 +53,7 @@ TEST(StatusTap, HeardIsTheTickAtTheDevicePositionAfterTheLeadIn) {
     const StatusTap::Heard h = tap.heard(c.device);
     EXPECT_EQ(h.lead_in, c.lead_in) << c.device;
     EXPECT_EQ(h.ticks, c.ticks) << c.device;
+    EXPECT_EQ(h.frames, c.lead_in ? 0 : (c.device - LeadIn::bytes) / 4) << c.device;
     EXPECT_EQ(h.snapshot, c.snapshot) << c.device;
     EXPECT_FALSE(h.ended) << c.device;
   }

@@ -3,7 +3,8 @@
 // refused file gets its one line ("NAME: reason") and nothing plays. While a module plays the
 // status shows, ten times a second, what is heard as fcplay's status line shows it (sequence entry
 // of the count, row, speed, time heard and the pass length, a meter per voice), with a bar per
-// voice beside it, and the four voices' rows around the one heard (fcplay's pattern view). The
+// voice beside it, the four voices' rows around the one heard (fcplay's pattern view) and under
+// them a scope per voice: its own sound in the 20 ms before the moment heard (flat while idle). The
 // interpolation may be chosen at any time: exact (the intro's sound) plays at 44,100 Hz, linear
 // and smooth at the rate of the browser's own device.
 'use strict';
@@ -11,6 +12,7 @@
   const element = (id) => document.getElementById(id);
   const statusFields = {state: 0, levels: 1};  // of player_status; its line is fcplay's
   const wavSliceMs = 50;     // the page stays responsive while a file is rendered
+  const scopeFullScale = 12800;  // a voice's largest value: 128 x its gain at volume 63
   let player = null;
   let moduleName = '';
   let held = false;
@@ -24,14 +26,56 @@
     return Array.from(player.HEAPU32.subarray(pointer >> 2, (pointer >> 2) + count));
   }
 
+  // One voice's points as a line across its canvas; a voice at full volume and full swing spans
+  // about the canvas's height. Without points, a flat line.
+  function drawScope(canvas, points) {
+    const ratio = window.devicePixelRatio || 1;
+    const width = Math.max(1, Math.round(canvas.clientWidth * ratio));
+    const height = Math.max(1, Math.round(canvas.clientHeight * ratio));
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+    }
+    const context = canvas.getContext('2d');
+    context.clearRect(0, 0, width, height);
+    context.strokeStyle = '#ccccaa';
+    context.lineWidth = ratio;
+    context.beginPath();
+    const middle = height / 2;
+    const n = points ? points.length : 0;
+    if (n < 2) {
+      context.moveTo(0, middle);
+      context.lineTo(width, middle);
+    } else {
+      for (let i = 0; i < n; ++i) {
+        const x = (i * (width - 1)) / (n - 1);
+        const y = middle - (points[i] / scopeFullScale) * (middle - ratio);
+        if (i === 0) context.moveTo(x, y);
+        else context.lineTo(x, y);
+      }
+    }
+    context.stroke();
+  }
+
+  function showScopes(playing) {
+    const canvases = document.querySelectorAll('#scopes canvas');
+    const n = playing ? player._player_scope_points() : 0;
+    const at = playing ? player._player_scopes() : 0;
+    canvases.forEach((canvas, voice) => {
+      drawScope(canvas, n ? new Int16Array(player.HEAPU8.buffer, at + voice * n * 2, n) : null);
+    });
+  }
+
   function showStatus() {
     if (!player) return;
     const s = words(player._player_status(), statusFields.levels + 4);
     if (s[statusFields.state] === 0) {
       element('status').textContent = 'stopped';
       element('pattern').textContent = '';
+      showScopes(false);
       return;
     }
+    showScopes(true);
     element('pattern').textContent = player.UTF8ToString(player._player_pattern_view());
     element('status').textContent =
       player.UTF8ToString(player._player_status_line()) + (held ? '\npaused' : '');

@@ -1,8 +1,9 @@
 // The module player in headless Chromium: a module opened from the file chooser plays exactly
 // (400 ms of silence, then fcplay's render), through a pause too, and again from another entry
 // with narrower stereo; "Save as WAV" gives fcplay --wav's file; smooth interpolation plays and
-// saves at the browser's own rate as fcplay renders it there; a broken module gets fcplay's one
-// line and stops what played.
+// saves at the browser's own rate as fcplay renders it there; the four voices' scopes move while it
+// plays and hold still while it is paused; a broken module gets fcplay's one line and stops what
+// played.
 // Usage: node player.test.mjs SITE_DIR FCPLAY SONG
 import test from 'node:test';
 import assert from 'node:assert/strict';
@@ -94,6 +95,48 @@ test('a module plays exactly, through a pause, and from an entry with narrower s
   const again = await soundBytes(page, 3 * 44100, 1);
   const expected = fcplayFile('--seconds', '2.6', '--from', '8', '--stereo', '60').subarray(44);
   assertSameBytes(again, Buffer.concat([leadIn, expected]), 'from entry 8 at 60% stereo');
+  await page.context().close();
+});
+
+// Each scope's canvas as the rows its line passes through (fewer than three: flat) and its pixels
+// as one string, to tell one drawing from another.
+function scopeDrawings(page) {
+  return page.evaluate(() => Array.from(document.querySelectorAll('#scopes canvas'), (canvas) => {
+    const {data} = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+    const rows = new Set();
+    for (let i = 3; i < data.length; i += 4) if (data[i]) rows.add(Math.floor(i / 4 / canvas.width));
+    return {rows: rows.size, pixels: Array.from(data).join(',')};
+  }));
+}
+
+test('the four scopes move while a module plays and hold still while it is paused', async () => {
+  const page = await openPlayer(songFile);
+  assert.equal(await page.locator('#scopes figcaption').allTextContents().then((t) => t.join()),
+               'voice 0,voice 1,voice 2,voice 3');
+  // From entry 4 on all four voices play: over three seconds each sounds and its drawing changes
+  // with the sound.
+  await page.locator('#entry').fill('4');
+  await page.locator('#from').click();
+  await page.locator('#status', {hasText: /entry +[45]\/18/}).waitFor();
+  const moved = [false, false, false, false], sounded = [false, false, false, false];
+  let before = await scopeDrawings(page);
+  for (let poll = 0; poll < 30; ++poll) {
+    await page.waitForTimeout(100);
+    const now = await scopeDrawings(page);
+    now.forEach((scope, voice) => {
+      sounded[voice] ||= scope.rows > 2;
+      moved[voice] ||= scope.rows > 2 && scope.pixels !== before[voice].pixels;
+    });
+    before = now;
+  }
+  assert.deepEqual(sounded, [true, true, true, true], 'each scope shows its voice');
+  assert.deepEqual(moved, [true, true, true, true], 'each scope moves with the sound');
+  await page.locator('#pause').click();
+  await page.locator('#status', {hasText: 'paused'}).waitFor();
+  await page.waitForTimeout(300);
+  const held = await scopeDrawings(page);
+  await page.waitForTimeout(300);
+  assert.deepEqual(await scopeDrawings(page), held, 'what is heard stands still, and so do they');
   await page.context().close();
 });
 
