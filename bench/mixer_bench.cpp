@@ -36,8 +36,16 @@ struct Setup {
   }
 };
 
+// Argument 1: with the voices' capture attached.
 void render_half_four_channels(benchmark::State& state) {
   auto* setup = new Setup;
+  std::vector<std::int16_t> points;
+  audio::VoiceCapture capture{nullptr, 0};
+  if (state.range(0) != 0) {
+    points.resize(std::size_t{audio::channel_count} * audio::capture_frames);
+    capture.points = points.data();
+    setup->mixer.capture = &capture;
+  }
   for (auto _ : state) {
     audio::render_bytes(setup->mixer, setup->half);
     benchmark::DoNotOptimize(setup->half);
@@ -46,22 +54,8 @@ void render_half_four_channels(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * audio::ticks_per_half * audio::tick_frames);
   delete setup;
 }
-BENCHMARK(render_half_four_channels)->Unit(benchmark::kMicrosecond);
-
-void render_half_four_channels_captured(benchmark::State& state) {
-  auto* setup = new Setup;
-  std::vector<std::int16_t> points(audio::channel_count * audio::capture_frames);
-  audio::VoiceCapture capture{points.data(), 0};
-  setup->mixer.capture = &capture;
-  for (auto _ : state) {
-    audio::render_bytes(setup->mixer, setup->half);
-    benchmark::DoNotOptimize(setup->half);
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * audio::ticks_per_half * audio::tick_frames);
-  delete setup;
-}
-BENCHMARK(render_half_four_channels_captured)->Unit(benchmark::kMicrosecond);
+BENCHMARK(render_half_four_channels)->ArgName("captured")->Arg(0)->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
