@@ -8,15 +8,7 @@
 set -u
 capture=$1 win=$2
 source "$(dirname "$0")/wine_session.sh"
-[ -f "$win/intro.exe" ] || { echo "no Windows build in $win (scripts/build_windows.sh): skipped"; exit 77; }
-use_wine_prefix "$3"
-source "$(dirname "$0")/../e2e/xvfb_session.sh"
-work=$session_dir
-trap 'end_wineserver; session_cleanup' EXIT
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
+start_intro_check "$win" "$3"
 started=$SECONDS
 
 # No sound server: PulseAudio unreachable, ALSA without a configuration.

@@ -10,15 +10,7 @@ set -u
 match=$1 fcplay=$2 song=$3 win=$4
 seconds=12
 source "$(dirname "$0")/wine_session.sh"
-[ -f "$win/intro.exe" ] || { echo "no Windows build in $win (scripts/build_windows.sh): skipped"; exit 77; }
-use_wine_prefix "$5"
-source "$(dirname "$0")/../e2e/xvfb_session.sh"
-work=$session_dir
-trap 'end_wineserver; session_cleanup' EXIT
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
+start_intro_check "$win" "$5"
 
 start_x_session
 start_pulseaudio "$work/pulse"

@@ -46,3 +46,18 @@ PA
   echo "FAIL: PulseAudio did not start: $(tail -n 3 "$dir/pulse.log" | tr '\n' ' ')"
   exit 1
 }
+
+# For a check of intro.exe in a window: skipped (77) without intro.exe in the Windows build $1;
+# the prefix from the fixture's note $2; a private X session's folder as `work`, the session and
+# the prefix's wineserver ended at exit; fail() ends the check with its reason.
+start_intro_check() {
+  [ -f "$1/intro.exe" ] || { echo "no Windows build in $1 (scripts/build_windows.sh): skipped"; exit 77; }
+  use_wine_prefix "$2"
+  source "$(dirname "${BASH_SOURCE[0]}")/../e2e/xvfb_session.sh"
+  work=$session_dir
+  trap 'end_wineserver; session_cleanup' EXIT
+  fail() {
+    echo "FAIL: $*"
+    exit 1
+  }
+}

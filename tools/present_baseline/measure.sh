@@ -15,21 +15,10 @@ intro=$build/intro/intro
 for tool in Xvfb openbox xdotool xwininfo; do
   command -v "$tool" >/dev/null || { echo "measure.sh: $tool is missing"; exit 1; }
 done
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; wait "${pids[i]}" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -1 "$work/display")"
-openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 200); do xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW && break
-  sleep 0.1; done
+# The X session as the end-to-end checks start it.
+source "$(dirname "$0")/../../tests/e2e/xvfb_session.sh"
+work=$session_dir
+start_x_session
 export SDL_AUDIODRIVER=dummy
 
 # Nanoseconds on a CPU so far, per thread of process $1: "tid ns" lines.

@@ -13,26 +13,17 @@ for tool in Xvfb openbox xdotool xprop wine; do
   command -v "$tool" >/dev/null || { echo "measure_wine.sh: $tool is missing"; exit 1; }
 done
 win=$(cd "$win" && pwd)
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; wait "${pids[i]}" 2>/dev/null; done
-  [ -d "$work/prefix" ] && WINEPREFIX=$work/prefix timeout 10 wineserver -k 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEPREFIX=$work/prefix
+# A fresh prefix and the X session, as the checks under Wine make them.
+tests=$(dirname "$0")/../../tests
+source "$tests/windows/wine_session.sh"
+source "$tests/e2e/xvfb_session.sh"
+work=$session_dir
+"$tests/windows/wine_prefix.sh" make "$work/prefix_note" >/dev/null ||
+  { echo "measure_wine.sh: no Wine prefix could be made"; exit 1; }
+use_wine_prefix "$work/prefix_note"
+trap '"$tests/windows/wine_prefix.sh" remove "$work/prefix_note"; session_cleanup' EXIT
 export PULSE_SERVER=unix:$work/none ALSA_CONFIG_PATH=$work/none
-(unset DISPLAY; timeout 120 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f
- timeout 120 wineboot -i; timeout 30 wineserver -w) >/dev/null 2>&1
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -1 "$work/display")"
-openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 200); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1; done
+start_x_session
 timeout 60 wineserver -p 2>/dev/null  # kept running between the programs
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
@@ -41,7 +32,7 @@ measure() {  # program -> "cpu_seconds" (and frames per second for the intro, in
   local program=$1 pid before after
   INTRO_STATS="Z:${work//\//\\}\\stats" wine "$win/$program.exe" >/dev/null 2>&1 &
   pid=$!
-  pids+=("$pid")
+  session_pids+=("$pid")
   for _ in $(seq 300); do
     xdotool search --onlyvisible --class "$program.exe" >/dev/null 2>&1 && break; sleep 0.1; done
   sleep 3
