@@ -9,11 +9,11 @@ set -uo pipefail
 runs=${1:-1000}
 build=$(cd "${2:-build}" && pwd)
 cd "$(dirname "$0")/.."
-driver=$build/tests/plugins/pipeline_driver
+driver=$build/tests/plugins/gstreamer/pipeline_driver
 [ -x "$driver" ] || { echo "no $driver: build the tests first"; exit 2; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-export GST_PLUGIN_PATH=$build/plugins GST_REGISTRY=$work/registry.bin
+export GST_PLUGIN_PATH=$build/plugins/gstreamer GST_REGISTRY=$work/registry.bin
 
 clean=0 failed=0 hung=0
 : >"$work/times"

@@ -9,7 +9,7 @@ set -euo pipefail
 build=${1:-build} module=${2:-assets/song.fc14} runs=${3:-5}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-export GST_REGISTRY=$work/registry.bin GST_PLUGIN_PATH=$build/plugins
+export GST_REGISTRY=$work/registry.bin GST_PLUGIN_PATH=$build/plugins/gstreamer
 gst-inspect-1.0 fc14dec >/dev/null  # fills the fresh registry outside the measured runs
 
 ticks=$("$build/tools/fcplay/fcplay" --info --json "$module" |

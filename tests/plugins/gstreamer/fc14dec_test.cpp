@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "tests/plugins/gst_runner.h"
+#include "tests/plugins/gstreamer/gst_runner.h"
 
 namespace fc14dec::test {
 namespace {
