@@ -14,9 +14,9 @@
 
 #include "assets/embedded.h"
 #include "replayer/module_writer.h"
-#include "tools/fcplay/module_handle.h"
+#include "player/module_handle.h"
 #include "tools/fcplay/module_info.h"
-#include "tools/fcplay/render.h"
+#include "player/render.h"
 
 namespace {
 

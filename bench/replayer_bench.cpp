@@ -11,9 +11,9 @@
 #include "replayer/module_writer.h"
 #include "replayer/song.h"
 #include "replayer/sequencer.h"
-#include "tools/fcplay/module_handle.h"
-#include "tools/fcplay/render.h"
-#include "tools/fcplay/wav_writer.h"
+#include "player/module_handle.h"
+#include "player/render.h"
+#include "player/wav_writer.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "capi/module_handle.h"
 #include "replayer/loader.h"
-#include "replayer/module_file.h"
+#include "platform/whole_file.h"
 #include "replayer/song_walk.h"
 
 static_assert(FC14_MAX_MODULE_BYTES == replayer::max_module_file_bytes);

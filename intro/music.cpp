@@ -4,7 +4,7 @@
 #include "intro/music.h"
 
 #include "assets/embedded.h"
-#include "replayer/module_file.h"
+#include "platform/whole_file.h"
 
 namespace intro {
 

@@ -1,6 +1,6 @@
 // The one line of text for each way reading a module file can fail (see module_file.h), shared
 // by the file readers of every system.
-#include "replayer/module_file.h"
+#include "platform/whole_file.h"
 
 static_assert(replayer::max_module_file_bytes == 64u << 20, "the text of too_large names the limit");
 

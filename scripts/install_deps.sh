@@ -2,7 +2,7 @@
 # Installs, non-interactively, whatever Debian packages the project needs and the machine lacks.
 # Usage: scripts/install_deps.sh [build|release|test]   (release: what scripts/release.sh needs
 # besides the build; test: that, the real-window and sound tools, the browser build and headless
-# Chromium with the npm packages of web/tests, and the packages' checks)
+# Chromium with the npm packages of tests/web, and the packages' checks)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 want=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev libx11-dev libxi-dev
@@ -39,9 +39,9 @@ if [ "${1:-build}" = test ]; then
 fi
 web_tests() {
   # The browser checks' packages, pinned by the lockfile; never a browser download.
-  if [ "${1:-build}" = test ] && { [ ! -d web/tests/node_modules ] ||
-       [ web/tests/package-lock.json -nt web/tests/node_modules ]; }; then
-    (cd web/tests && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --silent)
+  if [ "${1:-build}" = test ] && { [ ! -d tests/web/node_modules ] ||
+       [ tests/web/package-lock.json -nt tests/web/node_modules ]; }; then
+    (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --silent)
   fi
 }
 missing=()

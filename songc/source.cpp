@@ -9,7 +9,7 @@
 #include <sstream>
 #include <tuple>
 
-#include "replayer/module_file.h"
+#include "platform/whole_file.h"
 
 namespace songc {
 

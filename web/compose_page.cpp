@@ -19,9 +19,9 @@
 #include "fc14/fc14.h"
 #include "platform/web/web_host.h"
 #include "songc/compiler.h"
-#include "tools/fcplay/live_status.h"
-#include "tools/fcplay/song_swap.h"
-#include "tools/fcplay/status_line.h"
+#include "player/live_status.h"
+#include "player/song_swap.h"
+#include "player/status_line.h"
 
 namespace {
 

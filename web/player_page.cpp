@@ -20,10 +20,10 @@
 #include "audio/status_tap.h"
 #include "fc14/fc14.h"
 #include "platform/web/web_host.h"
-#include "replayer/module_file.h"
-#include "tools/fcplay/live_status.h"
-#include "tools/fcplay/pattern_view.h"
-#include "tools/fcplay/status_line.h"
+#include "platform/whole_file.h"
+#include "player/live_status.h"
+#include "player/pattern_view.h"
+#include "player/status_line.h"
 #include "web/wav_export.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <span>
 
 #include "fc14/fc14.h"
-#include "tools/fcplay/wav_writer.h"
+#include "player/wav_writer.h"
 
 namespace web {
 

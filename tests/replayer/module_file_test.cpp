@@ -1,7 +1,7 @@
 // Reading module files whole: the bytes of a good file, and one reason for each file that cannot
 // be had (missing, a directory, empty, far too large, a named pipe or a device, which must not
 // block), which music_start's file case turns into no music and fcplay into its one-line message.
-#include "replayer/module_file.h"
+#include "platform/whole_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

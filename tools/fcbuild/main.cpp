@@ -12,7 +12,7 @@
 #include <iostream>
 #include <new>
 
-#include "replayer/module_file.h"
+#include "platform/whole_file.h"
 #include "replayer/song_walk.h"
 #include "songc/compiler.h"
 

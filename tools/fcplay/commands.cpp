@@ -14,15 +14,15 @@
 
 #include "platform/native_host.h"
 #include "songc/compiler.h"
-#include "tools/fcplay/live_player.h"
-#include "tools/fcplay/module_handle.h"
+#include "player/live_player.h"
+#include "player/module_handle.h"
 #include "tools/fcplay/module_info.h"
-#include "tools/fcplay/render.h"
+#include "player/render.h"
 #include "tools/fcplay/song_source.h"
 #include "tools/fcplay/source_watch.h"
 #include "tools/fcplay/sound_file_writer.h"
-#include "tools/fcplay/status_line.h"
-#include "tools/fcplay/wav_writer.h"
+#include "player/status_line.h"
+#include "player/wav_writer.h"
 
 namespace fcplay {
 

@@ -7,7 +7,7 @@
 #include <iostream>
 
 #include "tools/fcplay/commands.h"
-#include "tools/fcplay/terminal.h"
+#include "platform/terminal.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "tools/fcplay/status_line.h"
+#include "player/status_line.h"
 
 namespace fcplay {
 

@@ -9,7 +9,7 @@
 #include <samplerate.h>
 #include <sndfile.h>
 
-#include "tools/fcplay/wav_writer.h"
+#include "player/wav_writer.h"
 
 namespace fcplay {
 

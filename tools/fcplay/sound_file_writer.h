@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/staged_file/staged_file.h"
+#include "platform/part_file.h"
 
 // libsndfile's handle, as its header names it; only the writer's own file includes the header, so
 // that a build without the library (Windows) still compiles the commands.

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "tools/fcplay/file_stamp.h"
-#include "tools/fcplay/module_handle.h"
-#include "tools/fcplay/song_swap.h"
+#include "platform/file_stamp.h"
+#include "player/module_handle.h"
+#include "player/song_swap.h"
 
 namespace fcplay {
 

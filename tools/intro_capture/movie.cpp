@@ -15,7 +15,7 @@
 #include "tools/intro_capture/intro_sound.h"
 #include "tools/intro_capture/movie_file.h"
 #include "tools/intro_capture/progress_line.h"
-#include "tools/staged_file/staged_file.h"
+#include "platform/part_file.h"
 
 namespace capture {
 

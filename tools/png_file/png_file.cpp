@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "tools/staged_file/staged_file.h"
+#include "platform/part_file.h"
 
 namespace png_file {
 namespace {

@@ -15,13 +15,13 @@ done
 win=$(cd "$win" && pwd)
 # A fresh prefix and the X session, as the checks under Wine make them.
 tests=$(dirname "$0")/../../tests
-source "$tests/windows/wine_session.sh"
+source "$tests/platform/win32/wine_session.sh"
 source "$tests/e2e/xvfb_session.sh"
 work=$session_dir
-"$tests/windows/wine_prefix.sh" make "$work/prefix_note" >/dev/null ||
+"$tests/platform/win32/wine_prefix.sh" make "$work/prefix_note" >/dev/null ||
   { echo "measure_wine.sh: no Wine prefix could be made"; exit 1; }
 use_wine_prefix "$work/prefix_note"
-trap '"$tests/windows/wine_prefix.sh" remove "$work/prefix_note"; session_cleanup' EXIT
+trap '"$tests/platform/win32/wine_prefix.sh" remove "$work/prefix_note"; session_cleanup' EXIT
 export PULSE_SERVER=unix:$work/none ALSA_CONFIG_PATH=$work/none
 start_x_session
 timeout 60 wineserver -p 2>/dev/null  # kept running between the programs

@@ -1,0 +1,118 @@
+// Raw key input and signal handling for live playback (see terminal.h). Only ICANON and ECHO are
+// turned off: output processing stays, so the status line's "\r" and "\n" behave as usual.
+#include "platform/terminal.h"
+
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+
+namespace fcplay {
+
+namespace {
+
+constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int signal_count = sizeof ending_signals / sizeof ending_signals[0];
+
+volatile std::sig_atomic_t g_quit_signal = 0;
+volatile std::sig_atomic_t g_raw = 0;  // the saved settings must be put back
+termios g_saved{};
+struct sigaction g_previous[signal_count];
+
+void restore_terminal() {
+  if (g_raw) {
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_saved);
+    g_raw = 0;
+  }
+}
+
+extern "C" void on_signal(int signal) {
+  g_quit_signal = signal;
+  // Put the terminal back at once (tcsetattr is async-signal-safe), in case the way out from
+  // here is slow; the main loop sees the flag within one wait.
+  if (g_raw) tcsetattr(STDIN_FILENO, TCSANOW, &g_saved);
+}
+
+}  // namespace
+
+int view_key_presses(const std::uint8_t* keys, std::size_t count) {
+  int presses = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (keys[i] == 'p' || keys[i] == 'P') ++presses;
+    if (keys[i] != 0x1B || i + 1 >= count || (keys[i + 1] != '[' && keys[i + 1] != 'O')) continue;
+    i += 2;  // a key sequence (F1 is Escape O P): up to its final byte
+    while (i < count && (keys[i] < 0x40 || keys[i] > 0x7E)) ++i;
+  }
+  return presses;
+}
+
+bool keys_ask_to_quit(const std::uint8_t* keys, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint8_t k = keys[i];
+    if (k == 'q' || k == 'Q') return true;
+    if (k != 0x1B) continue;
+    if (i + 1 >= count) return true;  // a lone Escape
+    if (keys[i + 1] != '[' && keys[i + 1] != 'O') return true;
+    // Skip the sequence: parameters up to its final byte (0x40..0x7E).
+    i += 2;
+    while (i < count && (keys[i] < 0x40 || keys[i] > 0x7E)) ++i;
+  }
+  return false;
+}
+
+TerminalSession::TerminalSession() {
+  g_quit_signal = 0;
+  for (int i = 0; i < signal_count; ++i) {
+    struct sigaction action {};
+    action.sa_handler = on_signal;
+    sigemptyset(&action.sa_mask);
+    sigaction(ending_signals[i], &action, &g_previous[i]);
+  }
+  if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &g_saved) == 0) {
+    termios raw = g_saved;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    raw.c_cc[VMIN] = 0;
+    raw.c_cc[VTIME] = 0;
+    if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) {
+      g_raw = 1;
+      static bool registered = false;
+      if (!registered) std::atexit(restore_terminal);  // an exit() from anywhere
+      registered = true;
+    }
+  }
+}
+
+TerminalSession::~TerminalSession() {
+  restore_terminal();
+  for (int i = 0; i < signal_count; ++i) sigaction(ending_signals[i], &g_previous[i], nullptr);
+}
+
+int TerminalSession::quit_signal() { return g_quit_signal; }
+
+bool TerminalSession::wait_for_quit(int timeout_ms) {
+  if (g_quit_signal != 0) return true;
+  if (!g_raw) {
+    // No terminal to read keys from: only a signal ends the wait early.
+    poll(nullptr, 0, timeout_ms);
+    return g_quit_signal != 0;
+  }
+  pollfd in{STDIN_FILENO, POLLIN, 0};
+  const int ready = poll(&in, 1, timeout_ms);
+  if (g_quit_signal != 0) return true;
+  if (ready > 0 && !(in.revents & POLLIN)) {
+    // The terminal went away: keep the pace without it.
+    poll(nullptr, 0, timeout_ms);
+    return g_quit_signal != 0;
+  }
+  if (ready <= 0) return false;
+  std::uint8_t keys[64];
+  const ssize_t n = read(STDIN_FILENO, keys, sizeof keys);
+  if (n <= 0) return false;
+  view_presses_ += view_key_presses(keys, static_cast<std::size_t>(n));
+  return keys_ask_to_quit(keys, static_cast<std::size_t>(n));
+}
+
+}  // namespace fcplay

@@ -1,0 +1,52 @@
+// Staged output files on Windows (see tools/staged_file/staged_file.h), compiled into the staged
+// file library by the Windows build in place of the POSIX file: the same hidden name beside the
+// final one, put in place with MoveFileEx (a plain rename does not replace a file on Windows).
+// No signal clean-up: a console's Ctrl-C is fcplay's own quit request, which closes the file.
+#include <process.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/part_file.h"
+
+namespace staged_file {
+
+StagedFile::StagedFile(const std::string& final_path) : final_(final_path), path_(final_path) {
+  struct _stat64 info {};
+  if (final_path.empty() ||
+      (_stat64(final_path.c_str(), &info) == 0 && (info.st_mode & _S_IFMT) != _S_IFREG))
+    return;  // a device such as NUL, or a folder: written (or refused) as it is
+  const std::filesystem::path out(final_);
+  std::string name = ".";
+  name += out.filename().string();
+  name += '.';
+  name += std::to_string(_getpid());
+  name += ".part";
+  path_ = (out.parent_path() / name).string();
+  staged_ = true;
+}
+
+StagedFile::~StagedFile() { discard(); }
+
+void StagedFile::discard() {
+  if (!staged_) return;
+  DeleteFileA(path_.c_str());
+  staged_ = false;
+}
+
+bool StagedFile::commit(std::string& error) {
+  if (!staged_) return true;
+  if (!MoveFileExA(path_.c_str(), final_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    error = GetLastError() == ERROR_ACCESS_DENIED ? std::strerror(EACCES) : std::strerror(EIO);
+    discard();
+    return false;
+  }
+  staged_ = false;
+  return true;
+}
+
+}  // namespace staged_file

@@ -1,0 +1,85 @@
+// fcplay's keys and quit requests on a Windows console (see tools/fcplay/terminal.h), compiled
+// into fcplay by the Windows build in place of the POSIX file: console input without line editing
+// or echo (q or Escape ask to quit, p toggles the pattern view), and Ctrl-C, Ctrl-Break or the console closing turned into the
+// same request by a console control handler. The handler runs on a thread of the system's; it only
+// sets a flag and an event.
+#include <windows.h>
+
+#include <atomic>
+
+#include "platform/terminal.h"
+
+namespace fcplay {
+
+namespace {
+
+std::atomic<bool> g_quit{false};
+HANDLE g_quit_event = nullptr;  // set by the handler, so that a wait ends at once
+HANDLE g_input = nullptr;
+DWORD g_saved_mode = 0;
+bool g_raw = false;
+
+BOOL WINAPI on_control(DWORD) {
+  g_quit.store(true);
+  if (g_quit_event != nullptr) SetEvent(g_quit_event);
+  return TRUE;  // handled: the player ends itself
+}
+
+// Console input waiting now holds a q, a Q or an Escape key press; presses of p or P are added
+// to `view_presses`.
+bool console_asks_to_quit(int& view_presses) {
+  INPUT_RECORD records[64];
+  DWORD count = 0;
+  DWORD waiting = 0;
+  while (GetNumberOfConsoleInputEvents(g_input, &waiting) && waiting > 0 &&
+         ReadConsoleInputW(g_input, records, 64, &count) && count > 0) {
+    for (DWORD i = 0; i < count; ++i) {
+      if (records[i].EventType != KEY_EVENT || !records[i].Event.KeyEvent.bKeyDown) continue;
+      const KEY_EVENT_RECORD& key = records[i].Event.KeyEvent;
+      const wchar_t c = key.uChar.UnicodeChar;
+      if (c == L'q' || c == L'Q' || key.wVirtualKeyCode == VK_ESCAPE) return true;
+      if (c == L'p' || c == L'P') ++view_presses;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+TerminalSession::TerminalSession() {
+  g_quit.store(false);
+  if (g_quit_event == nullptr) g_quit_event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  if (g_quit_event != nullptr) ResetEvent(g_quit_event);
+  SetConsoleCtrlHandler(on_control, TRUE);
+  g_input = GetStdHandle(STD_INPUT_HANDLE);
+  if (g_input != nullptr && g_input != INVALID_HANDLE_VALUE &&
+      GetConsoleMode(g_input, &g_saved_mode) &&
+      SetConsoleMode(g_input, g_saved_mode & ~static_cast<DWORD>(ENABLE_LINE_INPUT |
+                                                                 ENABLE_ECHO_INPUT))) {
+    g_raw = true;
+    FlushConsoleInputBuffer(g_input);
+  }
+}
+
+TerminalSession::~TerminalSession() {
+  if (g_raw) SetConsoleMode(g_input, g_saved_mode);
+  g_raw = false;
+  SetConsoleCtrlHandler(on_control, FALSE);
+}
+
+// The player ends with its own exit code after a Ctrl-C: there are no signals to end by.
+int TerminalSession::quit_signal() { return 0; }
+
+bool TerminalSession::wait_for_quit(int timeout_ms) {
+  if (g_quit.load()) return true;
+  HANDLE waits[2] = {g_quit_event, g_input};
+  const DWORD count = g_raw ? 2 : 1;
+  const DWORD woke = g_quit_event != nullptr
+                         ? WaitForMultipleObjects(count, waits, FALSE, static_cast<DWORD>(timeout_ms))
+                         : (Sleep(static_cast<DWORD>(timeout_ms)), WAIT_TIMEOUT);
+  if (g_quit.load()) return true;
+  if (woke == WAIT_OBJECT_0 + 1) return console_asks_to_quit(view_presses_);
+  return false;
+}
+
+}  // namespace fcplay

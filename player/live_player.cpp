@@ -1,0 +1,159 @@
+// Live playback (see live_player.h): the status tap over the library on the stream output, the
+// status line while it plays, and the way out. Main thread; the tap renders on the refill thread.
+#include "player/live_player.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+
+#include "audio/output.h"
+#include "audio/status_tap.h"
+#include "player/live_status.h"
+#include "player/pattern_view.h"
+#include "player/status_line.h"
+#include "platform/terminal.h"
+
+namespace fcplay {
+
+namespace {
+
+constexpr int status_interval_ms = 100;
+
+// The tap over the song and the output that pulls from the tap.
+struct LiveChain {
+  audio::StatusTap tap;
+  audio::OutputState output;
+};
+
+// The sound libraries underneath report a missing device on standard error in many lines of
+// their own; fcplay says it in one, so their output is dropped while the device is opened or
+// started.
+template <typename Step>
+bool quietly(Step step) {
+  std::fflush(stderr);
+  const int saved = dup(STDERR_FILENO);
+  const int null = open("/dev/null", O_WRONLY);
+  if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+  if (null >= 0) close(null);
+  const bool ok = step();
+  std::fflush(stderr);
+  if (saved >= 0) {
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+  }
+  return ok;
+}
+
+int no_device(std::FILE* err) {
+  std::fprintf(err, "fcplay: no sound device could be opened (--wav OUT.wav renders to a file)\n");
+  return exit_no_device;
+}
+
+}  // namespace
+
+int play_live(ModuleHandle module, const LiveOptions& o, platform::SoundHost& host,
+              std::FILE* err) {
+  auto source = std::make_unique<ModuleSource>(module.get());
+  LiveSong song;
+  song.source = source.get();
+  song.take = take_status;
+  song.context = module.get();
+  fc14_info facts{};
+  fc14_get_info(module.get(), &facts);
+  song.entries = facts.sequence_entries;
+  const fc14_module* rows = module.get();
+  song.rows_module = [rows] { return rows; };
+  bool released = true;
+  const int code = play_live_song(song, o, host, err, &released);
+  if (!released) {  // the refill thread may still render it
+    (void)module.release();
+    (void)source.release();
+  }
+  return code;
+}
+
+int play_live_song(const LiveSong& song, const LiveOptions& o, platform::SoundHost& host,
+                   std::FILE* err, bool* released) {
+  *released = true;
+  auto chain = std::make_unique<LiveChain>();
+  chain->tap.reset(*song.source, song.take, song.context,
+                   o.bounded ? o.stop_ticks : audio::StatusTap::no_limit, o.rate);
+  if (!quietly([&] {
+        return audio::output_open(chain->output, host, host.foreground_window(), chain->tap,
+                                  o.rate) == 0;
+      }))
+    return no_device(err);
+
+  {
+    TerminalSession terminal;
+    if (!quietly([&] { return audio::output_start(chain->output); })) return no_device(err);
+    std::size_t drawn = 0;
+    std::size_t view_lines = 0;  // lines of the pattern view under the status line
+    std::string shown;
+    bool view = false;
+    const int wait_ms = song.step ? song.step_ms : status_interval_ms;
+    int since_drawn = status_interval_ms;
+    LiveNote note;
+    std::uint32_t entries = song.entries;
+    std::uint64_t length_ticks = o.length_ticks;
+    while (!terminal.wait_for_quit(wait_ms)) {
+      const audio::StatusTap::Heard heard = chain->tap.heard(host.sound_device().play_position());
+      if (heard.ended) break;
+      bool draw = (since_drawn += wait_ms) >= status_interval_ms;
+      if (terminal.take_view_presses() % 2 != 0 && song.rows_module) {
+        view = !view;
+        draw = true;
+      }
+      std::string log;
+      if (song.step) {
+        LiveNote next = song.step(heard);
+        if (next.rewrite_tick)
+          audio::output_rewrite(chain->output, audio::tick_start(*next.rewrite_tick, o.rate));
+        log = std::move(next.log);
+        if (next.entries != 0) entries = next.entries;
+        if (next.length_ticks != 0) length_ticks = next.length_ticks;
+        draw = draw || !log.empty() || next.status != note.status;
+        note = std::move(next);
+      }
+      if (!o.status) {
+        if (!log.empty()) std::fprintf(err, "%s\n", log.c_str());
+        continue;
+      }
+      if (!draw) continue;
+      since_drawn = 0;
+      const StatusInfo info = heard_status(heard, entries, length_ticks);
+      const std::string line = !note.status.empty() ? note.status : status_line(info);
+      std::string out = "\r";
+      if (view_lines > 0 || !log.empty()) out += "\x1b[J";  // what was drawn under the line
+      if (!log.empty()) out += log + "\n";
+      out += line;
+      if (line.size() < drawn && view_lines == 0 && log.empty())
+        out += std::string(drawn - line.size(), ' ');
+      view_lines = 0;
+      if (view) {
+        for (const std::string& row : pattern_view(song.rows_module(), info.entry, info.row)) {
+          out += "\n" + row;
+          ++view_lines;
+        }
+        if (view_lines > 0) out += "\x1b[" + std::to_string(view_lines) + "A\r" + line;
+      }
+      std::fputs(out.c_str(), err);
+      std::fflush(err);
+      drawn = line.size();
+      shown = line;
+    }
+    // A refill thread that does not end keeps using the chain and the song: both are left to
+    // the process's end.
+    if (!audio::output_stop(chain->output)) {
+      (void)chain.release();
+      *released = false;
+    }
+    // The pattern view goes; the status line stays.
+    if (o.status) std::fprintf(err, view_lines > 0 ? "\r\x1b[J%s\n" : "\n", shown.c_str());
+  }
+  return 0;
+}
+
+}  // namespace fcplay
