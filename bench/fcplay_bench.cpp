@@ -29,13 +29,13 @@ void BM_RenderThreeMinutes(benchmark::State& state) {
     state.SkipWithError("the song does not open");
     return;
   }
-  const fcplay::ModuleHandle module(opened);
+  const player::ModuleHandle module(opened);
   fc14_set_stereo(opened, static_cast<int>(state.range(0)));
-  const std::uint64_t samples = fcplay::samples_for_seconds(render_seconds);
+  const std::uint64_t samples = player::samples_for_seconds(render_seconds);
   std::uint64_t checksum = 0;
   for (auto _ : state) {
     fc14_start_at(opened, 0);
-    fcplay::render_samples(opened, samples, [&](std::span<const std::uint8_t> pcm) {
+    player::render_samples(opened, samples, [&](std::span<const std::uint8_t> pcm) {
       checksum += pcm[pcm.size() / 2];
       return true;
     });
@@ -78,7 +78,7 @@ void BM_InfoJson(benchmark::State& state) {
       state.SkipWithError("the module cannot be read or loaded");
       break;
     }
-    const fcplay::ModuleHandle module(opened);
+    const player::ModuleHandle module(opened);
     fc14_info facts;
     fc14_get_info(opened, &facts);
     printed += fcplay::info_json(path, facts).size();
@@ -100,7 +100,7 @@ void BM_SeekFar(benchmark::State& state) {
     state.SkipWithError("the song does not open");
     return;
   }
-  const fcplay::ModuleHandle module(opened);
+  const player::ModuleHandle module(opened);
   const auto frame = static_cast<std::uint64_t>(state.range(1)) * 3600 * FC14_SAMPLE_RATE + 12'345;
   for (auto _ : state) {
     fc14_start_at(opened, 0);

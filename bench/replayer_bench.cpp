@@ -73,13 +73,13 @@ void BM_FcplayWavSixtySeconds(benchmark::State& state) {
   const auto image = song();
   fc14_module* opened = nullptr;
   fc14_open_memory(image.data(), image.size(), &opened);
-  const fcplay::ModuleHandle module(opened);
-  const std::uint64_t samples = fcplay::samples_for_seconds(60);
+  const player::ModuleHandle module(opened);
+  const std::uint64_t samples = player::samples_for_seconds(60);
   for (auto _ : state) {
-    fcplay::WavWriter wav;
-    wav.open("/dev/null", static_cast<std::uint32_t>(samples * fcplay::wav_frame_bytes));
+    player::WavWriter wav;
+    wav.open("/dev/null", static_cast<std::uint32_t>(samples * player::wav_frame_bytes));
     fc14_start_at(opened, 0);
-    fcplay::render_samples(opened, samples,
+    player::render_samples(opened, samples,
                            [&](std::span<const std::uint8_t> pcm) { return wav.write(pcm); });
     if (!wav.close()) state.SkipWithError("write failed");
   }

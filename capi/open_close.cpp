@@ -7,7 +7,7 @@
 
 #include "capi/module_handle.h"
 #include "replayer/loader.h"
-#include "platform/whole_file.h"
+#include "replayer/module_file.h"
 #include "replayer/song_walk.h"
 
 static_assert(FC14_MAX_MODULE_BYTES == replayer::max_module_file_bytes);
@@ -34,8 +34,8 @@ fc14_result from_load_error(replayer::LoadError e) {
   return FC14_ERROR_INTERNAL;
 }
 
-fc14_result from_file_error(replayer::FileError e) {
-  using replayer::FileError;
+fc14_result from_file_error(platform::FileError e) {
+  using platform::FileError;
   switch (e) {
     case FileError::none: return FC14_OK;
     case FileError::cannot_open: return FC14_ERROR_CANNOT_OPEN;
@@ -56,11 +56,11 @@ replayer::LoadError load_error_of(fc14_result r) {
   return replayer::LoadError::none;
 }
 
-replayer::FileError file_error_of(fc14_result r) {
-  for (int e = 1; e <= static_cast<int>(replayer::FileError::not_regular); ++e)
-    if (from_file_error(static_cast<replayer::FileError>(e)) == r)
-      return static_cast<replayer::FileError>(e);
-  return replayer::FileError::none;
+platform::FileError file_error_of(fc14_result r) {
+  for (int e = 1; e <= static_cast<int>(platform::FileError::not_regular); ++e)
+    if (from_file_error(static_cast<platform::FileError>(e)) == r)
+      return static_cast<platform::FileError>(e);
+  return platform::FileError::none;
 }
 
 // Takes the image over: checks it, then makes the handle at the song's first tick.
@@ -125,7 +125,7 @@ const char* fc14_error_text(fc14_result given) {
   }
   if (const auto e = fc14::load_error_of(result); e != replayer::LoadError::none)
     return replayer::load_error_text(e);
-  if (const auto e = fc14::file_error_of(result); e != replayer::FileError::none)
+  if (const auto e = fc14::file_error_of(result); e != platform::FileError::none)
     return replayer::file_error_reason(e);
   return "unknown result";
 }
@@ -142,8 +142,8 @@ fc14_result fc14_open_memory(const void* data, std::size_t size, fc14_module** m
 fc14_result fc14_open_file(const char* path, fc14_module** module) {
   return fc14::guarded_open(module, [&] {
     if (path == nullptr) return FC14_ERROR_ARGUMENT;
-    replayer::ModuleFile file = replayer::read_module_file(path);
-    if (file.error != replayer::FileError::none) {
+    platform::WholeFile file = replayer::read_module_file(path);
+    if (file.error != platform::FileError::none) {
       errno = file.system_error;
       return fc14::from_file_error(file.error);
     }

@@ -4,7 +4,7 @@
 #include "intro/music.h"
 
 #include "assets/embedded.h"
-#include "platform/whole_file.h"
+#include "replayer/module_file.h"
 
 namespace intro {
 
@@ -59,8 +59,8 @@ MusicStart music_start(Player& p, platform::SoundHost& host, std::span<const std
 }
 
 MusicStart music_start(Player& p, platform::SoundHost& host, const char* file_name) {
-  const replayer::ModuleFile file = replayer::read_module_file(file_name);
-  if (file.error != replayer::FileError::none) return MusicStart::no_module;
+  const platform::WholeFile file = replayer::read_module_file(file_name);
+  if (file.error != platform::FileError::none) return MusicStart::no_module;
   return music_start(p, host, file.bytes);
 }
 

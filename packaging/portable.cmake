@@ -3,12 +3,10 @@
 # it). The run path is an old-style one (DT_RPATH) so that it also serves the libraries those
 # load. The intro carries its own C++ runtime, so that a newer system's graphics drivers that
 # SDL loads find the system's; fcplay takes the bundled one with libfc14.
+# The programs themselves are linked where their mains are (intro/, tools/fcplay/); here they get
+# their place and run path.
 set(portable_dir ${PROJECT_BINARY_DIR}/portable)
-add_executable(intro_portable ${PROJECT_SOURCE_DIR}/intro/main.cpp)
-target_link_libraries(intro_portable PRIVATE intro_core platform_desktop)
 target_link_options(intro_portable PRIVATE -static-libstdc++ -static-libgcc)
-add_executable(fcplay_portable ${PROJECT_SOURCE_DIR}/tools/fcplay/main.cpp)
-target_link_libraries(fcplay_portable PRIVATE fcplay_lib project_version)
 foreach(target intro fcplay)
   set_target_properties(${target}_portable PROPERTIES OUTPUT_NAME ${target}
                         RUNTIME_OUTPUT_DIRECTORY ${portable_dir}

@@ -1,13 +1,12 @@
-// What watch mode compares of a file to notice a save: whether it is there, its size and its
+// What a watcher compares of a file to notice a save: whether it is there, its size and its
 // modification time to the finest the system keeps (a save within the same second as the last
 // one, of the same size, is still a change), and the system's clock in the same unit to tell how
-// long ago a save was. This is the POSIX file; Windows builds its twin from platform/win32/ports.
-// Any thread.
+// long ago a save was. One implementation per system: posix/ and win32/. Any thread.
 #pragma once
 #include <cstdint>
 #include <string>
 
-namespace fcplay {
+namespace platform {
 
 struct FileStamp {
   bool exists = false;
@@ -22,4 +21,4 @@ FileStamp file_stamp(const std::string& path);
 // The system's time now, in the unit of FileStamp::modified_ns.
 std::int64_t now_ns();
 
-}  // namespace fcplay
+}  // namespace platform

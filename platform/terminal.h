@@ -1,13 +1,37 @@
-// The terminal while fcplay plays live: keys read one at a time without echo (q or Escape ask to
-// quit, p toggles the pattern view), Ctrl-C and the other ending signals turned into the same
-// request, and the terminal's settings restored on every way out (normal return, exit, or a
-// signal). Main thread only; the signal handler only sets a flag and puts the saved settings back.
+// The terminal a tool talks to: whether a stream is one, standard output as plain bytes, standard
+// error kept quiet while a library would print lines of its own, and a session of keys read as
+// they are typed (no echo, no line editing) with the ending signals (Ctrl-C and the like) turned
+// into a request to quit, the terminal's settings restored on every way out. One implementation
+// per system: posix/ (termios, poll and signals) and win32/ (the console and its control
+// handler). Main thread only; a signal handler only sets a flag and puts the saved settings back.
 #pragma once
-#include <cstddef>
-#include <cstdint>
-#include <utility>
+#include <cstdio>
+#include <string>
 
-namespace fcplay {
+namespace platform {
+
+// True when `stream` is a terminal (a console).
+bool is_terminal(std::FILE* stream);
+
+// Standard output takes bytes as they are, with no line ends rewritten (a render or JSON sent
+// there); call it before anything is written. Only Windows has anything to change.
+void binary_standard_output();
+
+// Standard error sent nowhere while one lives, and put back when it goes: the sound libraries
+// underneath report a missing device in many lines of their own, which a tool says in one.
+class QuietStandardError {
+ public:
+  QuietStandardError();
+  ~QuietStandardError();
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+// The Escape key, as TerminalSession::wait_for_keys gives it.
+constexpr char escape_key = '\x1b';
 
 class TerminalSession {
  public:
@@ -18,22 +42,12 @@ class TerminalSession {
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
 
-  // Waits up to `timeout_ms` for keys or a signal; true once the user asked to quit.
-  bool wait_for_quit(int timeout_ms);
-  // The signal that asked to quit, or 0.
+  // Waits up to `timeout_ms` for keys or an ending signal, and appends the keys typed to `keys`:
+  // a character as itself, Escape as escape_key; key sequences (arrows, function keys) are left
+  // out. True once an ending signal arrived.
+  bool wait_for_keys(int timeout_ms, std::string& keys);
+  // The signal that asked to quit, or 0 (always 0 where there are no signals to end by).
   static int quit_signal();
-  // Presses of p (the pattern view's key) read since the last call.
-  int take_view_presses() { return std::exchange(view_presses_, 0); }
-
- private:
-  int view_presses_ = 0;
 };
 
-// Presses of p or P in `keys`, those inside a key sequence (F1 is Escape O P) left out.
-int view_key_presses(const std::uint8_t* keys, std::size_t count);
-
-// True when `keys` (bytes as read from a terminal) hold q, Q or a lone Escape; the Escape that
-// starts a key sequence (arrows, function keys: Escape then '[' or 'O') does not count.
-bool keys_ask_to_quit(const std::uint8_t* keys, std::size_t count);
-
-}  // namespace fcplay
+}  // namespace platform

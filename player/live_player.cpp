@@ -2,9 +2,7 @@
 // status line while it plays, and the way out. Main thread; the tap renders on the refill thread.
 #include "player/live_player.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -15,7 +13,7 @@
 #include "player/status_line.h"
 #include "platform/terminal.h"
 
-namespace fcplay {
+namespace player {
 
 namespace {
 
@@ -32,18 +30,8 @@ struct LiveChain {
 // started.
 template <typename Step>
 bool quietly(Step step) {
-  std::fflush(stderr);
-  const int saved = dup(STDERR_FILENO);
-  const int null = open("/dev/null", O_WRONLY);
-  if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
-  if (null >= 0) close(null);
-  const bool ok = step();
-  std::fflush(stderr);
-  if (saved >= 0) {
-    dup2(saved, STDERR_FILENO);
-    close(saved);
-  }
-  return ok;
+  const platform::QuietStandardError quiet;
+  return step();
 }
 
 int no_device(std::FILE* err) {
@@ -52,6 +40,16 @@ int no_device(std::FILE* err) {
 }
 
 }  // namespace
+
+bool keys_ask_to_quit(std::string_view keys) {
+  return std::any_of(keys.begin(), keys.end(),
+                     [](char k) { return k == 'q' || k == 'Q' || k == platform::escape_key; });
+}
+
+int view_key_presses(std::string_view keys) {
+  return static_cast<int>(std::count(keys.begin(), keys.end(), 'p') +
+                          std::count(keys.begin(), keys.end(), 'P'));
+}
 
 int play_live(ModuleHandle module, const LiveOptions& o, platform::SoundHost& host,
               std::FILE* err) {
@@ -87,7 +85,7 @@ int play_live_song(const LiveSong& song, const LiveOptions& o, platform::SoundHo
     return no_device(err);
 
   {
-    TerminalSession terminal;
+    platform::TerminalSession terminal;
     if (!quietly([&] { return audio::output_start(chain->output); })) return no_device(err);
     std::size_t drawn = 0;
     std::size_t view_lines = 0;  // lines of the pattern view under the status line
@@ -98,11 +96,14 @@ int play_live_song(const LiveSong& song, const LiveOptions& o, platform::SoundHo
     LiveNote note;
     std::uint32_t entries = song.entries;
     std::uint64_t length_ticks = o.length_ticks;
-    while (!terminal.wait_for_quit(wait_ms)) {
+    std::string keys;
+    while (!terminal.wait_for_keys(wait_ms, keys) && !keys_ask_to_quit(keys)) {
       const audio::StatusTap::Heard heard = chain->tap.heard(host.sound_device().play_position());
       if (heard.ended) break;
       bool draw = (since_drawn += wait_ms) >= status_interval_ms;
-      if (terminal.take_view_presses() % 2 != 0 && song.rows_module) {
+      const int view_presses = view_key_presses(keys);
+      keys.clear();
+      if (view_presses % 2 != 0 && song.rows_module) {
         view = !view;
         draw = true;
       }
@@ -156,4 +157,4 @@ int play_live_song(const LiveSong& song, const LiveOptions& o, platform::SoundHo
   return 0;
 }
 
-}  // namespace fcplay
+}  // namespace player

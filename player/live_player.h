@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "audio/sound_source.h"
 #include "audio/status_tap.h"
@@ -17,7 +18,7 @@
 #include "platform/host.h"
 #include "player/module_handle.h"
 
-namespace fcplay {
+namespace player {
 
 struct LiveOptions {
   bool bounded = false;             // stop after `stop_ticks`, else play until asked to quit
@@ -55,6 +56,12 @@ struct LiveSong {
 
 constexpr int exit_no_device = 1;
 
+// The keys of live playback, in the keys a terminal session gives (platform/terminal.h): true when
+// they hold q, Q or Escape, which ask to quit.
+bool keys_ask_to_quit(std::string_view keys);
+// Presses of p or P, which toggle the pattern view, in `keys`.
+int view_key_presses(std::string_view keys);
+
 // Plays an open module from its start (where fc14_start_at placed it) until the user quits, a
 // signal arrives or `stop_ticks` have been heard; stops the output and the refill thread before
 // it returns. 0, or exit_no_device with one line on `err` when the host's sound device cannot be
@@ -68,4 +75,4 @@ int play_live(ModuleHandle module, const LiveOptions& options, platform::SoundHo
 int play_live_song(const LiveSong& song, const LiveOptions& options, platform::SoundHost& host,
                    std::FILE* err, bool* released);
 
-}  // namespace fcplay
+}  // namespace player

@@ -2,7 +2,7 @@
 // live_status.h).
 #include "player/live_status.h"
 
-namespace fcplay {
+namespace player {
 
 void ModuleSource::render(std::span<std::uint8_t> bytes) {
   fc14_render(module_, bytes.data(), bytes.size() / FC14_FRAME_BYTES);
@@ -31,4 +31,4 @@ StatusInfo heard_status(const audio::StatusTap::Heard& heard, std::uint32_t entr
   return s;
 }
 
-}  // namespace fcplay
+}  // namespace player

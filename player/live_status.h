@@ -11,7 +11,7 @@
 #include "fc14/fc14.h"
 #include "player/status_line.h"
 
-namespace fcplay {
+namespace player {
 
 // The handle's song from where it stands, as placed and narrowed by the caller.
 class ModuleSource final : public audio::SoundSource {
@@ -31,4 +31,4 @@ audio::StatusTap::Snapshot take_status(void* module);
 StatusInfo heard_status(const audio::StatusTap::Heard& heard, std::uint32_t entries,
                         std::uint64_t length_ticks);
 
-}  // namespace fcplay
+}  // namespace player

@@ -6,11 +6,11 @@
 
 #include "fc14/fc14.h"
 
-namespace fcplay {
+namespace player {
 
 struct CloseModule {
   void operator()(fc14_module* m) const { fc14_close(m); }
 };
 using ModuleHandle = std::unique_ptr<fc14_module, CloseModule>;
 
-}  // namespace fcplay
+}  // namespace player

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-namespace fcplay {
+namespace player {
 
 namespace {
 
@@ -74,4 +74,4 @@ std::vector<std::string> pattern_view(const fc14_module* module, std::uint32_t e
   return lines;
 }
 
-}  // namespace fcplay
+}  // namespace player

@@ -10,7 +10,7 @@
 
 #include "fc14/fc14.h"
 
-namespace fcplay {
+namespace player {
 
 constexpr int pattern_view_rows = 7;  // the heard row with three before and three after
 
@@ -23,4 +23,4 @@ std::string note_name(int note);
 std::vector<std::string> pattern_view(const fc14_module* module, std::uint32_t entry,
                                       std::uint32_t row);
 
-}  // namespace fcplay
+}  // namespace player

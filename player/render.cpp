@@ -6,7 +6,7 @@
 
 #include "player/wav_writer.h"
 
-namespace fcplay {
+namespace player {
 
 namespace {
 // One half of the live output's ring: 200 ms.
@@ -36,4 +36,4 @@ void render_samples(fc14_module* module, std::uint64_t samples, const PcmSink& s
   }
 }
 
-}  // namespace fcplay
+}  // namespace player

@@ -8,7 +8,7 @@
 
 #include "fc14/fc14.h"
 
-namespace fcplay {
+namespace player {
 
 // Stereo samples in `seconds` of sound at `rate`, to the nearest sample; none for what is not a
 // number.
@@ -25,4 +25,4 @@ using PcmSink = std::function<bool(std::span<const std::uint8_t>)>;
 // it) into `sink`. One render at a time per process.
 void render_samples(fc14_module* module, std::uint64_t samples, const PcmSink& sink);
 
-}  // namespace fcplay
+}  // namespace player

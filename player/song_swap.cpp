@@ -7,7 +7,7 @@
 
 #include "player/live_status.h"
 
-namespace fcplay {
+namespace player {
 
 namespace {
 
@@ -148,4 +148,4 @@ std::uint64_t take_swapped_status(void* swap) {
   return take_status(static_cast<SongSwap*>(swap)->current());
 }
 
-}  // namespace fcplay
+}  // namespace player

@@ -15,7 +15,7 @@
 #include "audio/sound_source.h"
 #include "fc14/fc14.h"
 
-namespace fcplay {
+namespace player {
 
 // Songs are handed over at tick boundaries, so a rate for them gives every tick the same whole
 // number of frames: 44,100, 48,000, 96,000 and the like.
@@ -110,4 +110,4 @@ SplicedOffer offer_spliced(SongSwap& swap, fc14_module* next, std::uint64_t hear
 // The status tap's snapshot of the handle rendering now (context: the SongSwap).
 std::uint64_t take_swapped_status(void* swap);
 
-}  // namespace fcplay
+}  // namespace player

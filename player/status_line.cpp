@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace fcplay {
+namespace player {
 
 namespace {
 constexpr std::uint64_t ticks_per_tenth = 5;
@@ -51,4 +51,4 @@ std::string progress_bar(std::uint64_t done, std::uint64_t total) {
   return bar;
 }
 
-}  // namespace fcplay
+}  // namespace player

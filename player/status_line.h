@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace fcplay {
+namespace player {
 
 // mm:ss.t of a time in song ticks (50 per second), tenths truncated.
 std::string clock_text(std::uint64_t ticks);
@@ -29,4 +29,4 @@ std::string status_line(const StatusInfo& info);
 // "[#####.....]  45%" with the share of `done` in `total`, 30 marks wide.
 std::string progress_bar(std::uint64_t done, std::uint64_t total);
 
-}  // namespace fcplay
+}  // namespace player

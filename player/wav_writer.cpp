@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace fcplay {
+namespace player {
 
 namespace {
 void put16(std::uint8_t* p, std::uint16_t v) {
@@ -52,8 +52,8 @@ bool WavWriter::open(const std::string& path, std::uint32_t data_bytes, std::uin
     file_ = stdout;
     owns_file_ = false;
   } else {
-    staged_ = std::make_unique<staged_file::StagedFile>(path);
-    file_ = std::fopen(staged_->path().c_str(), "wb");
+    part_ = std::make_unique<platform::PartFile>(path);
+    file_ = std::fopen(part_->path().c_str(), "wb");
     owns_file_ = true;
   }
   if (file_ == nullptr) return fail("cannot open for writing");
@@ -86,12 +86,12 @@ bool WavWriter::close() {
          std::to_string(declared_));
   }
   std::string reason;
-  if (error_.empty() && staged_ != nullptr && !staged_->commit(reason)) {
+  if (error_.empty() && part_ != nullptr && !part_->commit(reason)) {
     errno = 0;
     fail("cannot put the file in place: " + reason);
   }
-  staged_.reset();  // removes a file that was not put in place
+  part_.reset();  // removes a file that was not put in place
   return error_.empty();
 }
 
-}  // namespace fcplay
+}  // namespace player

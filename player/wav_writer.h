@@ -1,7 +1,7 @@
 // A small checked writer of 16-bit stereo WAV files (44,100 Hz unless another rate is given), to a
 // named file or to standard output. The data size is declared up front so that the header is right
 // on a pipe too; the writer reports the first failed write and any shortfall against the declared
-// size. A named file appears under its name only once it is whole (see staged_file.h).
+// size. A named file appears under its name only once it is whole (see platform/part_file.h).
 #pragma once
 #include <array>
 #include <cstdint>
@@ -13,7 +13,7 @@
 #include "fc14/fc14.h"
 #include "platform/part_file.h"
 
-namespace fcplay {
+namespace player {
 
 constexpr std::uint32_t wav_rate = FC14_SAMPLE_RATE;
 constexpr std::uint16_t wav_channels = FC14_CHANNELS;
@@ -46,11 +46,11 @@ class WavWriter {
   bool fail(const std::string& what);
   std::FILE* file_ = nullptr;
   bool owns_file_ = false;
-  std::unique_ptr<staged_file::StagedFile> staged_;  // a named file while it is written
+  std::unique_ptr<platform::PartFile> part_;  // a named file while it is written
   std::string path_;
   std::uint32_t declared_ = 0;
   std::uint64_t written_ = 0;
   std::string error_;
 };
 
-}  // namespace fcplay
+}  // namespace player

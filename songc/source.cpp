@@ -84,18 +84,19 @@ std::vector<std::string> Diagnostics::errors() const {
 }
 
 std::optional<std::string> load_file(const std::string& path, std::string* why) {
-  const replayer::ModuleFile file = replayer::read_regular_file(path.c_str(), max_source_bytes);
-  using replayer::FileError;
+  const platform::WholeFile file = platform::read_whole_file(path.c_str(), max_source_bytes);
+  using platform::FileError;
   if (file.error == FileError::empty) return std::string();
   if (file.error == FileError::none) return std::string(file.bytes.begin(), file.bytes.end());
   if (why != nullptr) {
     switch (file.error) {
-      case FileError::is_directory: *why = "is a directory"; break;
       case FileError::too_large: *why = "larger than 2 MiB, far more than any song source"; break;
-      case FileError::not_regular: *why = replayer::file_error_reason(file.error); break;
-      default:
+      case FileError::cannot_open:
+      case FileError::cannot_read:
         *why = file.system_error != 0 ? std::strerror(file.system_error)
-                                      : replayer::file_error_reason(file.error);
+                                      : platform::file_error_text(file.error);
+        break;
+      default: *why = platform::file_error_text(file.error);
     }
   }
   return std::nullopt;

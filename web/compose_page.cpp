@@ -2,15 +2,15 @@
 // The page hands over the song's files (the source and the files it includes, by name); a compile
 // gives the module image or the compiler's errors in source order. A compiled song plays live
 // through the stream output on the browser's host, through the status tap; a later compile goes
-// on from the same entry, a little after the tick heard, through the swap fcplay's watch mode uses
-// (the output rendering its ring again from there), and one with errors leaves the old song
-// playing. Main thread only: the page calls these from its event callbacks, and the output's
+// on from the same entry, a little after the tick heard, through the watched song fcplay's watch
+// mode uses (the output rendering its ring again from there), and one with errors leaves the old
+// song playing. Main thread only: the page calls these from its event callbacks, and the output's
 // refill step (the swap's rendering side) runs from the page's timer.
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
 #include <map>
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,61 +18,39 @@
 #include "audio/status_tap.h"
 #include "fc14/fc14.h"
 #include "platform/web/web_host.h"
-#include "songc/compiler.h"
 #include "player/live_status.h"
 #include "player/song_swap.h"
 #include "player/status_line.h"
+#include "player/watched_song.h"
+#include "songc/compiler.h"
 
 namespace {
 
 std::map<std::string, std::string> files;  // the song's files by name, as the page gave them
 std::string incoming;                      // the text of the file being handed over
-std::vector<std::string> errors;           // of the last compile
-std::vector<std::uint8_t> image;           // of the last compile without errors
-fc14_module* compiled = nullptr;           // a handle of it, not yet playing
-std::uint32_t entries = 0;
+std::uint32_t entries = 0;                 // of the last compile without errors
 std::uint64_t length_ticks = 0;
 
 platform::WebHost host;
-std::unique_ptr<fcplay::SongSwap> swap;  // while something plays: renders the playing handle
-fc14_module* offered = nullptr;          // handed to the swap, not yet taken
+player::WatchedSong song(100, FC14_INTERPOLATION_EXACT);
 audio::StatusTap tap;
 audio::OutputState output;
 std::string status_text;
 
-// Offers `next` to the playing swap where the song will be a little after the tick heard now, and
-// has the output render its ring again from there, so that the change is heard within a quarter of
-// a second rather than after all that was rendered ahead.
-void offer(fc14_module* next) {
+// One look at the song while it plays: what the swap gave back is taken, and the newest compile
+// offered where the song will be a little after the tick heard now, the output rendering its ring
+// again from there, so that the change is heard within a quarter of a second rather than after
+// all that was rendered ahead.
+void look() {
+  if (song.swap() == nullptr) return;
   const audio::StatusTap::Heard heard = tap.heard(host.sound_device().play_position());
-  const fcplay::SplicedOffer made = fcplay::offer_spliced(*swap, next, heard.ticks);
-  if (made.rewrite) audio::output_rewrite(output, audio::tick_start(made.tick, FC14_SAMPLE_RATE));
-}
-
-// Collects what the swap gave back: the replaced song after a swap, or an offer it could not
-// take in time, offered again from where the song is now.
-void collect() {
-  if (!swap) return;
-  fc14_module* back = swap->take_returned();
-  if (back == nullptr) return;
-  if (back == offered) {
-    offer(offered);
-    return;
-  }
-  fc14_close(back);
-  offered = nullptr;
+  if (const auto tick = song.step(heard.ticks))
+    audio::output_rewrite(output, audio::tick_start(*tick, FC14_SAMPLE_RATE));
 }
 
 void stop_playing() {
   audio::output_stop(output);
-  if (swap) {
-    collect();
-    fc14_close(swap->take_returned());
-    if (offered != nullptr && offered != swap->current()) fc14_close(offered);
-    fc14_close(swap->current());
-    offered = nullptr;
-    swap.reset();
-  }
+  song.stop();
 }
 
 }  // namespace
@@ -98,58 +76,43 @@ EMSCRIPTEN_KEEPALIVE void compose_put_file() {
 // Compiles "song.fcs" with the files given: the number of errors (0: the song is ready, and goes
 // on playing from where it is when something plays).
 EMSCRIPTEN_KEEPALIVE int compose_compile() {
-  collect();
   const auto load = [](const std::string& name) -> std::optional<std::string> {
     const auto it = files.find(name);
     if (it == files.end()) return std::nullopt;
     return it->second;
   };
-  songc::CompileResult result = songc::compile_source(files["song.fcs"], "song.fcs", load);
-  errors = std::move(result.errors);
-  if (!errors.empty()) return static_cast<int>(errors.size());
-  fc14_module* next = nullptr;
-  if (fc14_open_memory(result.image.data(), result.image.size(), &next) != FC14_OK) {
-    errors.push_back("song.fcs: the compiled module was refused");
-    return 1;
+  const bool good = song.take(songc::compile_source(files["song.fcs"], "song.fcs", load), "song.fcs");
+  if (good) {
+    fc14_info info{};
+    fc14_get_info(song.newest(), &info);
+    entries = info.sequence_entries;
+    fc14_length_ticks(song.newest(), 1, &length_ticks);
   }
-  image = std::move(result.image);
-  fc14_info info{};
-  fc14_get_info(next, &info);
-  entries = info.sequence_entries;
-  fc14_length_ticks(next, 1, &length_ticks);
-  fc14_close(compiled);
-  compiled = nullptr;
-  if (swap && offered == nullptr) {
-    offered = next;
-    offer(next);
-  } else {  // kept to play, or, while an offer is out, offered once that one is taken
-    compiled = next;
-  }
-  return 0;
+  look();  // a good compile goes on from where the song is, when something plays
+  return static_cast<int>(song.errors().size());
 }
 
 EMSCRIPTEN_KEEPALIVE const char* compose_error(int index) {
+  const std::vector<std::string>& errors = song.errors();
   return index >= 0 && static_cast<std::size_t>(index) < errors.size() ? errors[index].c_str()
                                                                        : "";
 }
 
 // The last good compile's module: its bytes and their count.
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* compose_module() { return image.data(); }
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* compose_module() { return song.image().data(); }
 EMSCRIPTEN_KEEPALIVE std::uint32_t compose_module_bytes() {
-  return static_cast<std::uint32_t>(image.size());
+  return static_cast<std::uint32_t>(song.image().size());
 }
 
 // Plays the last good compile from sequence entry `entry`: 1 when it plays, 0 without a song or
 // a sound device.
 EMSCRIPTEN_KEEPALIVE int compose_play_from(std::uint32_t entry) {
   stop_playing();
-  if (image.empty()) return 0;
-  fc14_module* m = compiled;
-  compiled = nullptr;
-  if (m == nullptr && fc14_open_memory(image.data(), image.size(), &m) != FC14_OK) return 0;
-  fc14_start_at(m, entry < entries ? entry : 0);
-  swap = std::make_unique<fcplay::SongSwap>(m);
-  tap.reset(*swap, fcplay::take_swapped_status, swap.get());
+  player::ModuleHandle m = song.next_song();
+  if (!m) return 0;
+  fc14_start_at(m.get(), entry < entries ? entry : 0);
+  player::SongSwap& swap = song.play(std::move(m));
+  tap.reset(swap, player::take_swapped_status, &swap);
   host.hold_sound(false);
   if (audio::output_open(output, host, host.foreground_window(), tap) != 0) return 0;
   return audio::output_start(output) ? 1 : 0;
@@ -157,27 +120,26 @@ EMSCRIPTEN_KEEPALIVE int compose_play_from(std::uint32_t entry) {
 
 EMSCRIPTEN_KEEPALIVE void compose_stop() { stop_playing(); }
 
-// fcplay's status line for what is heard now (empty while nothing plays); a compile waiting
+// The players' status line for what is heard now (empty while nothing plays); a compile waiting
 // behind an offer is offered here once the earlier one is taken.
 EMSCRIPTEN_KEEPALIVE const char* compose_status_line() {
   status_text.clear();
-  collect();
-  if (swap && offered == nullptr && compiled != nullptr) {
-    offered = compiled;
-    compiled = nullptr;
-    offer(offered);
-  }
+  look();
   if (output.output_ok.load() == 0) return status_text.c_str();
   const audio::StatusTap::Heard heard = tap.heard(host.sound_device().play_position());
-  status_text = fcplay::status_line(fcplay::heard_status(heard, entries, length_ticks));
+  status_text = player::status_line(player::heard_status(heard, entries, length_ticks));
   return status_text.c_str();
 }
 
 // Swaps done since playback began: the page counts them to say when an edit is heard.
-EMSCRIPTEN_KEEPALIVE std::uint32_t compose_swaps() { return swap ? swap->swaps() : 0; }
+EMSCRIPTEN_KEEPALIVE std::uint32_t compose_swaps() {
+  return song.swap() != nullptr ? song.swap()->swaps() : 0;
+}
 
 // The tick of the latest swap, and the ticks heard so far (both counted from the playback's start).
-EMSCRIPTEN_KEEPALIVE double compose_swap_tick() { return swap ? swap->last_swap_tick() : 0; }
+EMSCRIPTEN_KEEPALIVE double compose_swap_tick() {
+  return song.swap() != nullptr ? song.swap()->last_swap_tick() : 0;
+}
 EMSCRIPTEN_KEEPALIVE double compose_heard_ticks() {
   if (output.output_ok.load() == 0) return -1;
   const audio::StatusTap::Heard heard = tap.heard(host.sound_device().play_position());

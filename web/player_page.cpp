@@ -20,7 +20,7 @@
 #include "audio/status_tap.h"
 #include "fc14/fc14.h"
 #include "platform/web/web_host.h"
-#include "platform/whole_file.h"
+#include "replayer/module_file.h"
 #include "player/live_status.h"
 #include "player/pattern_view.h"
 #include "player/status_line.h"
@@ -38,7 +38,7 @@ std::uint32_t rate = FC14_SAMPLE_RATE;  // the device's, at which the song is re
 std::uint64_t length_ticks = 0;  // one pass from the start entry
 std::uint64_t first_tick = 0;    // of the song (from the start entry) where the playback began
 platform::WebHost host;
-fcplay::ModuleSource source;
+player::ModuleSource source;
 audio::StatusTap tap;
 audio::OutputState output;
 web::WavExport wav;
@@ -82,8 +82,8 @@ int play_at(std::uint32_t entry, std::uint64_t tick) {
   if (fc14_set_output(module, rate, quality) != FC14_OK) return 0;
   fc14_seek(module, audio::tick_start(tick, rate));
   fc14_length_ticks(module, 1, &length_ticks);
-  source = fcplay::ModuleSource(module);
-  tap.reset(source, fcplay::take_status, module, audio::StatusTap::no_limit, rate);
+  source = player::ModuleSource(module);
+  tap.reset(source, player::take_status, module, audio::StatusTap::no_limit, rate);
   host.hold_sound(false);
   if (audio::output_open(output, host, host.foreground_window(), tap, rate) != 0) return 0;
   return audio::output_start(output) ? 1 : 0;
@@ -190,12 +190,12 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* player_status() {
     for (std::uint32_t v = 0; v < FC14_VOICES; ++v)
       fc14_get_scope(module, v, end, scopes + v * scope_points(), scope_points());
   }
-  const fcplay::StatusInfo s = fcplay::heard_status(heard, info.sequence_entries, length_ticks);
+  const player::StatusInfo s = player::heard_status(heard, info.sequence_entries, length_ticks);
   status[heard_state] = heard.lead_in ? lead_in : song;
   for (int v = 0; v < FC14_VOICES; ++v) status[levels + v] = s.levels[v];
-  status_text = fcplay::status_line(s);
+  status_text = player::status_line(s);
   pattern_text.clear();
-  for (const std::string& line : fcplay::pattern_view(module, s.entry, s.row))
+  for (const std::string& line : player::pattern_view(module, s.entry, s.row))
     pattern_text += line + "\n";
   return status;
 }

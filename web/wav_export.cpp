@@ -17,13 +17,13 @@ WavExport::Start WavExport::begin(std::span<const std::uint8_t> image, std::uint
   if (r == FC14_OK) r = fc14_set_output(module_, rate, interpolation);
   if (r == FC14_OK) r = fc14_length_ticks(module_, 1, &ticks);
   const std::uint64_t frames = ticks * rate / FC14_TICKS_PER_SECOND;
-  const bool too_long = frames * FC14_FRAME_BYTES > fcplay::wav_max_data_bytes;
+  const bool too_long = frames * FC14_FRAME_BYTES > player::wav_max_data_bytes;
   if (r != FC14_OK || too_long) {
     end();
     return too_long ? Start::too_long : Start::refused;
   }
   frames_ = frames_left_ = frames;
-  header_ = fcplay::wav_header(static_cast<std::uint32_t>(frames_ * FC14_FRAME_BYTES), rate);
+  header_ = player::wav_header(static_cast<std::uint32_t>(frames_ * FC14_FRAME_BYTES), rate);
   return Start::ready;
 }
 
@@ -37,7 +37,7 @@ std::span<const std::uint8_t> WavExport::next(std::uint32_t max_frames) {
 }
 
 std::uint64_t WavExport::total_bytes() const {
-  return fcplay::wav_header_bytes + frames_ * FC14_FRAME_BYTES;
+  return player::wav_header_bytes + frames_ * FC14_FRAME_BYTES;
 }
 
 void WavExport::end() {

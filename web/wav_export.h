@@ -38,7 +38,7 @@ class WavExport {
   fc14_module* module_ = nullptr;
   std::uint64_t frames_ = 0;       // of the whole sound
   std::uint64_t frames_left_ = 0;
-  std::array<std::uint8_t, fcplay::wav_header_bytes> header_{};
+  std::array<std::uint8_t, player::wav_header_bytes> header_{};
   alignas(8) std::uint8_t piece_[piece_frames * FC14_FRAME_BYTES] = {};
 };
 

@@ -1,11 +1,11 @@
-// File stamps on POSIX systems (see file_stamp.h): stat's modification time in nanoseconds.
+// File stamps on POSIX systems (see platform/file_stamp.h): stat's modification time in nanoseconds.
 #include "platform/file_stamp.h"
 
 #include <sys/stat.h>
 
 #include <ctime>
 
-namespace fcplay {
+namespace platform {
 
 FileStamp file_stamp(const std::string& path) {
   struct stat info {};
@@ -20,4 +20,4 @@ std::int64_t now_ns() {
   return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
 }
 
-}  // namespace fcplay
+}  // namespace platform

@@ -1,7 +1,8 @@
-// Staged output files (see staged_file.h). The names of the staged files live in a fixed table
-// that a signal handler can walk with async-signal-safe calls only: it unlinks each one, then lets
-// the signal end the process as it would have. The file-size signal is ignored while a file is
-// staged, so an over-limit write fails with EFBIG and the tool's own error path cleans up.
+// Output files put in place when whole, on POSIX systems (see part_file.h). The hidden names live
+// in a fixed table that a signal handler can walk with async-signal-safe calls only: it unlinks
+// each one, then lets the signal end the process as it would have. The file-size signal is ignored
+// once a file is hidden, so an over-limit write fails with EFBIG and the tool's own error path
+// cleans up.
 #include "platform/part_file.h"
 
 #include <sys/stat.h>
@@ -14,7 +15,7 @@
 #include <cstring>
 #include <filesystem>
 
-namespace staged_file {
+namespace platform {
 
 namespace {
 
@@ -82,7 +83,7 @@ std::string target_of(const std::string& path) {
 
 }  // namespace
 
-StagedFile::StagedFile(const std::string& final_path) : final_(final_path), path_(final_path) {
+PartFile::PartFile(const std::string& final_path) : final_(final_path), path_(final_path) {
   struct stat info {};
   if (final_path.empty() || (stat(final_path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)))
     return;  // a device, a pipe or a folder: written (or refused) as it is
@@ -94,23 +95,23 @@ StagedFile::StagedFile(const std::string& final_path) : final_(final_path), path
   name += std::to_string(getpid());
   name += ".part";
   path_ = (out.parent_path() / name).string();
-  staged_ = true;
+  hidden_ = true;
   take_signals();
   slot_ = hold(path_);
 }
 
-StagedFile::~StagedFile() { discard(); }
+PartFile::~PartFile() { discard(); }
 
-void StagedFile::discard() {
-  if (!staged_) return;
+void PartFile::discard() {
+  if (!hidden_) return;
   unlink(path_.c_str());
   release(slot_);
   slot_ = -1;
-  staged_ = false;
+  hidden_ = false;
 }
 
-bool StagedFile::commit(std::string& error) {
-  if (!staged_) return true;
+bool PartFile::commit(std::string& error) {
+  if (!hidden_) return true;
   if (std::rename(path_.c_str(), final_.c_str()) != 0) {
     error = std::strerror(errno);
     discard();
@@ -118,8 +119,8 @@ bool StagedFile::commit(std::string& error) {
   }
   release(slot_);
   slot_ = -1;
-  staged_ = false;
+  hidden_ = false;
   return true;
 }
 
-}  // namespace staged_file
+}  // namespace platform

@@ -1,16 +1,21 @@
-// Raw key input and signal handling for live playback (see terminal.h). Only ICANON and ECHO are
-// turned off: output processing stays, so the status line's "\r" and "\n" behave as usual.
+// The terminal on POSIX systems (see platform/terminal.h): raw key input and the ending signals.
+// Only ICANON and ECHO are turned off: output processing stays, so a status line's "\r" and "\n"
+// behave as usual.
 #include "platform/terminal.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 
-namespace fcplay {
+#include "platform/posix/terminal_keys.h"
+
+namespace platform {
 
 namespace {
 
@@ -38,29 +43,38 @@ extern "C" void on_signal(int signal) {
 
 }  // namespace
 
-int view_key_presses(const std::uint8_t* keys, std::size_t count) {
-  int presses = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    if (keys[i] == 'p' || keys[i] == 'P') ++presses;
-    if (keys[i] != 0x1B || i + 1 >= count || (keys[i + 1] != '[' && keys[i + 1] != 'O')) continue;
-    i += 2;  // a key sequence (F1 is Escape O P): up to its final byte
-    while (i < count && (keys[i] < 0x40 || keys[i] > 0x7E)) ++i;
-  }
-  return presses;
+bool is_terminal(std::FILE* stream) { return isatty(fileno(stream)) != 0; }
+
+void binary_standard_output() {}
+
+QuietStandardError::QuietStandardError() {
+  std::fflush(stderr);
+  saved_ = dup(STDERR_FILENO);
+  const int null = open("/dev/null", O_WRONLY);
+  if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+  if (null >= 0) close(null);
 }
 
-bool keys_ask_to_quit(const std::uint8_t* keys, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::uint8_t k = keys[i];
-    if (k == 'q' || k == 'Q') return true;
-    if (k != 0x1B) continue;
-    if (i + 1 >= count) return true;  // a lone Escape
-    if (keys[i + 1] != '[' && keys[i + 1] != 'O') return true;
-    // Skip the sequence: parameters up to its final byte (0x40..0x7E).
-    i += 2;
-    while (i < count && (keys[i] < 0x40 || keys[i] > 0x7E)) ++i;
+QuietStandardError::~QuietStandardError() {
+  std::fflush(stderr);
+  if (saved_ >= 0) {
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
   }
-  return false;
+}
+
+std::string terminal_keys(const std::uint8_t* bytes, std::size_t count) {
+  std::string keys;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (bytes[i] != 0x1B || i + 1 >= count || (bytes[i + 1] != '[' && bytes[i + 1] != 'O')) {
+      keys += static_cast<char>(bytes[i]);
+      continue;
+    }
+    // A key sequence: its parameters up to its final byte (0x40..0x7E).
+    i += 2;
+    while (i < count && (bytes[i] < 0x40 || bytes[i] > 0x7E)) ++i;
+  }
+  return keys;
 }
 
 TerminalSession::TerminalSession() {
@@ -92,7 +106,7 @@ TerminalSession::~TerminalSession() {
 
 int TerminalSession::quit_signal() { return g_quit_signal; }
 
-bool TerminalSession::wait_for_quit(int timeout_ms) {
+bool TerminalSession::wait_for_keys(int timeout_ms, std::string& keys) {
   if (g_quit_signal != 0) return true;
   if (!g_raw) {
     // No terminal to read keys from: only a signal ends the wait early.
@@ -108,11 +122,10 @@ bool TerminalSession::wait_for_quit(int timeout_ms) {
     return g_quit_signal != 0;
   }
   if (ready <= 0) return false;
-  std::uint8_t keys[64];
-  const ssize_t n = read(STDIN_FILENO, keys, sizeof keys);
-  if (n <= 0) return false;
-  view_presses_ += view_key_presses(keys, static_cast<std::size_t>(n));
-  return keys_ask_to_quit(keys, static_cast<std::size_t>(n));
+  std::uint8_t bytes[64];
+  const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
+  if (n > 0) keys += terminal_keys(bytes, static_cast<std::size_t>(n));
+  return false;
 }
 
-}  // namespace fcplay
+}  // namespace platform

@@ -1,6 +1,6 @@
-// Whole-file reading (see module_file.h). The file is opened without blocking, so that opening a
-// named pipe with no writer returns at once; its kind and size come from the open descriptor, and
-// only then is the descriptor made blocking again for the read.
+// Whole-file reading on POSIX systems and in the browser (see whole_file.h). The file is opened
+// without blocking, so that opening a named pipe with no writer returns at once; its kind and size
+// come from the open descriptor, and only then is the descriptor made blocking again for the read.
 #include "platform/whole_file.h"
 
 #include <fcntl.h>
@@ -9,7 +9,7 @@
 
 #include <cerrno>
 
-namespace replayer {
+namespace platform {
 
 namespace {
 
@@ -28,35 +28,35 @@ bool read_all(int fd, std::vector<std::uint8_t>& bytes) {
   return true;
 }
 
-ModuleFile read_open_file(int fd, std::size_t max_bytes) {
+WholeFile read_open_file(int fd, std::size_t max_bytes) {
   struct stat info {};
-  if (fstat(fd, &info) != 0) return ModuleFile::failure(FileError::cannot_read, errno);
-  if (S_ISDIR(info.st_mode)) return ModuleFile::failure(FileError::is_directory);
-  if (!S_ISREG(info.st_mode)) return ModuleFile::failure(FileError::not_regular);
+  if (fstat(fd, &info) != 0) return WholeFile::failure(FileError::cannot_read, errno);
+  if (S_ISDIR(info.st_mode)) return WholeFile::failure(FileError::is_directory);
+  if (!S_ISREG(info.st_mode)) return WholeFile::failure(FileError::not_regular);
   if (info.st_size < 0 || static_cast<std::uintmax_t>(info.st_size) > max_bytes)
-    return ModuleFile::failure(FileError::too_large);
-  if (info.st_size == 0) return ModuleFile::failure(FileError::empty);
+    return WholeFile::failure(FileError::too_large);
+  if (info.st_size == 0) return WholeFile::failure(FileError::empty);
   const int flags = fcntl(fd, F_GETFL);
   if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
-    return ModuleFile::failure(FileError::cannot_read, errno);
-  ModuleFile result;
+    return WholeFile::failure(FileError::cannot_read, errno);
+  WholeFile result;
   result.bytes.resize(static_cast<std::size_t>(info.st_size));
   errno = 0;
-  if (!read_all(fd, result.bytes)) return ModuleFile::failure(FileError::cannot_read, errno);
-  if (result.bytes.empty()) return ModuleFile::failure(FileError::empty);
+  if (!read_all(fd, result.bytes)) return WholeFile::failure(FileError::cannot_read, errno);
+  if (result.bytes.empty()) return WholeFile::failure(FileError::empty);
   return result;
 }
 
 }  // namespace
 
-ModuleFile read_regular_file(const char* path, std::size_t max_bytes) {
-  if (path == nullptr) return ModuleFile::failure(FileError::cannot_open);
+WholeFile read_whole_file(const char* path, std::size_t max_bytes) {
+  if (path == nullptr) return WholeFile::failure(FileError::cannot_open);
   errno = 0;
   const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return ModuleFile::failure(FileError::cannot_open, errno);
-  ModuleFile result = read_open_file(fd, max_bytes);
+  if (fd < 0) return WholeFile::failure(FileError::cannot_open, errno);
+  WholeFile result = read_open_file(fd, max_bytes);
   close(fd);
   return result;
 }
 
-}  // namespace replayer
+}  // namespace platform

@@ -1,11 +1,11 @@
-// File stamps on Windows (see tools/fcplay/file_stamp.h), compiled into fcplay in place of the
-// POSIX file: the file's attributes give its size and its last write time in 100 ns steps (the
-// C library's stat keeps whole seconds only); the system's time comes in the same steps.
+// File stamps on Windows (see platform/file_stamp.h): the file's attributes give its size and its
+// last write time in 100 ns steps (the C library's stat keeps whole seconds only); the system's
+// time comes in the same steps.
 #include <windows.h>
 
 #include "platform/file_stamp.h"
 
-namespace fcplay {
+namespace platform {
 
 namespace {
 
@@ -32,4 +32,4 @@ std::int64_t now_ns() {
   return ns_of(now);
 }
 
-}  // namespace fcplay
+}  // namespace platform

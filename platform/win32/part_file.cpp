@@ -1,7 +1,6 @@
-// Staged output files on Windows (see tools/staged_file/staged_file.h), compiled into the staged
-// file library by the Windows build in place of the POSIX file: the same hidden name beside the
-// final one, put in place with MoveFileEx (a plain rename does not replace a file on Windows).
-// No signal clean-up: a console's Ctrl-C is fcplay's own quit request, which closes the file.
+// Output files put in place when whole, on Windows (see part_file.h): the same hidden name beside
+// the final one, put in place with MoveFileEx (a plain rename does not replace a file on Windows).
+// No signal clean-up: a console's Ctrl-C is the tool's own quit request, which closes the file.
 #include <process.h>
 #include <sys/stat.h>
 #include <windows.h>
@@ -13,9 +12,9 @@
 
 #include "platform/part_file.h"
 
-namespace staged_file {
+namespace platform {
 
-StagedFile::StagedFile(const std::string& final_path) : final_(final_path), path_(final_path) {
+PartFile::PartFile(const std::string& final_path) : final_(final_path), path_(final_path) {
   struct _stat64 info {};
   if (final_path.empty() ||
       (_stat64(final_path.c_str(), &info) == 0 && (info.st_mode & _S_IFMT) != _S_IFREG))
@@ -27,26 +26,26 @@ StagedFile::StagedFile(const std::string& final_path) : final_(final_path), path
   name += std::to_string(_getpid());
   name += ".part";
   path_ = (out.parent_path() / name).string();
-  staged_ = true;
+  hidden_ = true;
 }
 
-StagedFile::~StagedFile() { discard(); }
+PartFile::~PartFile() { discard(); }
 
-void StagedFile::discard() {
-  if (!staged_) return;
+void PartFile::discard() {
+  if (!hidden_) return;
   DeleteFileA(path_.c_str());
-  staged_ = false;
+  hidden_ = false;
 }
 
-bool StagedFile::commit(std::string& error) {
-  if (!staged_) return true;
+bool PartFile::commit(std::string& error) {
+  if (!hidden_) return true;
   if (!MoveFileExA(path_.c_str(), final_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
     error = GetLastError() == ERROR_ACCESS_DENIED ? std::strerror(EACCES) : std::strerror(EIO);
     discard();
     return false;
   }
-  staged_ = false;
+  hidden_ = false;
   return true;
 }
 
-}  // namespace staged_file
+}  // namespace platform

@@ -1,15 +1,15 @@
-// fcplay's keys and quit requests on a Windows console (see tools/fcplay/terminal.h), compiled
-// into fcplay by the Windows build in place of the POSIX file: console input without line editing
-// or echo (q or Escape ask to quit, p toggles the pattern view), and Ctrl-C, Ctrl-Break or the console closing turned into the
-// same request by a console control handler. The handler runs on a thread of the system's; it only
-// sets a flag and an event.
+// The terminal on Windows (see platform/terminal.h): console input without line editing or echo,
+// and Ctrl-C, Ctrl-Break or the console closing turned into the request to quit by a console
+// control handler. The handler runs on a thread of the system's; it only sets a flag and an event.
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include <atomic>
 
 #include "platform/terminal.h"
 
-namespace fcplay {
+namespace platform {
 
 namespace {
 
@@ -22,12 +22,11 @@ bool g_raw = false;
 BOOL WINAPI on_control(DWORD) {
   g_quit.store(true);
   if (g_quit_event != nullptr) SetEvent(g_quit_event);
-  return TRUE;  // handled: the player ends itself
+  return TRUE;  // handled: the tool ends itself
 }
 
-// Console input waiting now holds a q, a Q or an Escape key press; presses of p or P are added
-// to `view_presses`.
-bool console_asks_to_quit(int& view_presses) {
+// The key presses waiting in the console's input, appended to `keys`.
+void read_console_keys(std::string& keys) {
   INPUT_RECORD records[64];
   DWORD count = 0;
   DWORD waiting = 0;
@@ -37,14 +36,21 @@ bool console_asks_to_quit(int& view_presses) {
       if (records[i].EventType != KEY_EVENT || !records[i].Event.KeyEvent.bKeyDown) continue;
       const KEY_EVENT_RECORD& key = records[i].Event.KeyEvent;
       const wchar_t c = key.uChar.UnicodeChar;
-      if (c == L'q' || c == L'Q' || key.wVirtualKeyCode == VK_ESCAPE) return true;
-      if (c == L'p' || c == L'P') ++view_presses;
+      if (key.wVirtualKeyCode == VK_ESCAPE) keys += escape_key;
+      else if (c > 0 && c < 0x80) keys += static_cast<char>(c);
     }
   }
-  return false;
 }
 
 }  // namespace
+
+bool is_terminal(std::FILE* stream) { return _isatty(_fileno(stream)) != 0; }
+
+void binary_standard_output() { _setmode(_fileno(stdout), _O_BINARY); }
+
+// DirectSound says nothing on standard error: there is nothing to keep quiet.
+QuietStandardError::QuietStandardError() = default;
+QuietStandardError::~QuietStandardError() = default;
 
 TerminalSession::TerminalSession() {
   g_quit.store(false);
@@ -67,10 +73,10 @@ TerminalSession::~TerminalSession() {
   SetConsoleCtrlHandler(on_control, FALSE);
 }
 
-// The player ends with its own exit code after a Ctrl-C: there are no signals to end by.
+// A tool ends with its own exit code after a Ctrl-C: there are no signals to end by.
 int TerminalSession::quit_signal() { return 0; }
 
-bool TerminalSession::wait_for_quit(int timeout_ms) {
+bool TerminalSession::wait_for_keys(int timeout_ms, std::string& keys) {
   if (g_quit.load()) return true;
   HANDLE waits[2] = {g_quit_event, g_input};
   const DWORD count = g_raw ? 2 : 1;
@@ -78,8 +84,8 @@ bool TerminalSession::wait_for_quit(int timeout_ms) {
                          ? WaitForMultipleObjects(count, waits, FALSE, static_cast<DWORD>(timeout_ms))
                          : (Sleep(static_cast<DWORD>(timeout_ms)), WAIT_TIMEOUT);
   if (g_quit.load()) return true;
-  if (woke == WAIT_OBJECT_0 + 1) return console_asks_to_quit(view_presses_);
+  if (woke == WAIT_OBJECT_0 + 1) read_console_keys(keys);
   return false;
 }
 
-}  // namespace fcplay
+}  // namespace platform

@@ -1,6 +1,5 @@
-// Whole-file reading on Windows (see replayer/module_file.h), compiled into the replayer by the
-// Windows build in place of the POSIX file: a folder is named as one before anything is opened
-// (Windows refuses to open it at all), then the file's kind and size come from the open
+// Whole-file reading on Windows (see whole_file.h): a folder is named as one before anything is
+// opened (Windows refuses to open it at all), then the file's kind and size come from the open
 // descriptor and it is read in binary mode.
 #include <fcntl.h>
 #include <io.h>
@@ -11,47 +10,47 @@
 
 #include "platform/whole_file.h"
 
-namespace replayer {
+namespace platform {
 
 namespace {
 
-ModuleFile read_open_file(int fd, std::size_t max_bytes) {
+WholeFile read_open_file(int fd, std::size_t max_bytes) {
   struct _stat64 info {};
-  if (_fstat64(fd, &info) != 0) return ModuleFile::failure(FileError::cannot_read, errno);
-  if ((info.st_mode & _S_IFMT) == _S_IFDIR) return ModuleFile::failure(FileError::is_directory);
-  if ((info.st_mode & _S_IFMT) != _S_IFREG) return ModuleFile::failure(FileError::not_regular);
+  if (_fstat64(fd, &info) != 0) return WholeFile::failure(FileError::cannot_read, errno);
+  if ((info.st_mode & _S_IFMT) == _S_IFDIR) return WholeFile::failure(FileError::is_directory);
+  if ((info.st_mode & _S_IFMT) != _S_IFREG) return WholeFile::failure(FileError::not_regular);
   if (info.st_size < 0 || static_cast<std::uintmax_t>(info.st_size) > max_bytes)
-    return ModuleFile::failure(FileError::too_large);
-  if (info.st_size == 0) return ModuleFile::failure(FileError::empty);
-  ModuleFile result;
+    return WholeFile::failure(FileError::too_large);
+  if (info.st_size == 0) return WholeFile::failure(FileError::empty);
+  WholeFile result;
   result.bytes.resize(static_cast<std::size_t>(info.st_size));
   std::size_t done = 0;
   errno = 0;
   while (done < result.bytes.size()) {
     const int n = _read(fd, result.bytes.data() + done,
                         static_cast<unsigned>(result.bytes.size() - done));
-    if (n < 0) return ModuleFile::failure(FileError::cannot_read, errno);
+    if (n < 0) return WholeFile::failure(FileError::cannot_read, errno);
     if (n == 0) break;  // shrunk since its size was taken
     done += static_cast<std::size_t>(n);
   }
   result.bytes.resize(done);
-  if (result.bytes.empty()) return ModuleFile::failure(FileError::empty);
+  if (result.bytes.empty()) return WholeFile::failure(FileError::empty);
   return result;
 }
 
 }  // namespace
 
-ModuleFile read_regular_file(const char* path, std::size_t max_bytes) {
-  if (path == nullptr) return ModuleFile::failure(FileError::cannot_open);
+WholeFile read_whole_file(const char* path, std::size_t max_bytes) {
+  if (path == nullptr) return WholeFile::failure(FileError::cannot_open);
   const DWORD attributes = GetFileAttributesA(path);
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-    return ModuleFile::failure(FileError::is_directory);
+    return WholeFile::failure(FileError::is_directory);
   errno = 0;
   const int fd = _open(path, _O_RDONLY | _O_BINARY | _O_NOINHERIT);
-  if (fd < 0) return ModuleFile::failure(FileError::cannot_open, errno);
-  ModuleFile result = read_open_file(fd, max_bytes);
+  if (fd < 0) return WholeFile::failure(FileError::cannot_open, errno);
+  WholeFile result = read_open_file(fd, max_bytes);
   _close(fd);
   return result;
 }
 
-}  // namespace replayer
+}  // namespace platform

@@ -16,7 +16,7 @@
 #include "tests/audio/test_sound_device.h"
 #include "tests/replayer/song_fixtures.h"
 
-namespace fcplay::test {
+namespace player::test {
 namespace {
 
 TEST(LivePlayer, ADeviceThatCannotOpenOrStartEndsPlaybackWithExitCode1) {
@@ -93,4 +93,4 @@ TEST(LivePlayer, PlaysAtTheHandlesRateOnADeviceOpenedAtIt) {
 }
 
 }  // namespace
-}  // namespace fcplay::test
+}  // namespace player::test

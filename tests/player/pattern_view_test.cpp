@@ -5,12 +5,13 @@
 
 #include <cstring>
 
-#include "songc/compiler.h"
+#include "player/live_player.h"
 #include "player/module_handle.h"
 #include "player/pattern_view.h"
-#include "platform/terminal.h"
+#include "platform/posix/terminal_keys.h"
+#include "songc/compiler.h"
 
-namespace fcplay {
+namespace player {
 namespace {
 
 // Rows 0-5: a note with portamento up 5 (its value in row 1), an empty row, a sharp, two empty
@@ -100,10 +101,11 @@ TEST(PatternView, PTogglesItButNotInsideAKeySequence) {
     int presses;
   } cases[] = {{"p", 1}, {"Pp", 2}, {"x", 0}, {"\x1bOP", 0}, {"\x1b[1;5P", 0}, {"\x1bOPp", 1}};
   for (const auto& c : cases)
-    EXPECT_EQ(view_key_presses(reinterpret_cast<const std::uint8_t*>(c.keys), std::strlen(c.keys)),
+    EXPECT_EQ(view_key_presses(platform::terminal_keys(
+                  reinterpret_cast<const std::uint8_t*>(c.keys), std::strlen(c.keys))),
               c.presses)
         << testing::PrintToString(std::string(c.keys));
 }
 
 }  // namespace
-}  // namespace fcplay
+}  // namespace player

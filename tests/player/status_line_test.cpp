@@ -4,14 +4,16 @@
 
 #include <string>
 
+#include "player/live_player.h"
 #include "player/status_line.h"
-#include "platform/terminal.h"
+#include "platform/posix/terminal_keys.h"
 
-namespace fcplay {
+namespace player {
 namespace {
 
 bool quits(const std::string& keys) {
-  return keys_ask_to_quit(reinterpret_cast<const std::uint8_t*>(keys.data()), keys.size());
+  return keys_ask_to_quit(
+      platform::terminal_keys(reinterpret_cast<const std::uint8_t*>(keys.data()), keys.size()));
 }
 
 TEST(TerminalKeys, QAndALoneEscapeQuitKeySequencesDoNot) {
@@ -53,4 +55,4 @@ TEST(StatusLine, ProgressBarFillsWithTheShareDone) {
 }
 
 }  // namespace
-}  // namespace fcplay
+}  // namespace player

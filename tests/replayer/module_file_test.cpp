@@ -1,7 +1,7 @@
 // Reading module files whole: the bytes of a good file, and one reason for each file that cannot
 // be had (missing, a directory, empty, far too large, a named pipe or a device, which must not
 // block), which music_start's file case turns into no music and fcplay into its one-line message.
-#include "platform/whole_file.h"
+#include "replayer/module_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -24,8 +24,8 @@ TEST(ModuleFile, ReadsTheWholeFile) {
   const std::vector<std::uint8_t> bytes = {'F', 'C', '1', '4', 0, 0xFF, 7};
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  const ModuleFile f = read_module_file(path.c_str());
-  EXPECT_EQ(f.error, FileError::none);
+  const platform::WholeFile f = read_module_file(path.c_str());
+  EXPECT_EQ(f.error, platform::FileError::none);
   EXPECT_EQ(f.bytes, bytes);
   EXPECT_EQ(f.system_error, 0);
   std::remove(path.c_str());
@@ -40,7 +40,7 @@ TEST(ModuleFile, EachFileThatCannotBeHadSaysWhy) {
   ASSERT_EQ(truncate(huge.c_str(), max_module_file_bytes + 1), 0);
   struct Case {
     std::string path;
-    FileError error;
+    platform::FileError error;
     const char* text;
     int system_error;
   };
@@ -50,12 +50,12 @@ TEST(ModuleFile, EachFileThatCannotBeHadSaysWhy) {
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   const char* not_regular = "not a regular file (a pipe, a device or a socket)";
   const Case cases[] = {
-      {temp("missing.fc14"), FileError::cannot_open, "cannot open the file", ENOENT},
-      {::testing::TempDir(), FileError::is_directory, "is a directory, not a module file", 0},
-      {empty, FileError::empty, "the file is empty", 0},
-      {huge, FileError::too_large, "larger than 64 MiB, far more than any module holds", 0},
-      {fifo, FileError::not_regular, not_regular, 0},
-      {"/dev/zero", FileError::not_regular, not_regular, 0},
+      {temp("missing.fc14"), platform::FileError::cannot_open, "cannot open the file", ENOENT},
+      {::testing::TempDir(), platform::FileError::is_directory, "is a directory, not a module file", 0},
+      {empty, platform::FileError::empty, "the file is empty", 0},
+      {huge, platform::FileError::too_large, "larger than 64 MiB, far more than any module holds", 0},
+      {fifo, platform::FileError::not_regular, not_regular, 0},
+      {"/dev/zero", platform::FileError::not_regular, not_regular, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -64,13 +64,13 @@ TEST(ModuleFile, EachFileThatCannotBeHadSaysWhy) {
       close(open(fifo.c_str(), O_WRONLY | O_NONBLOCK));  // lets a blocked open of the pipe go on
       FAIL() << "the read was still waiting after 5 s";
     }
-    const ModuleFile f = reading.get();
+    const platform::WholeFile f = reading.get();
     EXPECT_EQ(f.error, c.error);
     EXPECT_TRUE(f.bytes.empty());
     EXPECT_STREQ(file_error_reason(f.error), c.text);
     EXPECT_EQ(f.system_error, c.system_error);
   }
-  EXPECT_EQ(read_module_file(nullptr).error, FileError::cannot_open);
+  EXPECT_EQ(read_module_file(nullptr).error, platform::FileError::cannot_open);
   std::remove(empty.c_str());
   std::remove(huge.c_str());
   std::remove(fifo.c_str());
@@ -79,8 +79,8 @@ TEST(ModuleFile, EachFileThatCannotBeHadSaysWhy) {
 TEST(ModuleFile, TheCallersLimitCountsEveryByte) {
   const std::string path = temp("eight.bin");
   std::ofstream(path, std::ios::binary) << "12345678";
-  EXPECT_EQ(read_regular_file(path.c_str(), 8).bytes.size(), 8u);
-  EXPECT_EQ(read_regular_file(path.c_str(), 7).error, FileError::too_large);
+  EXPECT_EQ(platform::read_whole_file(path.c_str(), 8).bytes.size(), 8u);
+  EXPECT_EQ(platform::read_whole_file(path.c_str(), 7).error, platform::FileError::too_large);
   std::remove(path.c_str());
 }
 

@@ -12,7 +12,7 @@
 #include <iostream>
 #include <new>
 
-#include "platform/whole_file.h"
+#include "replayer/module_file.h"
 #include "replayer/song_walk.h"
 #include "songc/compiler.h"
 
@@ -20,14 +20,14 @@ namespace {
 
 // The committed module's bytes, or one line saying why they cannot be had.
 bool read_committed(const std::string& path, std::vector<std::uint8_t>& bytes) {
-  const replayer::ModuleFile file = replayer::read_module_file(path.c_str());
-  if (file.error == replayer::FileError::none || file.error == replayer::FileError::empty) {
+  const platform::WholeFile file = replayer::read_module_file(path.c_str());
+  if (file.error == platform::FileError::none || file.error == platform::FileError::empty) {
     bytes = file.bytes;
     return true;
   }
   const bool has_reason = file.system_error != 0 &&
-                          (file.error == replayer::FileError::cannot_open ||
-                           file.error == replayer::FileError::cannot_read);
+                          (file.error == platform::FileError::cannot_open ||
+                           file.error == platform::FileError::cannot_read);
   std::cerr << path << ": cannot check against it: "
             << (has_reason ? std::strerror(file.system_error)
                            : replayer::file_error_reason(file.error))

@@ -70,7 +70,7 @@ std::optional<Output> settle_output(const Options& o, std::FILE* err) {
 }
 
 struct Module {
-  ModuleHandle handle;  // placed at --from, narrowed to --stereo, rendering the settled output
+  player::ModuleHandle handle;  // placed at --from, narrowed to --stereo, rendering the settled output
   fc14_info facts{};    // of the whole song, from entry 0
   Output output;
   std::vector<std::string> files;  // a song source: it and its includes
@@ -109,7 +109,7 @@ std::optional<Module> open_module(const Options& o, const Output& output, std::F
                  has_reason ? ": " : "", has_reason ? std::strerror(system_error) : "");
     return std::nullopt;
   }
-  Module m{ModuleHandle(opened), {}, output, std::move(files)};
+  Module m{player::ModuleHandle(opened), {}, output, std::move(files)};
   fc14_get_info(opened, &m.facts);
   if (o.from >= m.facts.sequence_entries) {
     std::fprintf(err, "fcplay: --from %u: %s has %u sequence entries (0 to %u)\n", o.from,
@@ -146,11 +146,11 @@ int render_into(Writer& out, const Module& m, std::uint64_t samples, std::FILE* 
   const bool progress = samples > m.output.rate && is_terminal(err);  // longer than a second
   std::uint64_t done = 0;
   std::string shown;
-  render_samples(m.handle.get(), samples, [&](std::span<const std::uint8_t> pcm) {
+  player::render_samples(m.handle.get(), samples, [&](std::span<const std::uint8_t> pcm) {
     if (!out.write(pcm)) return false;
-    done += pcm.size() / wav_frame_bytes;
+    done += pcm.size() / player::wav_frame_bytes;
     if (progress) {
-      std::string bar = progress_bar(done, samples);
+      std::string bar = player::progress_bar(done, samples);
       if (bar != shown) std::fprintf(err, "\r%s", bar.c_str());
       shown = std::move(bar);
     }
@@ -167,11 +167,11 @@ int render_into(Writer& out, const Module& m, std::uint64_t samples, std::FILE* 
 int render(const Options& o, const Module& m, std::FILE* err) {
   const std::uint32_t rate = m.output.rate;
   const std::uint64_t samples = o.seconds
-                                    ? samples_for_seconds(*o.seconds, rate)
-                                    : samples_for_ticks(pass_ticks(m, o.loops.value_or(1)), rate);
+                                    ? player::samples_for_seconds(*o.seconds, rate)
+                                    : player::samples_for_ticks(pass_ticks(m, o.loops.value_or(1)), rate);
   const std::optional<OutFormat> format = o.out.empty() ? std::nullopt : out_format_for(o.out);
   const bool wav_file = !format || is_wav_file(*format);
-  if (wav_file && samples * wav_frame_bytes > wav_max_data_bytes) {
+  if (wav_file && samples * player::wav_frame_bytes > player::wav_max_data_bytes) {
     std::fprintf(err, "fcplay: the render is longer than one WAV file can hold\n");
     return exit_output_failed;
   }
@@ -187,8 +187,8 @@ int render(const Options& o, const Module& m, std::FILE* err) {
     std::fprintf(err, "fcplay: --wav -: standard output is a terminal; send it to a file or a pipe\n");
     return exit_output_failed;
   }
-  WavWriter wav;
-  if (!wav.open(o.wav, static_cast<std::uint32_t>(samples * wav_frame_bytes), rate)) {
+  player::WavWriter wav;
+  if (!wav.open(o.wav, static_cast<std::uint32_t>(samples * player::wav_frame_bytes), rate)) {
     std::fprintf(err, "fcplay: %s\n", wav.error().c_str());
     return exit_output_failed;
   }
@@ -196,7 +196,7 @@ int render(const Options& o, const Module& m, std::FILE* err) {
 }
 
 int play(const Options& o, Module m, std::FILE* err) {
-  LiveOptions live;
+  player::LiveOptions live;
   live.length_ticks = pass_ticks(m, 1);
   live.status = is_terminal(err);
   live.rate = m.output.rate;
@@ -210,24 +210,24 @@ int play(const Options& o, Module m, std::FILE* err) {
   }
   const std::unique_ptr<platform::Host> owned_host = platform::native_host("fcplay");
   platform::Host& host = *owned_host;
-  if (!o.watch) return play_live(std::move(m.handle), live, host, err);
+  if (!o.watch) return player::play_live(std::move(m.handle), live, host, err);
 
   auto watch = std::make_unique<SourceWatch>(o.module, m.files, o.stereo, m.output.interpolation,
                                              std::move(m.handle), m.output.rate);
-  LiveSong song;
+  player::LiveSong song;
   song.source = &watch->swap();
-  song.take = take_swapped_status;
+  song.take = player::take_swapped_status;
   song.context = &watch->swap();
   song.entries = m.facts.sequence_entries;
   song.step_ms = watch_step_ms;
   song.rows_module = [&watch] { return watch->playing(); };
   song.step = [&watch](const audio::StatusTap::Heard& heard) {
     SourceWatch::Step s = watch->step(heard.ticks);
-    return LiveNote{std::move(s.rebuilt), std::move(s.error), s.entries, s.length_ticks,
+    return player::LiveNote{std::move(s.rebuilt), std::move(s.error), s.entries, s.length_ticks,
                     s.rewrite_tick};
   };
   bool released = true;
-  const int code = play_live_song(song, live, host, err, &released);
+  const int code = player::play_live_song(song, live, host, err, &released);
   if (!released) (void)watch.release();  // the refill thread may still render through it
   return code;
 }
@@ -242,7 +242,7 @@ int run(const Options& o, std::FILE* err) {
   }
   const std::optional<Output> output = settle_output(o, err);
   if (!output) return exit_usage;
-  if (o.watch && !whole_tick_rate(output->rate)) {
+  if (o.watch && !player::whole_tick_rate(output->rate)) {
     std::fprintf(err, "fcplay: --watch plays at rates of whole ticks (a multiple of 50 Hz, such "
                  "as 44100 or 48000), not %u Hz\n", output->rate);
     return exit_usage;

@@ -79,6 +79,7 @@ const CLI::Validator seconds_range(
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::binary_standard_output();
   CLI::App app{"Plays, renders and describes FC14 modules with the intro's replayer and mixer.",
                "fcplay"};
   app.footer(footer);
@@ -132,7 +133,7 @@ int main(int argc, char** argv) {
   const int code = fcplay::run(o, stderr);
   // Playback stopped by Ctrl-C or another signal has been shut down cleanly by now; end by that
   // signal, so that a calling shell or script sees how the player ended.
-  if (const int signal = fcplay::TerminalSession::quit_signal(); signal != 0) {
+  if (const int signal = platform::TerminalSession::quit_signal(); signal != 0) {
     std::signal(signal, SIG_DFL);
     std::raise(signal);
   }

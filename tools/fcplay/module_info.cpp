@@ -32,7 +32,7 @@ std::string info_text(const std::string& file, const fc14_info& f) {
   add("  sample data          %u bytes\n", f.sample_data_bytes);
   add("  speed                %u ticks per row\n", f.speed);
   add("  song length          %.2f s (%s, %llu ticks)%s\n", ticks_to_seconds(f.song_ticks),
-      clock_text(f.song_ticks).c_str(), static_cast<unsigned long long>(f.song_ticks),
+      player::clock_text(f.song_ticks).c_str(), static_cast<unsigned long long>(f.song_ticks),
       f.song_wraps ? "" : ", search bound reached");
   out += "  slot          length  repeat start  repeat length  offset\n";
   int empty_waveforms = 0;

@@ -25,7 +25,7 @@ constexpr OutFormat candidates[] = {
 SF_INFO stereo_info(const OutFormat& format, std::uint32_t rate) {
   SF_INFO info{};
   info.samplerate = static_cast<int>(rate);
-  info.channels = wav_channels;
+  info.channels = player::wav_channels;
   info.format = format.sndfile_format;
   return info;
 }
@@ -45,7 +45,7 @@ std::string lower_extension(const std::string& path) {
 std::vector<OutFormat> out_formats() {
   std::vector<OutFormat> formats;
   for (const OutFormat& f : candidates) {
-    SF_INFO info = stereo_info(f, f.only_rate != 0 ? f.only_rate : wav_rate);
+    SF_INFO info = stereo_info(f, f.only_rate != 0 ? f.only_rate : player::wav_rate);
     if (sf_format_check(&info) != 0) formats.push_back(f);
   }
   return formats;
@@ -70,7 +70,7 @@ bool is_wav_file(const OutFormat& format) {
 }
 
 SoundFileWriter::~SoundFileWriter() {
-  if (file_ != nullptr) sf_close(file_);  // before the staged file is removed
+  if (file_ != nullptr) sf_close(file_);  // before the part file is removed
 }
 
 bool SoundFileWriter::fail(const std::string& what) {
@@ -86,9 +86,9 @@ std::string SoundFileWriter::write_failure() const {
 bool SoundFileWriter::open(const std::string& path, const OutFormat& format, std::uint32_t rate) {
   path_ = path;
   SF_INFO info = stereo_info(format, rate);
-  staged_ = std::make_unique<staged_file::StagedFile>(path);
+  part_ = std::make_unique<platform::PartFile>(path);
   errno = 0;
-  file_ = sf_open(staged_->path().c_str(), SFM_WRITE, &info);
+  file_ = sf_open(part_->path().c_str(), SFM_WRITE, &info);
   if (file_ == nullptr)
     return fail("cannot open for writing: " +
                 std::string(errno != 0 ? std::strerror(errno) : sf_strerror(nullptr)));
@@ -98,8 +98,8 @@ bool SoundFileWriter::open(const std::string& path, const OutFormat& format, std
 bool SoundFileWriter::write(std::span<const std::uint8_t> pcm) {
   if (file_ == nullptr) return fail("not open");
   if (!error_.empty()) return false;
-  const std::size_t frames = pcm.size() / wav_frame_bytes;
-  samples_.resize(frames * wav_channels);
+  const std::size_t frames = pcm.size() / player::wav_frame_bytes;
+  samples_.resize(frames * player::wav_channels);
   for (std::size_t k = 0; k < samples_.size(); ++k)
     samples_[k] = static_cast<short>(static_cast<std::uint16_t>(pcm[2 * k] | pcm[2 * k + 1] << 8));
   errno = 0;
@@ -119,9 +119,9 @@ bool SoundFileWriter::close() {
     fail("cannot finish the file: " +
          std::string(system_error != 0 ? std::strerror(system_error) : sf_error_number(e)));
   std::string reason;
-  if (error_.empty() && staged_ != nullptr && !staged_->commit(reason))
+  if (error_.empty() && part_ != nullptr && !part_->commit(reason))
     fail("cannot put the file in place: " + reason);
-  staged_.reset();  // removes a file that was not put in place
+  part_.reset();  // removes a file that was not put in place
   return error_.empty();
 }
 

@@ -57,7 +57,7 @@ class SoundFileWriter {
   // Why a write or the finish failed: the system's reason when there is one, libsndfile's else.
   std::string write_failure() const;
   SNDFILE* file_ = nullptr;
-  std::unique_ptr<staged_file::StagedFile> staged_;
+  std::unique_ptr<platform::PartFile> part_;
   std::string path_;
   std::string error_;
   std::vector<short> samples_;  // the current piece in host order

@@ -1,9 +1,9 @@
 // Watch mode's main-thread side: notices a saved change to any file of a song source (the source
-// and its includes, by their modification times and sizes (file_stamp.h), asked every few tens
-// of milliseconds: portable, and no library needed), compiles it again, and hands the new song to the rendering
-// side through a SongSwap, placed at the entry and tick the song has reached. A source with
-// errors keeps the old song playing; its first error stays on show until the source compiles.
-// Main thread only; it owns every handle but the one the SongSwap renders while playback runs.
+// and its includes, by their modification times and sizes (platform/file_stamp.h), asked every few
+// tens of milliseconds: portable, and no library needed), compiles it again, and hands the new
+// song to the watched song (player/watched_song.h), which brings it in at the entry and tick the
+// song has reached. A source with errors keeps the old song playing; its first error stays on show
+// until the source compiles. Main thread only.
 #pragma once
 #include <chrono>
 #include <cstdint>
@@ -14,6 +14,7 @@
 #include "platform/file_stamp.h"
 #include "player/module_handle.h"
 #include "player/song_swap.h"
+#include "player/watched_song.h"
 
 namespace fcplay {
 
@@ -22,15 +23,16 @@ class SourceWatch {
   // `files`: what the compile that opened `playing` read; `stereo`, `interpolation` and `rate` (a
   // whole_tick_rate) as the command line set them.
   SourceWatch(std::string path, const std::vector<std::string>& files, int stereo,
-              fc14_interpolation interpolation, ModuleHandle playing,
+              fc14_interpolation interpolation, player::ModuleHandle playing,
               std::uint32_t rate = FC14_SAMPLE_RATE);
-  ~SourceWatch();  // closes what it holds; call only once nothing renders through the swap
+  // Closes what it holds; call only once nothing renders through the swap.
+  ~SourceWatch() = default;
   SourceWatch(const SourceWatch&) = delete;
   SourceWatch& operator=(const SourceWatch&) = delete;
 
-  SongSwap& swap() { return swap_; }
+  player::SongSwap& swap() { return *song_.swap(); }
   // The handle playing, as this side last learnt it (its tables may be read while it renders).
-  const fc14_module* playing() const { return playing_; }
+  const fc14_module* playing() const { return song_.playing(); }
 
   struct Step {
     std::string rebuilt;  // "song.fcs: rebuilt, heard 212 ms after the save" once, else empty
@@ -47,25 +49,18 @@ class SourceWatch {
 
  private:
   using Clock = std::chrono::steady_clock;
+  using Stamps = std::vector<std::pair<std::string, platform::FileStamp>>;
 
-  void remember(const std::vector<std::string>& files,
-                const std::vector<std::pair<std::string, FileStamp>>& before = {});
+  void remember(const std::vector<std::string>& files, const Stamps& before = {});
   bool changed() const;
   void rebuild();
-  bool offer(std::uint64_t heard_ticks, Step& out);
 
   std::string path_;
-  int stereo_;
-  fc14_interpolation interpolation_;
-  std::uint32_t rate_;
-  SongSwap swap_;
-  std::vector<std::pair<std::string, FileStamp>> files_;
-  fc14_module* playing_;             // the handle the swap renders (or last rendered)
-  fc14_module* offered_ = nullptr;   // compiled, offered or waiting to be
-  bool offer_out_ = false;           // offered_ waits in the swap
-  Clock::time_point saved_{};        // when the change being brought in was saved
+  player::WatchedSong song_;
+  Stamps files_;
+  Clock::time_point saved_{};    // when the change being brought in was saved
   std::uint32_t swaps_seen_ = 0;
-  bool awaiting_heard_ = false;      // a swap done, its tick not yet heard
+  bool awaiting_heard_ = false;  // a swap done, its tick not yet heard
   std::uint32_t heard_tick_ = 0;
   std::string error_;
 };

@@ -1,4 +1,4 @@
-// The movie's frame loop, its staged file and its stop signals (see movie.h). After frame k the
+// The movie's frame loop, its part file and its stop signals (see movie.h). After frame k the
 // sound has been written up to the frame's end, k / fps s, so both streams advance together and
 // only one frame and one frame's sound are held at a time, whatever the movie's length.
 #include "tools/intro_capture/movie.h"
@@ -98,11 +98,11 @@ int write_movie(const MovieRequest& r) {
   bool done = false;
   {
     const StopSignals signals;
-    staged_file::StagedFile staged(r.out);  // removed again unless it is put in place
+    platform::PartFile part(r.out);  // removed again unless it is put in place
     auto file = std::make_unique<MovieFile>();
-    done = file->open(staged.path(), r.settings, error) && write_frames(r, *file, error);
+    done = file->open(part.path(), r.settings, error) && write_frames(r, *file, error);
     file.reset();  // closes the file before it is renamed or removed
-    if (done && !staged.commit(error)) done = false;
+    if (done && !part.commit(error)) done = false;
   }
   if (done) return 0;
   if (stop_signal != 0) {

@@ -59,8 +59,8 @@ bool write_rgb(const std::string& path, int width, int height, std::span<const s
     error = path + ": the picture's size does not match its pixels";
     return false;
   }
-  staged_file::StagedFile staged(path);
-  std::FILE* file = std::fopen(staged.path().c_str(), "wb");
+  platform::PartFile part(path);
+  std::FILE* file = std::fopen(part.path().c_str(), "wb");
   if (file == nullptr) {
     error = path + ": " + std::strerror(errno);
     return false;
@@ -78,7 +78,7 @@ bool write_rgb(const std::string& path, int width, int height, std::span<const s
             (system_error != 0 ? std::string(": ") + std::strerror(system_error) : "");
     return false;
   }
-  if (!staged.commit(reason)) {
+  if (!part.commit(reason)) {
     error = path + ": cannot put the file in place: " + reason;
     return false;
   }

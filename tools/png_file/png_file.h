@@ -1,6 +1,6 @@
 // The tools' one PNG writer: an 8-bit RGB, non-interlaced picture through libpng, with no colour
 // chunks (gamma, profiles), so readers use the colours as stored. The file appears under its
-// name only once it is whole (see staged_file.h). Called on the tool's own thread.
+// name only once it is whole (see platform/part_file.h). Called on the tool's own thread.
 #pragma once
 #include <cstdint>
 #include <span>

@@ -71,8 +71,8 @@ TEST(ModuleAcceptance, ModulesTheLoaderTakesRenderAsThePlayerPlaysThem) {
     const Image pcm = song_pcm(image, 22'050);
     std::ifstream in(wav, std::ios::binary);
     const Image written{std::istreambuf_iterator<char>(in), {}};
-    ASSERT_EQ(written.size(), wav_header_bytes + pcm.size());
-    EXPECT_TRUE(std::equal(pcm.begin(), pcm.end(), written.begin() + wav_header_bytes));
+    ASSERT_EQ(written.size(), player::wav_header_bytes + pcm.size());
+    EXPECT_TRUE(std::equal(pcm.begin(), pcm.end(), written.begin() + player::wav_header_bytes));
     std::remove(module.c_str());
     std::remove(wav.c_str());
   }
@@ -100,11 +100,11 @@ TEST(ModuleAcceptance, RandomDamageIsRefusedAsTheLoaderRefusesItOrPlaysSafely) {
     ++accepted;
     fc14_module* opened = nullptr;
     ASSERT_EQ(fc14_open_memory(m.data(), m.size(), &opened), FC14_OK);
-    const ModuleHandle module(opened);
+    const player::ModuleHandle module(opened);
     std::uint64_t ticks = 0;
     ASSERT_EQ(fc14_length_ticks(module.get(), 1, &ticks), FC14_OK);
     EXPECT_LE(ticks, 256u * 32 * 255);
-    render_samples(module.get(), 44'100, [](auto) { return true; });
+    player::render_samples(module.get(), 44'100, [](auto) { return true; });
   }
   EXPECT_GT(accepted, 50) << "the damage should leave many modules playable";
   std::remove(module.c_str());

@@ -38,7 +38,7 @@ std::vector<std::uint8_t> tune() {
 }
 
 TEST(Wav, HeaderDescribes44100Hz16BitStereo) {
-  const auto h = fcplay::wav_header(176'400);
+  const auto h = player::wav_header(176'400);
   EXPECT_EQ(std::memcmp(h.data(), "RIFF", 4), 0);
   EXPECT_EQ(le32(&h[4]), 176'400u + 36);
   EXPECT_EQ(std::memcmp(&h[8], "WAVEfmt ", 8), 0);
@@ -54,27 +54,27 @@ TEST(Wav, HeaderDescribes44100Hz16BitStereo) {
 }
 
 TEST(Wav, WriterReportsAShortfallAndAnUnwritablePath) {
-  fcplay::WavWriter short_file;
+  player::WavWriter short_file;
   ASSERT_TRUE(short_file.open(::testing::TempDir() + "short.wav", 8));
   const std::uint8_t four[4] = {};
   EXPECT_TRUE(short_file.write(four));
   EXPECT_FALSE(short_file.close());
   EXPECT_NE(short_file.error().find("declared 8"), std::string::npos) << short_file.error();
-  fcplay::WavWriter nowhere;
+  player::WavWriter nowhere;
   EXPECT_FALSE(nowhere.open(::testing::TempDir() + "no/such/dir/x.wav", 0));
   EXPECT_NE(nowhere.error().find("cannot open"), std::string::npos);
 }
 
 TEST(Render, DeliversHalvesAndCutsTheLastToTheExactLength) {
-  EXPECT_EQ(fcplay::samples_for_seconds(0.3), 13'230u);
-  EXPECT_EQ(fcplay::samples_for_seconds(-1), 0u);
+  EXPECT_EQ(player::samples_for_seconds(0.3), 13'230u);
+  EXPECT_EQ(player::samples_for_seconds(-1), 0u);
   const auto image = tune();
   fc14_module* opened = nullptr;
   ASSERT_EQ(fc14_open_memory(image.data(), image.size(), &opened), FC14_OK);
-  const fcplay::ModuleHandle module(opened);
+  const player::ModuleHandle module(opened);
   std::vector<std::size_t> sizes;
   std::vector<std::uint8_t> pcm;
-  fcplay::render_samples(module.get(), 13'230, [&](auto block) {
+  player::render_samples(module.get(), 13'230, [&](auto block) {
     sizes.push_back(block.size());
     pcm.insert(pcm.end(), block.begin(), block.end());
     return true;

@@ -12,6 +12,11 @@
 #include "tools/fcplay/source_watch.h"
 
 namespace fcplay::test {
+
+using player::ModuleHandle;
+using player::SongPlace;
+using player::SongSwap;
+using player::splice_lead_ticks;
 namespace {
 
 namespace fs = std::filesystem;
@@ -192,28 +197,6 @@ TEST(SourceWatch, AtAListeningRateAChangeIsHeardAsFcplayRendersIt) {
   swap.render({reinterpret_cast<std::uint8_t*>(after.data()), after.size()});
   EXPECT_EQ(swap.swaps(), 1u);
   EXPECT_TRUE(after == fcplay_from(path, at.entry, at.into, 100, rate));
-}
-
-// The hand-over itself: an offer for a tick already rendered comes back untouched, one for a later
-// tick waits for it, and nothing more is taken while a handed-back handle is not collected.
-TEST(SongSwap, AnOfferTakesOverAtItsTickOrComesBack) {
-  const songc::CompileResult song = songc::compile_file(SOURCE_DIR "/assets/song/song.fcs");
-  const ModuleHandle first = open_compiled(song, 0), second = open_compiled(song, 0);
-  SongSwap swap(first.get());
-  render(swap, 1);
-  EXPECT_EQ(swap.place().tick, 10u);
-  EXPECT_TRUE(swap.offer(second.get(), {9, 0, 9}));
-  EXPECT_FALSE(swap.offer(second.get(), {9, 0, 9}));  // one offer at a time
-  render(swap, 1);
-  EXPECT_EQ(swap.current(), first.get());
-  EXPECT_EQ(swap.take_returned(), second.get());
-  EXPECT_EQ(swap.take_returned(), nullptr);
-
-  EXPECT_TRUE(swap.offer(second.get(), {25, 0, 25}));
-  render(swap, 1);  // ticks 20 to 29: taken at the start of tick 25, mid-piece
-  EXPECT_EQ(swap.current(), second.get());
-  EXPECT_EQ(swap.last_swap_tick(), 25u);
-  EXPECT_EQ(swap.take_returned(), first.get());
 }
 
 }  // namespace

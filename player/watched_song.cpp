@@ -1,0 +1,77 @@
+// The watched song's hand-overs (see watched_song.h).
+#include "player/watched_song.h"
+
+#include <utility>
+
+namespace player {
+
+WatchedSong::~WatchedSong() {
+  stop();
+  fc14_close(next_);
+}
+
+fc14_module* WatchedSong::open(const std::vector<std::uint8_t>& image) const {
+  fc14_module* m = nullptr;
+  if (fc14_open_memory(image.data(), image.size(), &m) != FC14_OK) return nullptr;
+  fc14_set_stereo(m, stereo_);
+  fc14_set_output(m, rate_, interpolation_);
+  return m;
+}
+
+bool WatchedSong::take(songc::CompileResult compiled, const std::string& source) {
+  errors_ = std::move(compiled.errors);
+  if (!errors_.empty()) return false;
+  fc14_module* m = open(compiled.image);
+  if (m == nullptr) {
+    errors_.push_back(source + ": the compiled module was refused");
+    return false;
+  }
+  image_ = std::move(compiled.image);
+  fc14_close(next_);
+  next_ = m;
+  return true;
+}
+
+ModuleHandle WatchedSong::next_song() {
+  if (next_ != nullptr) return ModuleHandle(std::exchange(next_, nullptr));
+  return ModuleHandle(image_.empty() ? nullptr : open(image_));
+}
+
+SongSwap& WatchedSong::play(ModuleHandle first) {
+  stop();
+  playing_ = first.release();
+  swap_ = std::make_unique<SongSwap>(playing_, rate_);
+  return *swap_;
+}
+
+void WatchedSong::stop() {
+  if (!swap_) return;
+  fc14_module* held[] = {swap_->take_returned(), offered_, swap_->current(), playing_};
+  for (std::size_t i = 0; i < std::size(held); ++i) {
+    bool first = held[i] != nullptr;
+    for (std::size_t j = 0; j < i; ++j) first = first && held[j] != held[i];
+    if (first) fc14_close(held[i]);
+  }
+  swap_.reset();
+  playing_ = offered_ = nullptr;
+  offer_out_ = false;
+}
+
+std::optional<std::uint32_t> WatchedSong::step(std::uint64_t heard_ticks) {
+  if (!swap_) return std::nullopt;
+  if (fc14_module* back = swap_->take_returned()) {
+    offer_out_ = false;
+    if (back != offered_) {  // else its tick had been rendered already: offered again below
+      fc14_close(back);      // the song it replaced
+      playing_ = std::exchange(offered_, nullptr);
+    }
+  }
+  if (offered_ == nullptr) offered_ = std::exchange(next_, nullptr);
+  if (offered_ == nullptr || offer_out_) return std::nullopt;
+  const SplicedOffer made = offer_spliced(*swap_, offered_, heard_ticks);
+  offer_out_ = made.offered;
+  if (!made.rewrite) return std::nullopt;
+  return made.tick;
+}
+
+}  // namespace player
