@@ -56,8 +56,8 @@ void Diagnostics::file_read(const std::string& file) {
 // last kept one takes its place, and the one it displaces is counted among the unlisted.
 void Diagnostics::error(const std::string& file, int line, const std::string& message) {
   file_read(file);
-  const auto rank = static_cast<std::size_t>(
-      std::find(files_.begin(), files_.end(), file) - files_.begin());
+  const auto rank =
+      static_cast<std::size_t>(std::find(files_.begin(), files_.end(), file) - files_.begin());
   // An error of the whole file (no line: no song block, a refused module) closes its file's list.
   Entry entry{rank, line > 0 ? line : std::numeric_limits<int>::max(), found_++,
               printable(line > 0 ? file + ":" + std::to_string(line) + ": " + message
@@ -104,8 +104,9 @@ std::optional<std::string> load_file(const std::string& path, std::string* why) 
 
 namespace {
 
-constexpr int kMaxIncludeDepth = 8;
-constexpr int kMaxIncludedFiles = 64;  // in all: a file that includes itself twice doubles per level
+constexpr int max_include_depth = 8;
+// In all: a file that includes itself twice doubles per level.
+constexpr int max_included_files = 64;
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -131,8 +132,8 @@ std::string include_path(const std::string& including, const std::string& name) 
 }
 
 struct Budget {
-  int included = 0;        // files included so far
-  std::size_t bytes = 0;   // text read so far, the first file's included
+  int included = 0;       // files included so far
+  std::size_t bytes = 0;  // text read so far, the first file's included
 };
 
 void read_into(std::vector<Statement>& out, const std::string& text, const std::string& file,
@@ -159,11 +160,11 @@ void read_into(std::vector<Statement>& out, const std::string& text, const std::
         diag.error(file, line_no, "include takes one file name");
         continue;
       }
-      if (depth >= kMaxIncludeDepth) {
+      if (depth >= max_include_depth) {
         diag.error(file, line_no, "includes nested too deeply");
         continue;
       }
-      if (++budget.included > kMaxIncludedFiles) {
+      if (++budget.included > max_included_files) {
         diag.error(file, line_no, "too many included files");
         continue;
       }

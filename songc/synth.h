@@ -12,11 +12,11 @@
 namespace songc {
 
 struct SynthResult {
-  std::vector<std::int8_t> data;  // the sound's bytes (a sample's may carry its 2 extra bytes)
-  std::uint16_t words = 0;        // length in 16-bit words
-  std::uint16_t repeat_start = 0; // bytes; samples only
-  std::uint16_t repeat_words = 1; // 1 = one-shot; samples only
-  std::string error;              // empty on success
+  std::vector<std::int8_t> data;   // the sound's bytes (a sample's may carry its 2 extra bytes)
+  std::uint16_t words = 0;         // length in 16-bit words
+  std::uint16_t repeat_start = 0;  // bytes; samples only
+  std::uint16_t repeat_words = 1;  // 1 = one-shot; samples only
+  std::string error;               // empty on success
 };
 
 // `raw` holds the values written in the declaration's body, for the "data" shape.

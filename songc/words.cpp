@@ -33,9 +33,9 @@ bool looks_like_note(std::string_view word) {
 
 std::optional<int> note_index(std::string_view name) {
   if (!looks_like_note(name)) return std::nullopt;
-  static constexpr int kSemitone[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
+  static constexpr int semitones[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
   const char letter = static_cast<char>(name[0] & ~0x20);
-  int semitone = kSemitone[letter - 'A'];
+  int semitone = semitones[letter - 'A'];
   if (name[1] == '#') {
     if (letter == 'E' || letter == 'B') return std::nullopt;
     ++semitone;
@@ -49,7 +49,8 @@ std::optional<int> note_index(std::string_view name) {
 bool is_name(std::string_view word) {
   if (word.empty() || (word[0] >= '0' && word[0] <= '9')) return false;
   for (char c : word) {
-    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    const bool ok =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
     if (!ok) return false;
   }
   return true;
