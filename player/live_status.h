@@ -1,5 +1,5 @@
 // What a live player of the C library shows of the stream output's status tap (audio/status_tap.h),
-// shared by fcplay's live player and the player page: a module handle as the tap's source, the
+// shared by the live player and the pages: a module handle as the tap's source, the
 // library's status packed into the tap's 64-bit snapshot, and a heard tick as the status line's
 // fields. The source renders on the rendering thread; the rest runs on either side of the tap.
 #pragma once

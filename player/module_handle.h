@@ -1,5 +1,5 @@
-// fcplay's hold on a module: a libfc14 handle that closes itself. Everything fcplay plays,
-// renders and describes goes through the library's C interface. Main thread, except that live
+// A player's hold on a module: a libfc14 handle that closes itself. Everything the players play,
+// render and describe goes through the library's C interface. Main thread, except that live
 // playback hands the handle to the refill thread while it runs.
 #pragma once
 #include <memory>

@@ -2,7 +2,7 @@
 // one line a row (at most 79 columns): the row number, then per voice the note heard (with its
 // entry's note transpose), the instrument (with the sound transpose) and the row's command
 // (portamento on "^NN" or off "^--"). The heard row is marked ">". Pure formatting over the
-// library's fc14_get_pattern; shared by fcplay's live player and the player page. Any thread.
+// library's fc14_get_pattern; shared by the live player and the player page. Any thread.
 #pragma once
 #include <cstdint>
 #include <string>

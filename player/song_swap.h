@@ -1,4 +1,4 @@
-// Watch mode's sound source: a library handle's song that a newly compiled one replaces at a tick
+// The watched song's sound source (watched_song.h): a library handle's song that a newly compiled one replaces at a tick
 // boundary, without a lock and without a gap. The watching thread prepares the new handle where
 // the song will be (the entry playing and the ticks into it), offers it through an atomic for one
 // tick, and takes back what the rendering thread hands over: the old handle after a swap, or the

@@ -1,6 +1,7 @@
-// What fcplay shows on a terminal: the one-line status of live playback (sequence entry and row,
-// speed, time heard and song length, a level meter per voice) and the progress bar of a render.
-// Pure formatting; the caller decides when and whether to print.
+// What a player shows (fcplay on a terminal, the pages under their buttons): the one-line status
+// of live playback (sequence entry and row, speed, time heard and song length, a level meter per
+// voice) and the progress bar of a render. Pure formatting; the caller decides when and whether
+// to print.
 #pragma once
 #include <array>
 #include <cstdint>

@@ -17,14 +17,17 @@ using replayer::cmd_bend, replayer::cmd_change_slot, replayer::cmd_end, replayer
 constexpr int envelope_header_bytes = replayer::envelope_start;
 constexpr int block_bytes = replayer::entry_bytes;
 
+// What a command in a block is, for the checks of where a loop lands and whether it progresses.
 enum class Item { note, volume, hold, loop, end, other };
 
+// A command and where its bytes start.
 struct Placed {
   Item item;
   int pos;
   long count;  // the count of a hold
 };
 
+// A loop whose offset is known once every label is.
 struct LoopFixup {
   int pos;  // position of the loop command
   std::size_t item;
@@ -133,8 +136,10 @@ class SequenceBuilder {
   std::uint8_t bias_ = 0;
 };
 
+// "name:" defines a label.
 bool is_label(const std::string& word) { return word.size() > 1 && word.back() == ':'; }
 
+// The low byte of a checked value, as the block stores it.
 std::uint8_t u8(long v) { return static_cast<std::uint8_t>(v & 0xFF); }
 
 }  // namespace

@@ -110,6 +110,7 @@ constexpr int max_included_files = 64;
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
+// The words of a line, up to a comment: a word that starts with '#'.
 std::vector<Token> split_words(const std::string& line, int line_no) {
   std::vector<Token> words;
   std::size_t i = 0;
@@ -136,6 +137,8 @@ struct Budget {
   std::size_t bytes = 0;  // text read so far, the first file's included
 };
 
+// Appends the statements of `text` (the contents of `file`, `depth` includes down) to `out`,
+// reading each include in its place.
 void read_into(std::vector<Statement>& out, const std::string& text, const std::string& file,
                const FileLoader& load, Diagnostics& diag, int depth, Budget& budget) {
   std::istringstream lines(text);

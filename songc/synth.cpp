@@ -32,6 +32,7 @@ double sine_turns(double x) {
   return sign * sum;
 }
 
+// A level rounded to the nearest signed byte, clipped to its range.
 std::int8_t to_byte(double v) {
   double r = std::floor(v + 0.5);
   if (r > 127) r = 127;
@@ -39,12 +40,14 @@ std::int8_t to_byte(double v) {
   return static_cast<std::int8_t>(r);
 }
 
+// base^n by repeated multiplication (exact steps, no library call).
 double power(double base, int n) {
   double r = 1.0;
   while (n-- > 0) r *= base;
   return r;
 }
 
+// A xorshift generator: the same noise from the same seed everywhere.
 struct Noise {
   std::uint32_t state;
   double next() {  // -1 .. 1
@@ -92,6 +95,7 @@ class OptionReader {
   std::string error_;
 };
 
+// The "data" shape: the values written in the body, two a word.
 void from_raw(SynthResult& sound, const std::vector<long>& raw, OptionReader& options) {
   if (raw.size() < 4 || raw.size() % 2 != 0) {
     options.fail("data needs an even number of values, at least 4");

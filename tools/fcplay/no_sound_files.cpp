@@ -1,6 +1,6 @@
-// fcplay --out on Windows, compiled into fcplay by the Windows build in place of the libsndfile
-// writer (Debian has no Windows build of libsndfile): no formats, so --out is refused with one line
-// that points to --wav, which writes the same WAV bytes as everywhere.
+// fcplay --out where there is no libsndfile (Windows, where Debian has none), in place of
+// sound_file_writer.cpp: no formats, so --out is refused with one line that points to --wav,
+// which writes the same WAV bytes as everywhere.
 #include "tools/fcplay/sound_file_writer.h"
 
 namespace fcplay {
