@@ -1,5 +1,4 @@
-# What a fuzz target links, for the libFuzzer build (fuzz/) and the replay in every build
-# (tests/regressions/): the libraries under test, with the browser build's PNG reader (canvas_stb)
+# What a fuzz target links, for the libFuzzer build and the replay in every build (both in fuzz/): the libraries under test, with the browser build's PNG reader (canvas_stb)
 # for a *_stb_* target (empty when that reader is not built here: the target is skipped), and the
 # C library for the short playing target.
 function(fuzz_target_libraries name out)

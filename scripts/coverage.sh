@@ -26,7 +26,7 @@ LLVM_PROFILE_FILE="$PWD/$build/profiles/%p.profraw" \
 llvm-profdata-14 merge -sparse "$build"/profiles/*.profraw -o "$build/fuzz.profdata"
 
 objects=()
-for t in "${targets[@]}"; do objects+=(-object "$build/tests/regressions/$t"); done
+for t in "${targets[@]}"; do objects+=(-object "$build/fuzz/$t"); done
 sources=(replayer/ audio/ canvas/bmp_decode.cpp canvas/png_decode.cpp canvas/png_decode_stb.cpp
          songc/)
 # Each target defines its own LLVMFuzzerTestOneInput; llvm-cov warns that those "have mismatched
