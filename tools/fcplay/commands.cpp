@@ -4,8 +4,6 @@
 // first, from --rate, --interpolation and the file format.
 #include "tools/fcplay/commands.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "platform/native_host.h"
+#include "platform/terminal.h"
 #include "songc/compiler.h"
 #include "player/live_player.h"
 #include "player/module_handle.h"
@@ -30,8 +29,6 @@ namespace {
 
 // How often watch mode looks at the source's files.
 constexpr int watch_step_ms = 20;
-
-bool is_terminal(std::FILE* f) { return isatty(fileno(f)) != 0; }
 
 struct Output {
   std::uint32_t rate = FC14_SAMPLE_RATE;
@@ -143,7 +140,7 @@ int describe(const Options& o, const Module& m, std::FILE* err) {
 // say why not), with the progress bar when standard error is a terminal, and finishes the file.
 template <typename Writer>
 int render_into(Writer& out, const Module& m, std::uint64_t samples, std::FILE* err) {
-  const bool progress = samples > m.output.rate && is_terminal(err);  // longer than a second
+  const bool progress = samples > m.output.rate && platform::is_terminal(err);  // longer than a second
   std::uint64_t done = 0;
   std::string shown;
   player::render_samples(m.handle.get(), samples, [&](std::span<const std::uint8_t> pcm) {
@@ -183,7 +180,7 @@ int render(const Options& o, const Module& m, std::FILE* err) {
     }
     return render_into(file, m, samples, err);
   }
-  if (o.wav == "-" && is_terminal(stdout)) {
+  if (o.wav == "-" && platform::is_terminal(stdout)) {
     std::fprintf(err, "fcplay: --wav -: standard output is a terminal; send it to a file or a pipe\n");
     return exit_output_failed;
   }
@@ -198,7 +195,7 @@ int render(const Options& o, const Module& m, std::FILE* err) {
 int play(const Options& o, Module m, std::FILE* err) {
   player::LiveOptions live;
   live.length_ticks = pass_ticks(m, 1);
-  live.status = is_terminal(err);
+  live.status = platform::is_terminal(err);
   live.rate = m.output.rate;
   if (o.seconds) {
     live.bounded = true;

@@ -1,10 +1,10 @@
 // The progress line (see progress_line.h).
 #include "tools/intro_capture/progress_line.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
+
+#include "platform/terminal.h"
 
 namespace capture {
 
@@ -34,7 +34,7 @@ std::string progress_text(std::uint64_t done, std::uint64_t total, double second
 }
 
 ProgressLine::ProgressLine(std::uint64_t total)
-    : on_terminal_(isatty(STDERR_FILENO) == 1),
+    : on_terminal_(platform::is_terminal(stderr)),
       total_(total),
       start_(std::chrono::steady_clock::now()) {}
 
