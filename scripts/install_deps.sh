@@ -10,7 +10,7 @@ want=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev libx11-
       libstb-dev libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
       libsndfile1-dev libfftw3-dev)
 if [ "${1:-build}" = test ]; then
-  want+=(xvfb openbox xdotool wmctrl x11-utils imagemagick sox clang libclang-rt-14-dev llvm-14
+  want+=(xvfb openbox xfwm4 metacity xdotool wmctrl x11-utils imagemagick sox clang libclang-rt-14-dev llvm-14
          procps emscripten chromium nodejs ffmpeg)
   # npm comes with some builds of nodejs; Debian's own nodejs needs the npm package beside it.
   command -v npm >/dev/null || want+=(npm)
