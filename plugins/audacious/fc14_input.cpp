@@ -11,9 +11,10 @@
 
 #include <fc14/fc14.h>
 
+#include "plugins/module_facts.h"
+
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -114,11 +115,7 @@ class Fc14Input : public InputPlugin {
     tuple.set_format("FC14 module", FC14_CHANNELS, FC14_SAMPLE_RATE,
                      FC14_SAMPLE_RATE * FC14_FRAME_BYTES * 8 / 1000);
     char facts[256];
-    std::snprintf(facts, sizeof facts,
-                  "%u sequence entries, %u patterns, %u volume and %u frequency sequences, "
-                  "%u bytes of samples and waveforms, speed %u",
-                  info.sequence_entries, info.patterns, info.volume_sequences,
-                  info.frequency_sequences, info.sample_data_bytes, info.speed);
+    fc14_facts_line(&info, facts, sizeof facts);
     tuple.set_str(Tuple::Comment, facts);
     return true;
   }

@@ -1,23 +1,22 @@
 /* The VLC module fc14: a demuxer that maps VLC's calls onto libfc14 and nothing more. Open takes a
  * stream that begins with the module's magic, reads it whole and opens it (a refused module gets
- * the loader's one line in VLC's messages and, in its windows, an error dialog), Demux renders the next piece as one block of raw
- * 16-bit PCM, and Control answers the length (one pass of the song), time and position, and
- * seeks through the library. The options fc14-loop (play on past the end of the pass),
- * fc14-interpolation and fc14-stereo are the library's. VLC calls all of these on its input thread,
- * one at a time. */
-#ifdef HAVE_CONFIG_H
-#include "config.h"
-#endif
-
+ * the loader's one line in VLC's messages and, in its windows, an error dialog); Demux renders the
+ * next piece as one block of raw 16-bit PCM; Control answers the length (one pass of the song),
+ * time, position and the module's facts (as the description), and seeks through the library. The
+ * options fc14-loop (play on past the end of the pass), fc14-interpolation and fc14-stereo are the
+ * library's. VLC calls all of these on its input thread, one at a time. */
 #include <stdlib.h>
 #include <string.h>
 
 #include <vlc_common.h>
 #include <vlc_demux.h>
 #include <vlc_dialog.h>
+#include <vlc_meta.h>
 #include <vlc_plugin.h>
 
 #include <fc14/fc14.h>
+
+#include "plugins/module_facts.h"
 
 /* VLC's headers leave the marking of translatable texts to the module; these have no catalogue. */
 #ifndef N_
@@ -151,6 +150,15 @@ static int Control(demux_t* demux, int query, va_list args) {
     case DEMUX_GET_PTS_DELAY:
       *va_arg(args, int64_t*) = INT64_C(1000) * var_InheritInteger(demux, "file-caching");
       return VLC_SUCCESS;
+    case DEMUX_GET_META: {
+      vlc_meta_t* meta = va_arg(args, vlc_meta_t*);
+      fc14_info info;
+      char facts[256];
+      if (fc14_get_info(sys->module, &info) != FC14_OK) return VLC_EGENERIC;
+      fc14_facts_line(&info, facts, sizeof facts);
+      vlc_meta_SetDescription(meta, facts);
+      return VLC_SUCCESS;
+    }
     case DEMUX_GET_LENGTH:
       *va_arg(args, int64_t*) = frames_to_time(sys->pass_frames);
       return VLC_SUCCESS;
