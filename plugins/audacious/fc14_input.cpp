@@ -67,7 +67,7 @@ std::uint64_t pass_frames(fc14_module* module) {
 const char* const kDefaults[] = {"interpolation", "0", "stereo", "100", nullptr};
 
 const ComboItem kInterpolations[] = {
-    ComboItem(N_("Exact (the intro's own mixer, bit for bit)"), FC14_INTERPOLATION_EXACT),
+    ComboItem(N_("Exact (bit for bit)"), FC14_INTERPOLATION_EXACT),
     ComboItem(N_("Linear"), FC14_INTERPOLATION_LINEAR),
     ComboItem(N_("Smooth (band-limited)"), FC14_INTERPOLATION_SMOOTH)};
 

@@ -30,9 +30,8 @@ static int Open(vlc_object_t*);
 static void Close(vlc_object_t*);
 
 static const char* const interpolation_values[] = {"exact", "linear", "smooth"};
-static const char* const interpolation_texts[] = {
-    N_("Exact: the intro's own mixer, bit for bit"), N_("Linear: straight lines between samples"),
-    N_("Smooth: band-limited, no images of high notes")};
+static const char* const interpolation_texts[] = {N_("Exact (bit for bit)"), N_("Linear"),
+                                                 N_("Smooth (band-limited)")};
 
 vlc_module_begin()
   set_shortname("FC14")
