@@ -29,28 +29,28 @@ struct Closer {
 };
 using Module = std::unique_ptr<fc14_module, Closer>;
 
-// The whole file, at most one byte more than any module (the library then refuses it as too
-// large); its size is checked before anything is read where the file knows it.
-std::vector<char> read_whole(VFSFile& file) {
-  std::vector<char> data;
+// The whole file into `data`; false when it is larger than any module (known from its size where
+// the file says it, else once more than that has come).
+bool read_whole(VFSFile& file, std::vector<char>& data) {
   const std::int64_t known = file.fsize();
-  const std::size_t limit = std::size_t{FC14_MAX_MODULE_BYTES} + 1;
-  if (known > static_cast<std::int64_t>(FC14_MAX_MODULE_BYTES)) return std::vector<char>(limit);
+  if (known > static_cast<std::int64_t>(FC14_MAX_MODULE_BYTES)) return false;
   data.reserve(known > 0 ? static_cast<std::size_t>(known) : 65536);
   char piece[65536];
-  while (data.size() < limit) {
+  for (;;) {
     const std::int64_t got = file.fread(piece, 1, sizeof piece);
-    if (got <= 0) break;
+    if (got <= 0) return true;
     data.insert(data.end(), piece, piece + got);
+    if (data.size() > FC14_MAX_MODULE_BYTES) return false;
   }
-  return data;
 }
 
 // Opens the file's module; a refused one is logged with the loader's line and gives null.
 Module open_module(const char* filename, VFSFile& file) {
-  const std::vector<char> data = read_whole(file);
+  std::vector<char> data;
   fc14_module* module = nullptr;
-  const fc14_result result = fc14_open_memory(data.data(), data.size(), &module);
+  const fc14_result result = read_whole(file, data)
+                                 ? fc14_open_memory(data.data(), data.size(), &module)
+                                 : FC14_ERROR_TOO_LARGE;
   if (result != FC14_OK) {
     AUDERR("%s: %s\n", filename, fc14_error_text(result));
     return nullptr;

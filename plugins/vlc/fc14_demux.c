@@ -196,12 +196,17 @@ static int Open(vlc_object_t* object) {
   if (vlc_stream_Peek(demux->s, &peek, 4) < 4 || memcmp(peek, "FC14", 4) != 0)
     return VLC_EGENERIC;
 
-  size_t size = 0;
-  uint8_t* data = read_whole(demux->s, &size);
-  if (data == NULL) return VLC_ENOMEM;
+  /* A stream whose size is known to be larger than any module is refused before it is read. */
+  uint64_t known = 0;
   fc14_module* module = NULL;
-  fc14_result result = fc14_open_memory(data, size, &module);
-  free(data);
+  fc14_result result = FC14_ERROR_TOO_LARGE;
+  if (vlc_stream_GetSize(demux->s, &known) != VLC_SUCCESS || known <= FC14_MAX_MODULE_BYTES) {
+    size_t size = 0;
+    uint8_t* data = read_whole(demux->s, &size);
+    if (data == NULL) return VLC_ENOMEM;
+    result = fc14_open_memory(data, size, &module);
+    free(data);
+  }
   if (result != FC14_OK) {
     msg_Err(demux, "cannot play this FC14 module: %s", fc14_error_text(result));
     if (!demux->b_preparsing)

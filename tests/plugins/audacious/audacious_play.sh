@@ -5,7 +5,8 @@
 # exactly); a cue sheet that starts the song at 4.33 s lands on the frame the library's seek does;
 # the plugin's settings (interpolation, stereo) give fcplay's sound with the same settings; the
 # playlist Audacious saves holds the length and the facts its file-info window shows; a refused
-# module from the fuzz corpus gives the loader's line and Audacious's own error, never a crash.
+# module from the fuzz corpus, and a file far larger than any module that begins with one
+# (refused unread), give the loader's line and Audacious's own error, never a crash.
 # The file-writer runs faster than real time: a few seconds in all.
 # Usage: audacious_play.sh FCPLAY FCBUILD PLUGIN SONG_SOURCE HOSTILE_MODULE
 #        (PLUGIN "installed": the plugin Audacious finds in its own plugin folder)
@@ -23,6 +24,7 @@ out=$work/audacious/out
 song=$work/song.fc14
 "$fcbuild" "$source" -o "$song" >/dev/null
 cp "$hostile" "$work/hostile.fc14"
+cp "$song" "$work/large.fc14" && truncate -s 100M "$work/large.fc14"  # sparse
 "$fcplay" --wav "$work/whole.wav" "$song" && pcm "$work/whole.raw" "$work/whole.wav"
 
 play() {  # play WHAT...: Audacious plays into $out/song.wav (named after the module)
@@ -60,10 +62,12 @@ pcm "$work/options.raw" "$work/options.wav" && pcm "$work/options.aud" "$out/son
 cmp "$work/options.aud" "$work/options.raw" || fail "smooth at 40 % stereo differs from fcplay's"
 echo "settings: smooth interpolation, 40 % stereo, as fcplay renders them"
 
-play "$work/hostile.fc14"
-reason=$("$fcplay" --info "$work/hostile.fc14" 2>&1 | sed "s|^fcplay: $work/hostile.fc14: ||") || true
-log=$(cat "$work/audacious/audacious.log")
-grep -qF "hostile.fc14: $reason" <<<"$log" && grep -q "Error playing .*hostile.fc14" <<<"$log" ||
-  fail "Audacious's messages for the refused module: $log"
-[ -z "$(ls "$out")" ] || fail "Audacious wrote $(ls "$out") for the refused module"
-echo "hostile: the plugin says \"$reason\", Audacious shows its error and ends"
+for name in hostile large; do
+  play "$work/$name.fc14"
+  reason=$("$fcplay" --info "$work/$name.fc14" 2>&1 | sed "s|^fcplay: $work/$name.fc14: ||") || true
+  log=$(cat "$work/audacious/audacious.log")
+  grep -qF "$name.fc14: $reason" <<<"$log" && grep -q "Error playing .*$name.fc14" <<<"$log" ||
+    fail "Audacious's messages for the refused $name module: $log"
+  [ -z "$(ls "$out")" ] || fail "Audacious wrote $(ls "$out") for the refused $name module"
+  echo "$name: the plugin says \"$reason\", Audacious shows its error and ends"
+done

@@ -4,7 +4,8 @@
 # (VLC passes 16-bit samples at 44,100 Hz through untouched); --start-time lands on the frame the
 # library's seek does; the module's options (stereo, interpolation) give fcplay's sound with the
 # same settings, and fc14-loop plays on past the end of the pass; a refused module from the fuzz
-# corpus gives the loader's line in VLC's messages and VLC ends as for any file it cannot play.
+# corpus, and a file far larger than any module that begins with one (refused unread), give the
+# loader's line in VLC's messages and VLC ends as for any file it cannot play.
 # VLC plays in real time, so the runs go at once: about 15 s in all.
 # Usage: vlc_play.sh FCPLAY FCBUILD PLUGIN LIBFC14 SONG_SOURCE HOSTILE_MODULE
 set -euo pipefail
@@ -22,7 +23,8 @@ export VLC_PLUGIN_PATH=$work/plugins LD_LIBRARY_PATH=$work/plugins
 song=$work/play/song.fc14
 "$fcbuild" "$source" -o "$song" >/dev/null
 cp "$hostile" "$work/play/hostile.fc14"
-chmod 644 "$song" "$work/play/hostile.fc14"
+cp "$song" "$work/play/large.fc14" && truncate -s 100M "$work/play/large.fc14"  # sparse
+chmod 644 "$song" "$work/play/hostile.fc14" "$work/play/large.fc14"
 
 "$fcplay" --wav "$work/whole.wav" "$song" && pcm "$work/whole.raw" "$work/whole.wav"
 "$fcplay" --wav "$work/more.wav" --seconds 14 "$song" && pcm "$work/more.raw" "$work/more.wav"
@@ -36,11 +38,12 @@ runs=(
   "options:--fc14-stereo=40 --fc14-interpolation=smooth --stop-time=2"
   "loop:--fc14-loop --stop-time=13"
   "hostile:"
+  "large:"
 )
 for run in "${runs[@]}"; do
   name=${run%%:*} options=${run#*:}
   input=$song
-  [ "$name" = hostile ] && input=$work/play/hostile.fc14
+  case $name in hostile | large) input=$work/play/$name.fc14 ;; esac
   # shellcheck disable=SC2086
   (code=0; vlc_to_wav "$work/play/$name.wav" $options "$input" || code=$?; echo "$code" >"$work/$name.code") &
 done
@@ -73,8 +76,10 @@ prefix_of() {  # prefix_of NAME REFERENCE MIN_SECONDS
 prefix_of options "$work/options.raw" 1
 prefix_of loop "$work/more.raw" 12  # the pass is 11.52 s
 
-reason=$("$fcplay" --info "$work/play/hostile.fc14" 2>&1 | sed "s|^fcplay: $work/play/hostile.fc14: ||") || true
-grep -qF "fc14 demux error: cannot play this FC14 module: $reason" "$work/play/hostile.wav.log" ||
-  fail "VLC's messages for the refused module: $(cat "$work/play/hostile.wav.log")"
-[ ! -s "$work/play/hostile.wav" ] || fail "VLC played something of the refused module"
-echo "hostile: VLC says \"$reason\" and ends as for any file it cannot play"
+for name in hostile large; do
+  reason=$("$fcplay" --info "$work/play/$name.fc14" 2>&1 | sed "s|^fcplay: $work/play/$name.fc14: ||") || true
+  grep -qF "fc14 demux error: cannot play this FC14 module: $reason" "$work/play/$name.wav.log" ||
+    fail "VLC's messages for the refused $name module: $(cat "$work/play/$name.wav.log")"
+  [ ! -s "$work/play/$name.wav" ] || fail "VLC played something of the refused $name module"
+  echo "$name: VLC says \"$reason\" and ends as for any file it cannot play"
+done
