@@ -21,6 +21,16 @@ if [ "${1:-build}" = test ]; then
   want+=(gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good
          gstreamer1.0-plugins-base-apps)
 fi
+# The VLC module and the Audacious plugin (plugins/) and the Python package's extension (python/,
+# over pybind11). For their checks: the players themselves (VLC's file audio output is in
+# vlc-plugin-base, Audacious's file-writer in audacious-plugins; each Audacious check runs on a
+# D-Bus session of its own), NumPy and pytest, and what `pip install --no-build-isolation` of the
+# package takes from Debian.
+want+=(libvlccore-dev audacious-dev pybind11-dev python3-dev)
+if [ "${1:-build}" = test ]; then
+  want+=(vlc-bin vlc-plugin-base audacious audacious-plugins dbus python3-numpy python3-pytest
+         python3-setuptools python3-wheel python3-pip python3-venv)
+fi
 # Releases: Debian packages (dpkg-shlibdeps, file), the bundle's run paths (patchelf), archives,
 # the site; and their checks.
 if [ "${1:-build}" = release ] || [ "${1:-build}" = test ]; then

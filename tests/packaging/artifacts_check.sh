@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # What scripts/release.sh wrote, as someone who downloads it sees it: SHA256SUMS holds every
-# artifact and each checks; the five Debian packages carry the version; the site zip holds one
+# artifact and each checks; the eight Debian packages carry the version; the site zip holds one
 # folder with the site's pages and modules, each page's footer saying the version; the bundle
 # holds intro, fcplay, the README and libraries in lib/.
 # Usage: artifacts_check.sh DIST VERSION
@@ -13,7 +13,8 @@ listed=$(awk '{ print $2 }' SHA256SUMS | sort)
 [ "$listed" = "$(ls | grep -v '^SHA256SUMS$' | sort)" ] || fail "SHA256SUMS lists: $listed"
 sha256sum --quiet -c SHA256SUMS || fail "a checksum does not match"
 
-for package in tunnel-intro fc14-tools libfc14-1 libfc14-dev gstreamer1.0-fc14; do
+for package in tunnel-intro fc14-tools libfc14-1 libfc14-dev gstreamer1.0-fc14 vlc-plugin-fc14 \
+               audacious-plugin-fc14 python3-fc14; do
   [ -f "${package}_${version}_amd64.deb" ] || fail "no package ${package}_${version}_amd64.deb"
 done
 

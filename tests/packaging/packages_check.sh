@@ -4,11 +4,16 @@
 # version; `man fcplay` shows its page; pkg-config gives fc14's version; a C program built against
 # the installed header and library says the library's version and renders exactly what the
 # installed fcplay renders; gst-inspect-1.0 finds fc14dec in the system's plugin folder without
-# GST_PLUGIN_PATH; purging the packages leaves none of their files. The packages are purged at the
-# end whatever happens (this changes the machine: it needs root, or sudo).
-# Usage: packages_check.sh DIST VERSION render_pcm.c SONG
+# GST_PLUGIN_PATH; VLC (cvlc, as nobody) and Audacious (headless) play a module with the installed
+# plugins, found in the players' own folders, as the installed fcplay renders it, and Python 3
+# imports the installed fc14 and renders the same; purging the packages leaves none of their files
+# (nor the byte code Python compiled at install). The packages are purged at the end whatever
+# happens (this changes the machine: it needs root, or sudo).
+# Usage: packages_check.sh DIST VERSION render_pcm.c SONG SHORT_SONG_SOURCE
 set -euo pipefail
-dist=$(cd "$1" && pwd) version=$2 program=$3 song=$4
+dist=$(cd "$1" && pwd) version=$2 program=$3 song=$4 short_source=$5
+# shellcheck source=../plugins/player_runs.sh
+source "$(dirname "$0")/../plugins/player_runs.sh"
 work=$(mktemp -d)
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
@@ -72,6 +77,37 @@ loaded=$(awk '$1 == "Filename" { print $2 }' <<<"$inspected")
   grep -qE "Version +$version" <<<"$inspected" ||
   fail "gst-inspect-1.0 fc14dec shows: $(head -20 <<<"$inspected")"
 echo "gst-inspect-1.0 fc14dec: $loaded, version $version"
+
+# The players, each with the plugin its package put into the player's own folder. VLC reads and
+# writes only where nobody may (see vlc_to_wav); its run is cut at 3 s (it plays in real time).
+chmod 755 "$work" && mkdir -m 777 "$work/play"
+/usr/bin/fcbuild "$short_source" -o "$work/play/short.fc14" >/dev/null && chmod 644 "$work/play/short.fc14"
+/usr/bin/fcplay --wav "$work/short.wav" "$work/play/short.fc14" && pcm "$work/short.raw" "$work/short.wav"
+(unset VLC_PLUGIN_PATH LD_LIBRARY_PATH; vlc_to_wav "$work/play/vlc.wav" --stop-time=3 "$work/play/short.fc14") ||
+  fail "cvlc: $(tail -5 "$work/play/vlc.wav.log")"
+pcm "$work/vlc.raw" "$work/play/vlc.wav"
+vlc_bytes=$(stat -c %s "$work/vlc.raw")
+[ "$vlc_bytes" -ge $((2 * 176400)) ] && cmp -n "$vlc_bytes" "$work/vlc.raw" "$work/short.raw" ||
+  fail "VLC played $vlc_bytes bytes, not as fcplay renders them: $(tail -5 "$work/play/vlc.wav.log")"
+echo "cvlc with the installed module: $vlc_bytes bytes, as fcplay renders them"
+audacious_setup "$work/audacious" || fail "Audacious did not start: $(cat "$work/audacious/audacious.log")"
+audacious_play "$work/audacious" "$work/play/short.fc14" && [ -f "$work/audacious/out/short.wav" ] ||
+  fail "Audacious played nothing: $(cat "$work/audacious/audacious.log")"
+pcm "$work/audacious.raw" "$work/audacious/out/short.wav"
+cmp "$work/audacious.raw" "$work/short.raw" || fail "Audacious's sound differs from fcplay's"
+echo "Audacious with the installed plugin: $(stat -c %s "$work/audacious.raw") bytes, as fcplay renders them"
+(cd "$work" && env -u PYTHONPATH /usr/bin/python3 - "$work/play/short.fc14" "$work/short.raw" "$version") <<'PYTHON' ||
+import sys
+import fc14
+song, reference, version = sys.argv[1:]
+assert fc14.__file__ == "/usr/lib/python3/dist-packages/fc14/__init__.py", fc14.__file__
+assert fc14.__version__ == version, fc14.__version__
+with fc14.open(song) as module:
+    pcm = module.render(module.length_frames())
+assert pcm.tobytes() == open(reference, "rb").read(), "the render differs from fcplay's"
+print(f"python3 with the installed fc14 {version}: {pcm.shape[0]} frames, as fcplay renders them")
+PYTHON
+  fail "the installed Python package"
 
 purge || { cat "$work/purge.log"; fail "apt-get purge failed"; }
 left=$(while read -r path; do [ -e "$path" ] || [ -L "$path" ] && echo "$path"; done \
