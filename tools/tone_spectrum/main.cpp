@@ -10,6 +10,7 @@
 // --check DB exits with 1 when a smooth figure lies under DB; --write DIR writes the modules.
 #include <CLI/CLI.hpp>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -72,7 +73,7 @@ Row measure_case(const Case& c, double seconds, bool anchors) {
 
 std::string db(const std::optional<double>& v) {
   char s[32];
-  if (!v) return "-";
+  if (!v || std::isinf(*v)) return "-";
   std::snprintf(s, sizeof s, "%.1f", *v);
   return s;
 }
@@ -130,10 +131,10 @@ int main(int argc, char** argv) {
     const Case& c = cases[i];
     const Row& r = rows[i];
     worst = std::min(worst, r.smooth.stray.below_db);
-    std::printf("| %s | %u | %s | %u | %.1f | %.1f | %.1f | %s | %s | %s | %s |\n",
+    std::printf("| %s | %u | %s | %u | %.1f | %.1f | %s | %s | %s | %s | %s |\n",
                 std::string(wave_name(c.tone.wave)).c_str(), c.tone.cycle,
                 std::string(c.tone.note.name).c_str(), c.rate, r.smooth.stray.below_db,
-                r.smooth.stray.at_hz, r.smooth.image.below_db,
+                r.smooth.stray.at_hz, db(r.smooth.image.below_db).c_str(),
                 smooth_only ? "-" : db(r.linear.stray.below_db).c_str(), db(r.anchors[0]).c_str(),
                 db(r.anchors[1]).c_str(), db(r.soxr_unrounded).c_str());
   }

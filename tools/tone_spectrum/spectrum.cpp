@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <limits>
 #include <mutex>
 #include <numeric>
 
@@ -84,7 +85,9 @@ Figures measure(std::span<const double> samples, double rate, double fundamental
       stray_bin = k;
     }
   }
-  const auto below = [&](double m) { return 20 * std::log10(fundamental / std::max(m, 1e-300)); };
+  const auto below = [&](double m) {
+    return m > 0 ? 20 * std::log10(fundamental / m) : std::numeric_limits<double>::infinity();
+  };
   return {{below(stray), stray_bin * bin_hz}, {below(image), image_bin * bin_hz}};
 }
 

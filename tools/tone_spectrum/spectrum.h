@@ -11,13 +11,13 @@
 namespace tone_spectrum {
 
 struct Stray {
-  double below_db;  // under the fundamental, in dB (positive)
+  double below_db;  // under the fundamental, in dB (positive; infinite when there is none)
   double at_hz;     // where it lies
 };
 
 struct Figures {
   Stray stray;  // the strongest component that is no harmonic (nor the waveform's mean)
-  Stray image;  // the strongest harmonic above cycle / 2
+  Stray image;  // the strongest harmonic above cycle / 2 (none below the output's Nyquist: inf)
 };
 
 // Frames of the shortest span of at least `min_seconds` at `rate` in which the tone (a cycle of
