@@ -28,10 +28,11 @@ double sin_pi(double x) {
   return std::fmod(n, 2.0) == 0 ? sum : -sum;
 }
 
-// The modified Bessel function of the first kind, order 0: its power series.
+// The modified Bessel function of the first kind, order 0: its power series, to the first term
+// too small to change the sum (those after it are smaller still).
 double bessel_i0(double x) {
   double term = 1, sum = 1;
-  for (int k = 1; k < 64; ++k) {
+  for (int k = 1; k < 64 && term >= sum * 0x1p-54; ++k) {
     const double half = x / (2 * k);
     term *= half * half;
     sum += term;
@@ -41,10 +42,10 @@ double bessel_i0(double x) {
 
 // The lowpass kernel at a distance of u source samples: 2 fc sinc(2 fc u), windowed.
 double kernel(double u) {
+  static const double window_peak = bessel_i0(sinc_kaiser_beta);
   const double x = u / sinc_half_taps;
   if (x <= -1 || x >= 1) return 0;
-  const double window =
-      bessel_i0(sinc_kaiser_beta * std::sqrt(1 - x * x)) / bessel_i0(sinc_kaiser_beta);
+  const double window = bessel_i0(sinc_kaiser_beta * std::sqrt(1 - x * x)) / window_peak;
   const double t = 2 * sinc_cutoff * u;
   const double sinc = t == 0 ? 1 : sin_pi(t) / (pi * t);
   return 2 * sinc_cutoff * sinc * window;
