@@ -76,6 +76,7 @@ inline std::int32_t to_accumulator(std::int32_t v, std::int32_t gain) {
   if constexpr (reader == Reader::linear) return scaled(v, gain);
   else return smooth_scaled(v, gain);
 }
+
 enum class Sides { left, right, both };  // the fixed pans put every channel on one side
 
 // Where a channel's own values go while it is mixed: none, or voice `voice` of `capture`.
