@@ -33,14 +33,15 @@ ctest --test-dir build --output-on-failure -L release
 
 # Every report ends the process with a nonzero status, leaks included. Tests labelled `realtime`
 # need the machine's real-time budget (a window kept at its frame rate, sound compared byte for
-# byte under busy cores); the instrumented build is too slow for them, so they run above only.
+# byte under busy cores); the instrumented build is too slow for them, so they run above only,
+# as do the `benchmark` measurements (their code's own tests run here).
 stage "sanitizer build and tests"
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:strict_init_order=1:check_initialization_order=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DINTRO_SANITIZE=ON -DINTRO_BENCH=OFF >/dev/null
 cmake --build build-sanitize -j "$jobs"
-ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE 'e2e|realtime'
+ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE 'e2e|realtime|benchmark'
 ctest --test-dir build-sanitize --output-on-failure -L e2e -LE realtime
 
 if [ "${FUZZ_SECONDS:-60}" != 0 ]; then
