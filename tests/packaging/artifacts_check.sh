@@ -3,9 +3,9 @@
 # artifact and each checks; the five Debian packages carry the version; the site zip holds one
 # folder with the site's pages and modules, each page's footer saying the version; the bundle
 # holds intro, fcplay, the README and libraries in lib/.
-# Usage: artifacts_check.sh DIST VERSION
+# Usage: artifacts_check.sh DIST VERSION DEBIAN_VERSION
 set -euo pipefail
-dist=$1 version=$2
+dist=$1 version=$2 debian_version=$3
 fail() { echo "FAIL: $*"; exit 1; }
 cd "$dist"
 
@@ -14,7 +14,8 @@ listed=$(awk '{ print $2 }' SHA256SUMS | sort)
 sha256sum --quiet -c SHA256SUMS || fail "a checksum does not match"
 
 for package in tunnel-intro fc14-tools libfc14-1 libfc14-dev gstreamer1.0-fc14; do
-  [ -f "${package}_${version}_amd64.deb" ] || fail "no package ${package}_${version}_amd64.deb"
+  deb=${package}_${debian_version}_amd64.deb
+  [ -f "$deb" ] || fail "no package $deb"
 done
 
 site=tunnel-intro-$version-site

@@ -69,7 +69,7 @@ inspected=$(env -u GST_PLUGIN_PATH GST_REGISTRY="$work/registry.bin" gst-inspect
 plugin=$(pkg-config --variable=pluginsdir gstreamer-1.0)/libgstfc14.so
 loaded=$(awk '$1 == "Filename" { print $2 }' <<<"$inspected")
 [ -n "$loaded" ] && [ "$(realpath "$loaded")" = "$(realpath "$plugin")" ] &&
-  grep -qE "Version +$version" <<<"$inspected" ||
+  [ "$(awk '$1 == "Version" { print $2; exit }' <<<"$inspected")" = "$version" ] ||
   fail "gst-inspect-1.0 fc14dec shows: $(head -20 <<<"$inspected")"
 echo "gst-inspect-1.0 fc14dec: $loaded, version $version"
 
