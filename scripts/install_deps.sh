@@ -22,12 +22,14 @@ if [ "${1:-build}" = test ]; then
          gstreamer1.0-plugins-base-apps)
 fi
 # Releases: Debian packages (dpkg-shlibdeps, file), the bundle's run paths (patchelf), archives,
-# the site; and their checks.
+# the site with its guide to the song language (mandoc makes it from the manual page); and their
+# checks, with the desktop's own tools and a GStreamer desktop player (Parole) to open a module by
+# its type.
 if [ "${1:-build}" = release ] || [ "${1:-build}" = test ]; then
-  want+=(dpkg-dev file patchelf zip gzip emscripten)
+  want+=(dpkg-dev file patchelf zip gzip emscripten mandoc)
 fi
 if [ "${1:-build}" = test ]; then
-  want+=(lintian debootstrap man-db unzip)
+  want+=(lintian debootstrap man-db unzip shared-mime-info desktop-file-utils xdg-utils parole)
 fi
 # The Windows programs (scripts/build_windows.sh; the release's Windows zip) and, for their checks,
 # Wine with a private PulseAudio to record what they play.
