@@ -3,7 +3,8 @@
 # and every library they load as found on this machine except the C library's own, in lib/
 # (reached through the programs' run path $ORIGIN/lib); the project's licence and the copyright
 # files of every library and runtime they carry, in licenses/; the intro's song to try fcplay on,
-# with its sources; a README. Written as a .tar.gz that is the same bytes on every
+# with its sources; ALSA's configuration in share/alsa, for a system that keeps its own
+# elsewhere (portable_alsa.cpp); a README. Written as a .tar.gz that is the same bytes on every
 # run: files in name order, dated SOURCE_DATE_EPOCH, owned by root, modes 755 and 644.
 # Usage: make_bundle.sh BUILD_DIR OUT.tar.gz FOLDER
 set -euo pipefail
@@ -23,6 +24,12 @@ version=${folder##*-}
 sed "s/@VERSION@/$version/g" "$here/bundle_readme.txt" >"$dir/README.txt"
 install -m 644 "$here/../LICENSE" "$dir/LICENSE.txt"
 install -m 644 "$here/copyright" "$dir/licenses/tunnel-intro"
+# ALSA's own configuration as libasound's package gives it (what other packages added to the folder
+# on this machine stays out).
+dpkg -L libasound2-data | grep '^/usr/share/alsa/.*\.conf$' | while read -r file; do
+  install -D -m 644 "$file" "$dir/share/alsa/${file#/usr/share/alsa/}"
+done
+"$here/licences.sh" "$dir/licenses" /usr/share/alsa/alsa.conf
 # Compiled in: the intro's static C++ runtime, the header-only libraries of fcplay.
 cxx=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
 "$here/licences.sh" "$dir/licenses" "$("$cxx" -print-file-name=libstdc++.a)" \

@@ -54,7 +54,7 @@ fi
 if [ -f build-win/intro.exe ] && [ -f build-win/fcplay.exe ]; then
   # Linked in statically: the C++ and GCC runtimes, winpthreads and mingw-w64's C runtime start-up;
   # stb_image, CLI11 and JSON for Modern C++ as headers.
-  cxx=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' build-win/CMakeCache.txt)
+  cxx=x86_64-w64-mingw32-g++-posix  # as cmake/mingw-w64.cmake names it
   packaging/licences.sh "$scratch/windows" "$("$cxx" -print-file-name=libstdc++.a)" \
     "$("$cxx" -print-file-name=libgcc.a)" "$("$cxx" -print-file-name=libwinpthread.a)" \
     /usr/include/stb/stb_image.h /usr/include/CLI/CLI.hpp /usr/include/nlohmann/json.hpp
