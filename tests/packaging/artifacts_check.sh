@@ -51,12 +51,17 @@ contents=$(tar -tzf "$bundle")
 has_all "the bundle" "$contents" "$folder" intro fcplay README.txt lib/libfc14.so.1 \
   lib/libSDL2-2.0.so.0 lib/libpng16.so.16 share/alsa/alsa.conf "${song_files[@]}" "${ours[@]}" \
   licenses/libstdc++-12-dev licenses/libgcc-12-dev licenses/libasound2-data
-# Each library's licence, by the Debian package that holds it on this machine.
+# Each library's licence: that of one of the Debian packages here that hold a file of its name
+# (or of its name and a version, where the package ships no link of the short name).
 for library in $(grep "^$folder/lib/" <<<"$contents" | grep -v 'libfc14\|/$'); do
-  package=$(dpkg -S "$(basename "$library")" 2>/dev/null | head -1 | cut -d: -f1)
-  [ -n "$package" ] || fail "no Debian package here holds $(basename "$library")"
-  grep -qx "$folder/licenses/$package" <<<"$contents" ||
-    fail "the bundle has $(basename "$library") but not the licence of $package"
+  name=$(basename "$library")
+  packages=$( (dpkg -S "*/$name*" 2>/dev/null || true) | cut -d: -f1 | tr ', ' '\n\n' | sort -u)
+  [ -n "$packages" ] || fail "no Debian package here holds $name"
+  found=""
+  for package in $packages; do
+    grep -qx "$folder/licenses/$package" <<<"$contents" && found=$package
+  done
+  [ -n "$found" ] || fail "the bundle has $name but not the licence of $(echo $packages)"
 done
 
 windows=tunnel-intro-$version-windows-x86_64.zip
