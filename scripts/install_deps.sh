@@ -29,7 +29,8 @@ if [ "${1:-build}" = release ] || [ "${1:-build}" = test ]; then
   want+=(dpkg-dev file patchelf zip gzip emscripten mandoc)
 fi
 if [ "${1:-build}" = test ]; then
-  want+=(lintian debootstrap man-db unzip shared-mime-info desktop-file-utils xdg-utils totem xterm)
+  want+=(lintian debootstrap man-db unzip shared-mime-info desktop-file-utils xdg-utils
+         libglib2.0-bin dbus-daemon totem xterm)
 fi
 # The Windows programs (scripts/build_windows.sh; the release's Windows zip) and, for their checks,
 # Wine with a private PulseAudio to record what they play.
