@@ -10,8 +10,10 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -72,8 +74,8 @@ std::vector<bool> letter_mask(const std::vector<std::uint8_t>& rgb, int width, i
 
 // The masked letter centred on a transparent square of `side` pixels taken at the logo's scale,
 // averaged down (by area) to master_size.
-Picture master(const std::vector<std::uint8_t>& rgb, int width, const std::vector<bool>& mask,
-               int height) {
+Picture master(const std::vector<std::uint8_t>& rgb, int width, int height,
+               const std::vector<bool>& mask) {
   int left = width, top = height, right = -1, bottom = -1;
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
@@ -161,9 +163,16 @@ int main(int argc, char** argv) {
     std::cerr << "make_icon: cannot read the PNG picture " << argv[1] << "\n";
     return 1;
   }
-  const int x = std::atoi(argv[2]), y = std::atoi(argv[3]);
-  if (x < 0 || y < 0 || x >= width || y >= height) {
-    std::cerr << "make_icon: the point " << x << "," << y << " is outside the logo\n";
+  int x = -1, y = -1;
+  const auto number = [](const char* text, int& out) {
+    const char* end = text + std::strlen(text);
+    const auto [at, error] = std::from_chars(text, end, out);
+    return error == std::errc() && at == end;
+  };
+  if (!number(argv[2], x) || !number(argv[3], y) || x < 0 || y < 0 || x >= width ||
+      y >= height) {
+    std::cerr << "make_icon: the point " << argv[2] << "," << argv[3]
+              << " is not a pixel of the logo\n";
     return 1;
   }
   const std::vector<bool> mask = letter_mask(rgb, width, height, x, y);
@@ -171,7 +180,7 @@ int main(int argc, char** argv) {
     std::cerr << "make_icon: nothing is drawn at " << x << "," << y << "\n";
     return 1;
   }
-  const Picture big = master(rgb, width, mask, height);
+  const Picture big = master(rgb, width, height, mask);
   std::vector<Picture> icons{doubled(big), big};
   for (int size : smaller_sizes) icons.push_back(shrink(big, size));
   const png_file::Options options{.smallest = true, .software = "make_icon"};
