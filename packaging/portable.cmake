@@ -2,12 +2,14 @@
 # from a folder with the libraries they need beside them in lib/ (packaging/make_bundle.sh fills
 # it). The run path is an old-style one (DT_RPATH) so that it also serves the libraries those
 # load. The intro carries its own C++ runtime, so that a newer system's graphics drivers that
-# SDL loads find the system's; fcplay takes the bundled one with libfc14.
+# SDL loads find the system's; fcplay takes the bundled one with libfc14. Both point the bundled
+# libasound at the bundle's copy of ALSA's configuration where the system has none in Debian's
+# place (portable_alsa.cpp).
 set(portable_dir ${PROJECT_BINARY_DIR}/portable)
-add_executable(intro_portable ${PROJECT_SOURCE_DIR}/intro/main.cpp)
+add_executable(intro_portable ${PROJECT_SOURCE_DIR}/intro/main.cpp portable_alsa.cpp)
 target_link_libraries(intro_portable PRIVATE intro_core platform_desktop)
 target_link_options(intro_portable PRIVATE -static-libstdc++ -static-libgcc)
-add_executable(fcplay_portable ${PROJECT_SOURCE_DIR}/tools/fcplay/main.cpp)
+add_executable(fcplay_portable ${PROJECT_SOURCE_DIR}/tools/fcplay/main.cpp portable_alsa.cpp)
 target_link_libraries(fcplay_portable PRIVATE fcplay_lib project_version)
 foreach(target intro fcplay)
   set_target_properties(${target}_portable PROPERTIES OUTPUT_NAME ${target}

@@ -34,12 +34,15 @@ if [ "${1:-build}" = test ]; then
          python3-setuptools python3-wheel python3-pip python3-venv)
 fi
 # Releases: Debian packages (dpkg-shlibdeps, file), the bundle's run paths (patchelf), archives,
-# the site; and their checks.
+# the site with its guide to the song language (mandoc makes it from the manual page); and their
+# checks, with the desktop's own tools, a GStreamer desktop player (Totem) and a terminal to open
+# a module by its type.
 if [ "${1:-build}" = release ] || [ "${1:-build}" = test ]; then
-  want+=(dpkg-dev file patchelf zip gzip emscripten)
+  want+=(dpkg-dev file patchelf zip gzip emscripten mandoc)
 fi
 if [ "${1:-build}" = test ]; then
-  want+=(lintian debootstrap man-db unzip)
+  want+=(lintian debootstrap man-db unzip shared-mime-info desktop-file-utils xdg-utils
+         libglib2.0-bin dbus-daemon totem xterm)
 fi
 # The Windows programs (scripts/build_windows.sh; the release's Windows zip) and, for their checks,
 # Wine with a private PulseAudio to record what they play.
