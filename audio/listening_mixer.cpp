@@ -9,10 +9,8 @@
 #include <cassert>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "audio/sinc_reader.h"
+#include "audio/sinc_reader_avx2.h"
 #include "audio/voice_capture.h"
 
 namespace audio {
@@ -20,7 +18,7 @@ namespace audio {
 namespace {
 
 constexpr int fraction_bits = 32;
-constexpr int sample_bits = 15;     // an interpolated sample in units of 2^-15
+constexpr int sample_bits = 15;      // a linear sample in units of 2^-15
 constexpr int accumulator_bits = 8;  // the accumulator in units of 2^-8 of the output
 constexpr std::uint32_t region_min_bytes = 3;
 constexpr std::uint32_t fastest_rate = chip_clock / min_period;  // 55,420 Hz
@@ -31,29 +29,11 @@ inline std::uint32_t whole_of(std::uint64_t x) {
 }
 
 // The exact mixer's (s x g x pan x 256) >> 16 is s x g x pan / 256; the accumulator keeps 8 bits
-// more, so it takes s x g x pan. s is cut to 8 fraction bits first: a sinc row's weights add up
-// to at most 1.62 in magnitude, so |s| < 208 and the product (below 208 x 256 x 24,990) fits 32
-// bits.
+// more, so it takes s x g x pan. A linear sample (2^-15 units) is cut to 8 fraction bits first,
+// so that the product fits 32 bits (a smooth one keeps all its bits: smooth_scaled).
 inline std::int32_t scaled(std::int32_t s, std::int32_t gain) {
   constexpr int cut = sample_bits - 8;
   return ((s >> cut) * gain) >> 8;
-}
-
-// Sum of 16 products of 16-bit values; `taps` is 16-byte aligned.
-inline std::int32_t dot16(const std::int16_t* x, const std::int16_t* taps) {
-#if defined(__SSE2__)
-  const auto* xv = reinterpret_cast<const __m128i*>(x);
-  const auto* tv = reinterpret_cast<const __m128i*>(taps);
-  __m128i sum = _mm_add_epi32(_mm_madd_epi16(_mm_loadu_si128(xv), _mm_load_si128(tv)),
-                              _mm_madd_epi16(_mm_loadu_si128(xv + 1), _mm_load_si128(tv + 1)));
-  sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, 0x4E));  // swap the 64-bit halves
-  sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, 0xB1));  // swap neighbours
-  return _mm_cvtsi128_si32(sum);
-#else
-  std::int32_t sum = 0;
-  for (int j = 0; j < 16; ++j) sum += x[j] * taps[j];
-  return sum;
-#endif
 }
 
 // Straight line between the sample at the position and the next, weighted by the top 15 bits
@@ -63,38 +43,40 @@ inline std::int32_t linear_at(const std::int16_t* x, std::uint32_t frac) {
   return x[0] * (1 << sample_bits) + (x[1] - x[0]) * weight;
 }
 
-// The sinc kernel's row for the nearest of its phases.
-inline std::int32_t smooth_at(const std::int16_t* x, std::uint32_t frac, const SincKernel& k) {
-  constexpr int phase_shift = fraction_bits - sinc_phase_bits;
-  const auto phase = static_cast<std::uint32_t>(
-      (static_cast<std::uint64_t>(frac) + (std::uint64_t{1} << (phase_shift - 1))) >> phase_shift);
-  static_assert(sinc_taps == 16);
-  return dot16(x - (sinc_half_taps - 1), k.phases[phase]);
-}
-
 // The kernel stretched by `stretch` (below one) when the source outruns the output: every sample
 // within reach, weighted by the curve at its distance (interpolated). Divided by the weights' own
-// sum, so that a constant passes unchanged whatever the phase.
+// sum, so that a constant passes unchanged whatever the phase. In units of 2^-22.
 std::int32_t stretched_at(const std::int16_t* x, std::uint32_t frac, std::uint32_t reach,
                           std::uint32_t stretch, const SincKernel& k) {
   constexpr int point_shift = fraction_bits - sinc_curve_bits;
+  constexpr std::uint64_t curve_end = std::uint64_t{sinc_curve_points} << point_shift;
+  const std::uint64_t pace = std::uint64_t{stretch} << 16;  // a sample's distance on the curve
   std::int64_t sum = 0, weights = 0;
-  for (std::int32_t j = 1 - static_cast<std::int32_t>(reach);
-       j <= static_cast<std::int32_t>(reach); ++j) {
-    const std::int64_t d = j * (std::int64_t{1} << fraction_bits) - frac;
-    const std::uint64_t dist = (static_cast<std::uint64_t>(d < 0 ? -d : d) * stretch) >> 16;
-    const std::uint64_t point = dist >> point_shift;
-    if (point >= sinc_curve_points) continue;
-    const auto t = static_cast<std::int64_t>((dist >> (point_shift - 16)) & 0xFFFF);
-    const std::int64_t a = k.curve[point], b = k.curve[point + 1];
-    const std::int64_t w = a + (((b - a) * t) >> 16);
-    sum += x[j] * w;
-    weights += w;
-  }
-  return static_cast<std::int32_t>(sum * (1 << sample_bits) / weights);
+  // Behind the position (distances frac, 1 + frac, ...) and ahead of it (1 - frac, 2 - frac, ...).
+  const auto side = [&](std::uint64_t dist, const std::int16_t* sample, std::ptrdiff_t towards) {
+    for (std::uint32_t i = 0; i < reach && dist < curve_end; ++i, dist += pace) {
+      const std::uint64_t point = dist >> point_shift;
+      const auto t = static_cast<std::int64_t>((dist >> (point_shift - 16)) & 0xFFFF);
+      const std::int64_t a = k.curve[point], b = k.curve[point + 1];
+      const std::int64_t w = a + (((b - a) * t) >> 16);
+      sum += sample[static_cast<std::ptrdiff_t>(i) * towards] * w;
+      weights += w;
+    }
+  };
+  side((std::uint64_t{frac} * stretch) >> 16, x, -1);
+  side((((std::uint64_t{1} << fraction_bits) - frac) * stretch) >> 16, x + 1, 1);
+  return static_cast<std::int32_t>(sum * (std::int64_t{1} << sinc_weight_bits) / weights);
 }
 
 enum class Reader { linear, smooth, stretched };
+
+// A channel's value in the accumulator's units at `gain`.
+template <Reader reader>
+inline std::int32_t to_accumulator(std::int32_t v, std::int32_t gain) {
+  if constexpr (reader == Reader::linear) return scaled(v, gain);
+  else return smooth_scaled(v, gain);
+}
+
 enum class Sides { left, right, both };  // the fixed pans put every channel on one side
 
 // Where a channel's own values go while it is mixed: none, or voice `voice` of `capture`.
@@ -118,11 +100,11 @@ void mix_frames(StagedChannel& s, const SincKernel& k, std::int32_t (*acc)[2], s
     if constexpr (reader == Reader::linear) v = linear_at(x, frac);
     else if constexpr (reader == Reader::smooth) v = smooth_at(x, frac, k);
     else v = stretched_at(x, frac, s.reach, s.stretch, k);
-    if constexpr (sides != Sides::right) acc[i][0] += scaled(v, lg);
-    if constexpr (sides != Sides::left) acc[i][1] += scaled(v, rg);
+    if constexpr (sides != Sides::right) acc[i][0] += to_accumulator<reader>(v, lg);
+    if constexpr (sides != Sides::left) acc[i][1] += to_accumulator<reader>(v, rg);
     if constexpr (capture)
-      to.capture->at(to.voice, to.capture->next + i) = static_cast<std::int16_t>(
-          std::clamp(scaled(v, lg + rg) >> accumulator_bits, -32'768, 32'767));
+      to.capture->at(to.voice, to.capture->next + i) = static_cast<std::int16_t>(std::clamp(
+          to_accumulator<reader>(v, lg + rg) >> accumulator_bits, -32'768, 32'767));
   }
   s.cursor = cursor;
 }
@@ -138,10 +120,21 @@ void mix_sides(StagedChannel& s, const SincKernel& k, std::int32_t (*acc)[2], st
 template <bool capture>
 void mix_reader(const ListeningMixer& m, StagedChannel& s, std::int32_t (*acc)[2],
                 std::uint32_t n, CaptureTo to) {
-  if (m.interpolation == Interpolation::linear)
+  if (m.interpolation == Interpolation::linear) {
     mix_sides<Reader::linear, capture>(s, *m.kernel, acc, n, to);
-  else if (s.stretch == unit_stretch) mix_sides<Reader::smooth, capture>(s, *m.kernel, acc, n, to);
-  else mix_sides<Reader::stretched, capture>(s, *m.kernel, acc, n, to);
+  } else if (s.stretch == unit_stretch) {
+    if constexpr (!capture) {
+      if (m.avx2) {  // whole batches of four frames; the rest below
+        const std::uint32_t done = mix_smooth_avx2(s.stream, s.cursor, s.step, s.left_gain,
+                                                   s.right_gain, *m.kernel, acc, n);
+        acc += done;
+        n -= done;
+      }
+    }
+    if (n > 0) mix_sides<Reader::smooth, capture>(s, *m.kernel, acc, n, to);
+  } else {
+    mix_sides<Reader::stretched, capture>(s, *m.kernel, acc, n, to);
+  }
 }
 
 template <bool capture>
@@ -245,6 +238,7 @@ void listening_reset(ListeningMixer& m, std::uint32_t rate, Interpolation interp
   m.rate = rate;
   m.interpolation = interpolation;
   m.kernel = &sinc_kernel();
+  m.avx2 = sinc_avx2_available();
   m.tick_frames = rate / ticks_per_second;
   m.tick_remainder = rate % ticks_per_second;
   m.remainder_sum = 0;

@@ -31,6 +31,7 @@ struct ListeningMixer {
   std::uint32_t rate;                  // output frames per second
   Interpolation interpolation;         // linear or smooth
   const SincKernel* kernel;
+  bool avx2;                           // smooth reading four frames at a time (the processor has it)
   std::uint32_t tick_frames;           // rate / 50
   std::uint32_t tick_remainder;        // rate mod 50, spread over the ticks
   std::uint32_t remainder_sum;         // 0..49

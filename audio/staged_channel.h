@@ -12,8 +12,8 @@
 namespace audio {
 
 // Samples kept on either side of the position: the kernel's reach when an output rate below the
-// source rate stretches it (22,050 Hz against the fastest channel's 55,420 Hz: 21 samples).
-constexpr std::uint32_t stream_margin = 24;
+// source rate stretches it (22,050 Hz against the fastest channel's 55,420 Hz: 41 samples).
+constexpr std::uint32_t stream_margin = 48;
 // Source samples one tick can pass: the fastest channel (55,420 Hz) for 20 ms and one output
 // frame more (at most 2.52 samples), rounded up.
 constexpr std::uint32_t tick_source_samples = 1'112;

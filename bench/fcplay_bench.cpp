@@ -1,10 +1,11 @@
-// fcplay's two speed goals: an offline render at least 1,000 times faster than real time (a
-// three-minute song in under 0.18 s) and --info on any module in under 50 ms. The render runs the
-// embedded song for 180 s of sound into a sink that keeps nothing; --info is measured from the
-// file on disk to the printed JSON, for the embedded song and for the longest song a module can
-// hold (256 entries of 32 rows at speed 255, about 11.6 hours of sound). And the library's seeks
-// far into a song, as a player's seek bar or an endless stream asks them: into the embedded song,
-// which repeats after its first pass, and into the longest song, whose first pass outlasts them.
+// fcplay's speed goals: an offline render at least 1,000 times faster than real time (a
+// three-minute song in under 0.18 s; smooth at 48,000 Hz too, and 400 times at 192,000 Hz) and
+// --info on any module in under 50 ms. The render runs the embedded song for 180 s of sound into
+// a sink that keeps nothing; --info is measured from the file on disk to the printed JSON, for
+// the embedded song and for the longest song a module can hold (256 entries of 32 rows at speed
+// 255, about 11.6 hours of sound). And the library's seeks far into a song, as a player's seek
+// bar or an endless stream asks them: into the embedded song, which repeats after its first
+// pass, and into the longest song, whose first pass outlasts them.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -31,7 +32,9 @@ void BM_RenderThreeMinutes(benchmark::State& state) {
   }
   const player::ModuleHandle module(opened);
   fc14_set_stereo(opened, static_cast<int>(state.range(0)));
-  const std::uint64_t samples = player::samples_for_seconds(render_seconds);
+  const auto rate = static_cast<std::uint32_t>(state.range(1));
+  fc14_set_output(opened, rate, static_cast<fc14_interpolation>(state.range(2)));
+  const std::uint64_t samples = player::samples_for_seconds(render_seconds, rate);
   std::uint64_t checksum = 0;
   for (auto _ : state) {
     fc14_start_at(opened, 0);
@@ -44,7 +47,13 @@ void BM_RenderThreeMinutes(benchmark::State& state) {
   state.counters["x_real_time"] = benchmark::Counter(
       render_seconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_RenderThreeMinutes)->Arg(100)->Arg(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderThreeMinutes)
+    ->ArgNames({"stereo", "rate", "interpolation"})
+    ->Args({100, FC14_SAMPLE_RATE, FC14_INTERPOLATION_EXACT})
+    ->Args({60, FC14_SAMPLE_RATE, FC14_INTERPOLATION_EXACT})
+    ->Args({100, 48'000, FC14_INTERPOLATION_SMOOTH})    // target: 1,000 times real time
+    ->Args({100, 192'000, FC14_INTERPOLATION_SMOOTH})   // target: 400 times
+    ->Unit(benchmark::kMillisecond);
 
 std::string write_temp(const char* name, std::span<const std::uint8_t> bytes) {
   const std::string path = std::string("/tmp/") + name + "." + std::to_string(getpid());

@@ -1,7 +1,9 @@
 // The listening mixer's cost: 200 ms of output with four busy channels (looped regions at rates
 // from 2 kHz up to the replayer's highest, 31 kHz), per interpolation and output rate, and with the
 // voices' capture for scopes attached (a third argument of 1). The counter `realtime` is seconds of
-// sound per second of CPU. Target: smooth at 48,000 Hz above 1,000.
+// sound per second of CPU. Targets (the whole process's, fcplay_bench and scripts/render_speed.sh,
+// leave a little to the replayer and the writing): smooth at 48,000 Hz above 1,000, at 192,000 Hz
+// above 400. Smooth reads four frames at a time where the processor has AVX2.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

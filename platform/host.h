@@ -73,8 +73,9 @@ class Host : public SoundHost {
   virtual void present_frame(const std::uint32_t* pixels, PixelOrder order) = 0;
 
   virtual void init_keyboard() = 0;
-  // Reads every key while the window has the focus (1); otherwise every key reads as up (0). A key
-  // pressed and released since the last examination reads as down once.
+  // Reads every key while the window has the focus (1); otherwise every key reads as up (0). No
+  // press is lost between examinations: one pressed and released since the last examination reads
+  // as down once, one released and pressed again reads as up once, then down (key_presses.h).
   virtual int examine_keyboard() = 0;
   virtual bool key_down(Key key) = 0;  // down at the last examination
   // Hides the pointer and keeps it inside the window while the window has the focus.

@@ -10,8 +10,10 @@ want=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev libx11-
       libstb-dev libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
       libsndfile1-dev libfftw3-dev)
 if [ "${1:-build}" = test ]; then
-  want+=(xvfb openbox xdotool wmctrl x11-utils imagemagick sox clang libclang-rt-14-dev llvm-14
+  want+=(xvfb openbox xfwm4 metacity xdotool wmctrl x11-utils imagemagick sox clang libclang-rt-14-dev llvm-14
          procps emscripten chromium nodejs ffmpeg)
+  # tone_spectrum's anchors: the held tones resampled by well-kept libraries beside our mixer.
+  want+=(libsamplerate0-dev libsoxr-dev)
   # npm comes with some builds of nodejs; Debian's own nodejs needs the npm package beside it.
   command -v npm >/dev/null || want+=(npm)
 fi
@@ -21,13 +23,26 @@ if [ "${1:-build}" = test ]; then
   want+=(gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good
          gstreamer1.0-plugins-base-apps)
 fi
+# The VLC module and the Audacious plugin (plugins/) and the Python package's extension (python/,
+# over pybind11). For their checks: the players themselves (VLC's file audio output is in
+# vlc-plugin-base, Audacious's file-writer in audacious-plugins; each Audacious check runs on a
+# D-Bus session of its own), NumPy and pytest, and what `pip install --no-build-isolation` of the
+# package takes from Debian.
+want+=(libvlccore-dev audacious-dev pybind11-dev python3-dev)
+if [ "${1:-build}" = test ]; then
+  want+=(vlc-bin vlc-plugin-base audacious audacious-plugins dbus python3-numpy python3-pytest
+         python3-setuptools python3-wheel python3-pip python3-venv)
+fi
 # Releases: Debian packages (dpkg-shlibdeps, file), the bundle's run paths (patchelf), archives,
-# the site; and their checks.
+# the site with its guide to the song language (mandoc makes it from the manual page); and their
+# checks, with the desktop's own tools, a GStreamer desktop player (Totem) and a terminal to open
+# a module by its type.
 if [ "${1:-build}" = release ] || [ "${1:-build}" = test ]; then
-  want+=(dpkg-dev file patchelf zip gzip emscripten)
+  want+=(dpkg-dev file patchelf zip gzip emscripten mandoc)
 fi
 if [ "${1:-build}" = test ]; then
-  want+=(lintian debootstrap man-db unzip)
+  want+=(lintian debootstrap man-db unzip shared-mime-info desktop-file-utils xdg-utils
+         libglib2.0-bin dbus-daemon totem xterm)
 fi
 # The Windows programs (scripts/build_windows.sh; the release's Windows zip) and, for their checks,
 # Wine with a private PulseAudio to record what they play.

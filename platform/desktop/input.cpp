@@ -1,6 +1,6 @@
 // The desktop host's keyboard, mouse and Escape polling over SDL. Events are drained once per
-// frame in examine_mouse: that keeps the window responsive and records presses that began and
-// ended between two frames. Close requests and quit events are dropped unread: the intro acts on
+// frame in examine_mouse: that keeps the window responsive and records the presses that came
+// since the last frame (platform/key_presses.h says how they read). Close requests and quit events are dropped unread: the intro acts on
 // no window-system event. Escape is read system-wide on a connection of its own to the X server:
 // the key map for "down now" and raw key presses (XInput 2) for "pressed since", whichever window
 // has the focus. Main thread only.
@@ -14,6 +14,7 @@
 #include "platform/desktop/desktop_host.h"
 #include "platform/desktop/input_keys.h"
 #include "platform/desktop/window_system.h"
+#include "platform/key_presses.h"
 
 namespace platform {
 namespace detail = desktop::detail;
@@ -25,7 +26,7 @@ struct InputState {
   bool keyboard_ready = false;
   bool mouse_ready = false;
   std::array<std::uint8_t, 256> keys{};            // by set-1 scan code, last examination
-  std::array<std::uint8_t, 256> pressed_since{};   // key-down events since then
+  std::array<KeyPresses, 256> presses{};           // key-down events since then
   std::array<std::uint8_t, 4> buttons{};           // 1 left, 2 right, 3 middle
   std::array<std::uint8_t, 4> button_pressed_since{};
   bool escape_pressed_since = false;
@@ -62,7 +63,7 @@ void service_messages() {
       case SDL_KEYDOWN:
         if (event.key.repeat == 0) {
           const int code = set1_scan_code(event.key.keysym.scancode);
-          if (code != 0) in.pressed_since[static_cast<std::size_t>(code)] = 1;
+          if (code != 0) note_key_press(in.presses[static_cast<std::size_t>(code)]);
           if (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE) in.escape_pressed_since = true;
         }
         break;
@@ -126,19 +127,18 @@ void DesktopHost::init_keyboard() {
 
 int DesktopHost::examine_keyboard() {
   InputState& in = input();
-  in.keys.fill(0);
-  if (!in.keyboard_ready || focused_window() == nullptr) {
-    in.pressed_since.fill(0);
-    return 0;
+  const bool read = in.keyboard_ready && focused_window() != nullptr;
+  std::array<bool, 256> held{};
+  if (read) {
+    int count = 0;
+    const Uint8* state = SDL_GetKeyboardState(&count);
+    for (int sc = 0; sc < count; ++sc)
+      if (state[sc] != 0) held[static_cast<std::size_t>(set1_scan_code(sc))] = true;
   }
-  int count = 0;
-  const Uint8* state = SDL_GetKeyboardState(&count);
-  for (int sc = 0; sc < count; ++sc)
-    if (state[sc] != 0) in.keys[static_cast<std::size_t>(set1_scan_code(sc))] = 1;
-  for (std::size_t k = 0; k < in.keys.size(); ++k) in.keys[k] |= in.pressed_since[k];
-  in.pressed_since.fill(0);
+  for (std::size_t k = 0; k < in.keys.size(); ++k)
+    in.keys[k] = read ? read_key(in.presses[k], held[k]) : forget_key(in.presses[k]);
   in.keys[0] = 0;  // keys without a set-1 code
-  return 1;
+  return read ? 1 : 0;
 }
 
 bool DesktopHost::key_down(Key key) { return input().keys[static_cast<std::size_t>(key)] != 0; }

@@ -1,6 +1,7 @@
 // The browser's host's keyboard and mouse: the page's listeners record key and button events as
-// they come (through the exports below), each examination takes a snapshot (a press since the
-// last one counts as held once) while the page has the focus. Escape is kept apart for
+// they come (through the exports below), each examination takes a snapshot while the page has the
+// focus (keys as platform/key_presses.h reads them; a button pressed since the last one counts as
+// held once). Escape is kept apart for
 // escape_state, which is read every frame. Main thread only: the page's events and its frames run
 // on the same thread, one after another.
 #include "platform/web/page_input.h"
@@ -10,6 +11,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include "platform/key_presses.h"
 #include "platform/web/page_imports.h"
 #include "platform/web/web_host.h"
 
@@ -21,7 +23,7 @@ struct InputState {
   bool keyboard_ready = false;
   bool mouse_ready = false;
   std::array<std::uint8_t, 256> held{};           // by scan code, as the events left them
-  std::array<std::uint8_t, 256> pressed_since{};  // key-down events since the last examination
+  std::array<KeyPresses, 256> presses{};          // key-down events since the last examination
   std::array<std::uint8_t, 256> keys{};           // the last examination
   std::array<std::uint8_t, 4> buttons_held{};     // 1 left, 2 right, 3 middle
   std::array<std::uint8_t, 4> button_pressed_since{};
@@ -30,18 +32,6 @@ struct InputState {
 };
 
 InputState input;
-
-// One examination: what is held or was pressed since the last one reads as down, but only when
-// the page could be read; the presses are then forgotten either way.
-template <std::size_t count>
-int examine(bool ready, std::array<std::uint8_t, count>& seen,
-            const std::array<std::uint8_t, count>& held,
-            std::array<std::uint8_t, count>& pressed_since) {
-  const bool read = ready && web_input_focused() != 0;
-  for (std::size_t i = 0; i < count; ++i) seen[i] = read && (held[i] | pressed_since[i]) ? 1 : 0;
-  pressed_since.fill(0);
-  return read ? 1 : 0;
-}
 
 void listen() {
   if (input.listening) return;
@@ -57,7 +47,11 @@ void WebHost::init_keyboard() {
 }
 
 int WebHost::examine_keyboard() {
-  return examine(input.keyboard_ready, input.keys, input.held, input.pressed_since);
+  const bool read = input.keyboard_ready && web_input_focused() != 0;
+  for (std::size_t k = 0; k < input.keys.size(); ++k)
+    input.keys[k] = read ? read_key(input.presses[k], input.held[k] != 0)
+                         : forget_key(input.presses[k]);
+  return read ? 1 : 0;
 }
 
 bool WebHost::key_down(Key key) { return input.keys[static_cast<std::size_t>(key)] != 0; }
@@ -67,8 +61,14 @@ void WebHost::init_mouse() {
   listen();
 }
 
+// What is held or was pressed since the last examination reads as down, but only when the page
+// could be read; the presses are then forgotten either way.
 int WebHost::examine_mouse() {
-  return examine(input.mouse_ready, input.buttons, input.buttons_held, input.button_pressed_since);
+  const bool read = input.mouse_ready && web_input_focused() != 0;
+  for (std::size_t i = 0; i < input.buttons.size(); ++i)
+    input.buttons[i] = read && (input.buttons_held[i] | input.button_pressed_since[i]) ? 1 : 0;
+  input.button_pressed_since.fill(0);
+  return read ? 1 : 0;
 }
 
 bool WebHost::mouse_button(MouseButton button) {
@@ -96,7 +96,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void web_input_key(int scan_code, int down) {
   const auto k = std::size_t(scan_code);
   input.held[k] = down != 0 ? 1 : 0;
   if (down == 0) return;
-  input.pressed_since[k] = 1;
+  note_key_press(input.presses[k]);
   if (k == static_cast<std::size_t>(platform::Key::escape)) input.escape_pressed_since = true;
 }
 

@@ -1,6 +1,7 @@
 // The Windows host's keyboard, mouse and Escape polling through GetAsyncKeyState: its high bit is
-// "down now", its low bit "pressed since the last query" (by any program, so only a hint). Keys and
-// buttons are read while the window is the foreground window; Escape whatever window has the
+// "down now", its low bit "pressed since the last query" (by any program, so only a hint); the
+// window's key messages count the presses between two examinations (platform/key_presses.h). Keys
+// and buttons are read while the window is the foreground window; Escape whatever window has the
 // focus. Main thread only.
 #include "platform/win32/win32_host.h"
 #include "platform/win32/window_system.h"
@@ -30,14 +31,16 @@ bool focused() {
   return window != nullptr && GetForegroundWindow() == window;
 }
 
-// Keeps the pointer inside the window while it has the focus; frees it otherwise.
+// Keeps the pointer inside the window while it has the focus; frees it otherwise. The clip is
+// set only when the system's differs from the window's area: under Wine every clip remakes a
+// screen-wide window and its pointer grab, and a key pressed meanwhile can miss the window.
 void clip_pointer(bool inside) {
   InputState& in = input();
   HWND window = win32::window_system().window;
   if (inside && window != nullptr) {
-    RECT area{};
+    RECT area{}, current{};
     GetWindowRect(window, &area);
-    ClipCursor(&area);
+    if (!in.clipped || !GetClipCursor(&current) || !EqualRect(&area, &current)) ClipCursor(&area);
     in.clipped = true;
   } else if (in.clipped) {
     ClipCursor(nullptr);
@@ -51,11 +54,13 @@ void Win32Host::init_keyboard() { input().keyboard_ready = true; }
 
 int Win32Host::examine_keyboard() {
   InputState& in = input();
-  in.escape = in.space = false;
-  if (!in.keyboard_ready || !focused()) return 0;
-  in.escape = down_or_pressed(VK_ESCAPE);
-  in.space = down_or_pressed(VK_SPACE);
-  return 1;
+  win32::WindowSystem& ws = win32::window_system();
+  const bool read = in.keyboard_ready && focused();
+  in.escape = read ? read_key(ws.escape_presses, down_or_pressed(VK_ESCAPE))
+                   : forget_key(ws.escape_presses);
+  in.space = read ? read_key(ws.space_presses, down_or_pressed(VK_SPACE))
+                  : forget_key(ws.space_presses);
+  return read ? 1 : 0;
 }
 
 bool Win32Host::key_down(Key key) {

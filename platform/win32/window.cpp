@@ -1,5 +1,5 @@
 // The Windows host's window: a borderless popup centred on the primary screen, its messages
-// (a close request is ignored, button presses are recorded for the next examination) and the
+// (a close request is ignored, button and key presses are recorded for the next examination) and the
 // normal/maximised state asked for every frame through ShowWindow. Main thread only.
 #include "platform/win32/win32_host.h"
 #include "platform/win32/window_system.h"
@@ -24,6 +24,12 @@ LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPAR
     case WM_LBUTTONDOWN: ws.button_pressed_since[1] = true; return 0;
     case WM_RBUTTONDOWN: ws.button_pressed_since[2] = true; return 0;
     case WM_MBUTTONDOWN: ws.button_pressed_since[3] = true; return 0;
+    case WM_KEYDOWN:
+      if ((lparam & (1 << 30)) == 0) {  // not the system's repeat of a held key
+        if (wparam == VK_SPACE) note_key_press(ws.space_presses);
+        if (wparam == VK_ESCAPE) note_key_press(ws.escape_presses);
+      }
+      break;
     case WM_SETCURSOR:
       if (LOWORD(lparam) == HTCLIENT) {
         SetCursor(nullptr);  // no pointer over the picture

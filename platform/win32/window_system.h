@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/key_presses.h"
+
 namespace platform::win32 {
 
 constexpr int default_refresh_hz = 60;  // used where the display reports no rate
@@ -26,11 +28,13 @@ struct WindowSystem {
   std::int64_t deadline = 0;
 
   bool button_pressed_since[4] = {};  // from the window's messages: 1 left, 2 right, 3 middle
+  KeyPresses space_presses, escape_presses;  // from the window's key messages
 };
 
 WindowSystem& window_system();
 
-// Dispatches every message waiting for the window (button presses are recorded on the way).
+// Dispatches every message waiting for the window (button and key presses are recorded on the
+// way).
 void service_messages();
 
 }  // namespace platform::win32

@@ -28,4 +28,4 @@ static gboolean plugin_init(GstPlugin* plugin) {
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 GST_PLUGIN_DEFINE(GST_VERSION_MAJOR, GST_VERSION_MINOR, fc14,
                   "FC14 tracker modules through libfc14", plugin_init, TUNNEL_INTRO_VERSION,
-                  GST_LICENSE_UNKNOWN, PACKAGE, PACKAGE)
+                  "MIT/X11", PACKAGE, PACKAGE)

@@ -218,6 +218,28 @@ static GstClockTime fc14_dec_get_subsong_duration(GstNonstreamAudioDecoder* dec,
   return frames_to_time(self, ticks_to_frames(self, ticks));
 }
 
+/* Beats a minute at the song's first speed, counting four rows a beat as the song sources do (at
+ * speed 6, a row every 120 ms: 125 beats a minute). */
+static gdouble fc14_dec_beats_per_minute(guint32 speed) {
+  return (gdouble)FC14_TICKS_PER_SECOND * 60 / (speed * 4.0);
+}
+
+static GstTagList* fc14_dec_get_main_tags(GstNonstreamAudioDecoder* dec) {
+  Fc14Dec* self = FC14_DEC(dec);
+  GstTagList* tags;
+  fc14_info info;
+  const GstClockTime duration = fc14_dec_get_subsong_duration(dec, 0);
+  if (self->module == NULL) return NULL;
+  tags = gst_tag_list_new(GST_TAG_AUDIO_CODEC, "FC14 tracker module", GST_TAG_CONTAINER_FORMAT,
+                          "FC14", NULL);
+  if (GST_CLOCK_TIME_IS_VALID(duration))
+    gst_tag_list_add(tags, GST_TAG_MERGE_REPLACE, GST_TAG_DURATION, duration, NULL);
+  if (fc14_get_info(self->module, &info) == FC14_OK && info.speed > 0)
+    gst_tag_list_add(tags, GST_TAG_MERGE_REPLACE, GST_TAG_BEATS_PER_MINUTE,
+                     fc14_dec_beats_per_minute(info.speed), NULL);
+  return tags;
+}
+
 static gboolean fc14_dec_set_num_loops(GstNonstreamAudioDecoder* dec, gint num_loops) {
   Fc14Dec* self = FC14_DEC(dec);
   self->num_loops = num_loops;
@@ -437,6 +459,7 @@ static void fc14_dec_class_init(Fc14DecClass* klass) {
   dec_class->get_num_subsongs = GST_DEBUG_FUNCPTR(fc14_dec_get_num_subsongs);
   dec_class->get_current_subsong = GST_DEBUG_FUNCPTR(fc14_dec_get_current_subsong);
   dec_class->get_subsong_duration = GST_DEBUG_FUNCPTR(fc14_dec_get_subsong_duration);
+  dec_class->get_main_tags = GST_DEBUG_FUNCPTR(fc14_dec_get_main_tags);
   dec_class->set_num_loops = GST_DEBUG_FUNCPTR(fc14_dec_set_num_loops);
   dec_class->get_num_loops = GST_DEBUG_FUNCPTR(fc14_dec_get_num_loops);
   dec_class->get_supported_output_modes =

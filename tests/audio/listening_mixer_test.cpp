@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "audio/mixer.h"
+#include "audio/sinc_reader_avx2.h"
 
 namespace audio {
 namespace {
@@ -194,6 +195,37 @@ TEST(ListeningMixer, ChannelsMoveAsUnderTheExactMixerWhateverTheRegistersDo) {
   }
 }
 
+// The AVX2 reading (four frames at a time) gives the same bytes as the generic one, frame for
+// frame: random registers as above, some channels panned to both sides, renders of odd lengths
+// (so that batches end anywhere), at rates where channels run slower and faster than the output.
+TEST(ListeningMixer, FourFramesAtATimeGiveTheSameBytes) {
+  if (!sinc_avx2_available()) GTEST_SKIP() << "the processor has no AVX2";
+  std::mt19937 random(36);
+  std::vector<std::uint32_t> draws(400 * channel_count * 8);
+  for (auto& d : draws) d = static_cast<std::uint32_t>(random());
+  const Script script = [&draws](MixerState& m, int t) {
+    const std::uint32_t* d = &draws[static_cast<std::size_t>(t % 400) * channel_count * 8];
+    for (std::uint32_t n = 0; n < channel_count; ++n, d += 8) {
+      select_channel(m, n);
+      const std::int8_t* r = memory.ramp + d[1] % 2'000;
+      if (d[0] % 4 == 0)
+        start(m, n, r, 1 + d[2] % 600, r + d[3] % 64, 1 + d[4] % 40, 64 + d[6] % 3'361,
+              1 + d[7] % 64);
+      if (d[0] % 8 == 1) m.channels[n].pan = d[5] % 256;
+    }
+  };
+  for (const std::uint32_t rate : {22'050u, 44'100u, 48'000u, 96'001u}) {
+    auto wide = std::make_unique<Scripted>(script), narrow = std::make_unique<Scripted>(script);
+    auto a = listening(rate, Interpolation::smooth), b = listening(rate, Interpolation::smooth);
+    b->avx2 = false;
+    for (std::size_t k = 0; k < 150; ++k) {
+      const std::size_t frames = 1 + (k * 997) % 1'500;
+      ASSERT_EQ(render(*a, wide->mixer, frames), render(*b, narrow->mixer, frames))
+          << rate << " Hz, render " << k;
+    }
+  }
+}
+
 TEST(ListeningMixer, TickKStartsAtFrameFloorOfKTimesRateOver50) {
   for (const std::uint32_t rate : {22'050u, 44'100u, 48'000u, 44'123u, 191'999u, 192'000u}) {
     std::vector<std::uint64_t> starts;
@@ -227,7 +259,11 @@ TEST(ListeningMixer, ConstantRegionsKeepTheExactMixersLevelsAcrossWraps) {
     const auto v = render(*m, s.mixer, k.rate / 5);
     SCOPED_TRACE(testing::Message() << k.rate << " Hz, period " << k.period);
     // After the first source samples have filled the kernel from silence, the level holds.
-    for (std::size_t i = k.rate / 100; i < v.size() / 2; ++i) {
+    // (The kernel reaches 16 source samples, or 16 output frames' worth when stretched.)
+    const double source = chip_clock / k.period;
+    const double reach = sinc_half_taps * std::max(1.0, source / k.rate);
+    const auto filled = static_cast<std::size_t>((reach + 1) * k.rate / source) + 1;
+    for (std::size_t i = filled; i < v.size() / 2; ++i) {
       ASSERT_EQ(v[2 * i], k.left) << i;
       ASSERT_EQ(v[2 * i + 1], 0) << i;
     }
@@ -253,8 +289,9 @@ TEST(ListeningMixer, ChannelThatStopsRingsOutToSilence) {
     });
     auto m = listening(48'000, q);
     const auto v = render(*m, s.mixer, 3 * 960);
-    // 32 source bytes last 185 frames; the kernel reaches 8 samples (47 frames) past the end;
-    // channel 3 adds to the left from frame 0 to 960 and rings out for 8 frames.
+    // 32 source bytes last 185 frames; the kernel reaches 16 samples (93 frames at 8,287 Hz)
+    // past the end; channel 3 adds to the left from frame 0 to 960 and rings out for 16 frames.
+    constexpr std::size_t reach = sinc_half_taps;
     auto sounds = [&](std::size_t from, std::size_t to, int side) {
       for (std::size_t i = from; i < to; ++i)
         if (v[2 * i + side] != 0) return true;
@@ -262,9 +299,10 @@ TEST(ListeningMixer, ChannelThatStopsRingsOutToSilence) {
     };
     EXPECT_TRUE(sounds(100, 180, 0));
     EXPECT_TRUE(sounds(950, 960, 0));
-    for (std::size_t i = 960 + 8; i < v.size() / 2; ++i) ASSERT_EQ(v[2 * i], 0) << "left " << i;
+    for (std::size_t i = 960 + reach; i < v.size() / 2; ++i)
+      ASSERT_EQ(v[2 * i], 0) << "left " << i;
     EXPECT_TRUE(sounds(900, 960, 1));
-    for (std::size_t i = 960 + 48; i < v.size() / 2; ++i)
+    for (std::size_t i = 960 + reach * 48'000 / 8'287 + 1; i < v.size() / 2; ++i)
       ASSERT_EQ(v[2 * i + 1], 0) << "right " << i;
     for (const int n : {0, 1, 3}) EXPECT_EQ(s.mixer.channels[n].active, 0u) << n;
   }

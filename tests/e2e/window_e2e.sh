@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # The intro in a real window under Xvfb with openbox, driven by xdotool: a borderless 640x480
 # window centred on the screen showing the tunnel's raster; Space maximises to the screen's size
-# and back to 640x480 at the centre; a right click and a close request change nothing; a maximise,
-# a restore or a minimise by another program is put back by the next frames; Escape
+# and back to 640x480 at the centre; a right click and a close request change nothing; Escape
 # (also held or tapped while another window has the focus) and a left click end it with exit
-# code 0 within a second; SIGTERM still ends it. Exits 77 (skipped) only when Xvfb is not installed.
+# code 0 within a second; SIGTERM still ends it. The window's state under fast presses and changes
+# from outside, under three window managers, is window_state_e2e.sh's. Exits 77 (skipped) only when Xvfb is not installed.
 set -u
 intro=$1
 command -v Xvfb >/dev/null || { echo "Xvfb not installed: skipped"; exit 77; }
-for tool in openbox xdotool xwininfo xprop xev wmctrl import convert xmessage; do
+for tool in openbox xdotool xwininfo xprop import convert xmessage; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing"; exit 1; }
 done
 
@@ -46,13 +46,9 @@ start_intro() {
   xdotool windowactivate --sync "$window" 2>/dev/null
   sleep 0.3
 }
-geometry() {  # x y width height of the intro window
-  xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
-    /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
-}
+geometry() { window_geometry "$window"; }
 wait_geometry() {
-  for _ in $(seq 60); do [ "$(geometry)" = "$1" ] && return 0; sleep 0.05; done
-  fail "$2: window is $(geometry), not $1"
+  wait_for_geometry "$window" "$1" || fail "$2: window is $(geometry), not $1"
 }
 still_running() {
   sleep 0.5
@@ -85,9 +81,9 @@ for band in "640x30+320+272 0" "640x29+320+723 451"; do
     fail "the screenshot rows from $2 are not the tunnel raster"
 done
 
-xdotool key space
+press_space
 wait_geometry "0 0 1280 1024" "after Space"
-xdotool key space
+press_space
 wait_geometry "320 272 640 480" "after Space again"
 
 xdotool mousemove 600 500 click 3
@@ -95,43 +91,6 @@ still_running "a right click"
 xdotool key alt+F4
 still_running "a close request"
 wait_geometry "320 272 640 480" "after the close request"
-# Another program changes the window's state; the next frames put back the state Space chose.
-# The window's structure events show that each change took hold before it was undone.
-changed_from_outside() {  # what, the event that shows it took hold, the state to come back to
-  local what=$1 sign=$2 expected=$3
-  shift 3
-  xev -id "$window" -event structure >"$work/xev.log" 2>&1 &
-  local xev_pid=$!
-  pids+=("$xev_pid")
-  sleep 0.3
-  timeout 5 "$@" || fail "$what: the command failed"
-  local back=""
-  for _ in $(seq 100); do
-    sleep 0.05
-    grep -q "$sign" "$work/xev.log" || continue
-    xwininfo -id "$window" 2>/dev/null | grep -q IsViewable || continue
-    [ "$(geometry)" = "$expected" ] && back=yes && break
-  done
-  kill "$xev_pid" 2>/dev/null
-  grep -q "$sign" "$work/xev.log" || fail "$what: the change was never seen ($sign)"
-  [ -n "$back" ] || fail "$what: not put back, the window is $(geometry)" \
-    "$(xwininfo -id "$window" | grep 'Map State')"
-  still_running "$what"
-}
-changed_from_outside "a maximise from outside" "width 1280, height 1024" "320 272 640 480" \
-  wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
-changed_from_outside "a minimise from outside" "UnmapNotify" "320 272 640 480" \
-  xdotool windowminimize "$window"
-xdotool key space
-wait_geometry "0 0 1280 1024" "after Space"
-changed_from_outside "a restore from outside" "width 640, height 480" "0 0 1280 1024" \
-  wmctrl -i -r "$window" -b remove,maximized_vert,maximized_horz
-changed_from_outside "a minimise from outside while maximised" "UnmapNotify" "0 0 1280 1024" \
-  xdotool windowminimize "$window"
-xdotool windowactivate --sync "$window" 2>/dev/null
-xdotool key space
-wait_geometry "320 272 640 480" "after Space back to normal"
-
 xdotool mousemove 600 500 click 1
 ends_with_zero_within_a_second "a left click"
 

@@ -1,6 +1,6 @@
 # Shared by the end-to-end scripts (sourced, not run): a private X server with a window manager,
 # processes that keep the cores busy, and a clean-up that ends exactly what was started (by PID).
-# Needs: Xvfb, openbox, xdotool, x11-utils.
+# Needs: Xvfb, openbox, xdotool, x11-utils; xfwm4 or metacity when a check asks for them.
 
 session_pids=()
 session_dir=$(mktemp -d)
@@ -14,8 +14,9 @@ session_cleanup() {
 trap session_cleanup EXIT
 
 # Starts Xvfb on a display number it picks itself and writes to a descriptor once it accepts
-# clients, then openbox on it; exports DISPLAY. Returns once the window manager answers. A start
-# that fails is tried once more, and the log says that it was needed and why.
+# clients, then the window manager WINDOW_MANAGER (openbox, xfwm4 or metacity; openbox when unset)
+# on it; exports DISPLAY. Returns once the window manager answers. A start that fails is tried once
+# more, and the log says that it was needed and why.
 start_x_session() {
   local attempt
   for attempt in 1 2; do
@@ -42,7 +43,13 @@ start_x_server() {
 }
 
 start_window_manager() {
-  openbox --sm-disable >"$session_dir/openbox.log" 2>&1 &
+  local log=$session_dir/window_manager.log
+  case ${WINDOW_MANAGER:-openbox} in
+    openbox) openbox --sm-disable >"$log" 2>&1 & ;;
+    xfwm4) xfwm4 --compositor=off --sm-client-disable >"$log" 2>&1 & ;;
+    metacity) metacity --sm-disable >"$log" 2>&1 & ;;
+    *) session_failure="no such window manager: $WINDOW_MANAGER"; return 1 ;;
+  esac
   wm_pid=$!
   session_pids+=($wm_pid)
   wait_for_window_manager
@@ -66,11 +73,12 @@ wait_for_window_manager() {
   return 1
 }
 
-# One line for failure reports: whether openbox still runs, and the end of its log.
+# One line for failure reports: whether the window manager still runs, and the end of its log.
 window_manager_state() {
   local alive=ended
   kill -0 "$wm_pid" 2>/dev/null && alive=running
-  echo "openbox $alive; log: $(tail -n 5 "$session_dir/openbox.log" 2>/dev/null | tr '\n' ' ')"
+  echo "${WINDOW_MANAGER:-openbox} $alive; log:" \
+    "$(tail -n 5 "$session_dir/window_manager.log" 2>/dev/null | tr '\n' ' ')"
 }
 
 # Starts `count` processes that spin until they are killed.
@@ -111,6 +119,31 @@ wait_for_exit() {
     fi
     sleep 0.1
   done
+}
+
+# x y width height of window $1, as the X server has it.
+window_geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+    /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
+}
+
+# Waits (three seconds at most: the machine may be loaded) until window $1 has geometry $2; sets
+# settle_ms to how long that took. Non-zero when it never came.
+wait_for_geometry() {
+  local started
+  started=$(date +%s%N)
+  for _ in $(seq 300); do
+    [ "$(window_geometry "$1")" = "$2" ] && break
+    sleep 0.01
+  done
+  settle_ms=$((($(date +%s%N) - started) / 1000000))
+  [ "$(window_geometry "$1")" = "$2" ]
+}
+
+# Space pressed as a person presses it: held for two frames (at 60 Hz), so that the frame loop's
+# polling sees it however the frames fall.
+press_space() {
+  xdotool keydown space sleep 0.034 keyup space
 }
 
 # Escape held as a person holds it (a bare tap can fall between two polls of the key map while

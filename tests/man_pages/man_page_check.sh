@@ -2,10 +2,10 @@
 # A manual page against what it describes: groff reads it without a warning; a program's page
 # lists in OPTIONS exactly the options its --help lists, and `PROGRAM --version` says the
 # program's name and the project's version; the library's page names in SYNOPSIS exactly the
-# calls its header declares.
-# Usage: man_page_check.sh PAGE VERSION (--program PROGRAM | --header HEADER)
+# calls its header declares; a page of prose (--prose) only has to read without a warning.
+# Usage: man_page_check.sh PAGE VERSION (--program PROGRAM | --header HEADER | --prose)
 set -euo pipefail
-page=$1 version=$2 kind=$3 subject=$4
+page=$1 version=$2 kind=$3 subject=${4:-}
 fail() { echo "FAIL: $page: $*"; exit 1; }
 
 warnings=$(groff -man -ww -z -t "$page" 2>&1) || true
@@ -38,6 +38,7 @@ case $kind in
     from_header=$(grep -E '^FC14_API' "$subject" | grep -oE 'fc14_[a-z_]+\(' | tr -d '(' | sort -u)
     compare "$from_page" "$from_header" "SYNOPSIS" "the header"
     ;;
+  --prose) ;;
   *) fail "unknown kind $kind" ;;
 esac
-echo "$(basename "$page"): agrees with $(basename "$subject")"
+echo "$(basename "$page"): ${subject:+agrees with $(basename "$subject")}${subject:-reads without a warning}"

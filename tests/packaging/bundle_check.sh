@@ -5,7 +5,9 @@
 # There every library the programs load beyond the C library comes from the bundle, fcplay --wav
 # renders byte for byte what this build's fcplay renders, and the intro opens its window on an
 # X server of this machine (Xvfb with openbox, through its socket), shows the tunnel and ends with
-# exit code 0 on Escape. Needs root (mounts, chroot).
+# exit code 0 on Escape; the root has no ALSA configuration of its own, and the bundled libasound
+# takes the bundle's instead of complaining that /usr/share/alsa/alsa.conf is missing. Needs root
+# (mounts, chroot).
 # Usage: bundle_check.sh BUNDLE.tar.gz FCPLAY SONG
 # Environment: INTRO_MINIMAL_ROOT, the root's folder (default ~/.cache/tunnel_intro/bookworm-minbase).
 set -euo pipefail
@@ -103,4 +105,7 @@ press_escape
 wait_for_exit "$starter" 5
 code=$exit_code
 [ "$code" = 0 ] || fail "the intro ended with '$code' after Escape: $(cat "$work/intro.log")"
+[ ! -e "$root/usr/share/alsa/alsa.conf" ] || fail "the minimal root has an ALSA configuration"
+! grep -q 'alsa\.conf' "$work/intro.log" ||
+  fail "the bundle's libasound found no configuration: $(grep 'alsa\.conf' "$work/intro.log")"
 echo "intro in the minimal root: window $window on $DISPLAY showing $colours colours, exit code 0 on Escape"

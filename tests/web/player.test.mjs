@@ -81,7 +81,7 @@ test('a module plays exactly, through a pause, and from an entry with narrower s
   assert.match(rows[0], new RegExp(`^entry +${entry} +patterns`), view);
   assert.match(rows[4], new RegExp(`^>${row.padStart(2, '0')} \\| `), view);
   await page.locator('#pause').click();
-  await page.locator('#status', {hasText: 'paused'}).waitFor();
+  await page.locator('#held', {hasText: 'paused'}).waitFor();
   await page.waitForTimeout(500);
   await page.locator('#pause', {hasText: 'Continue'}).click();
   const heard = await soundBytes(page, 4 * 44100);
@@ -132,7 +132,7 @@ test('the four scopes move while a module plays and hold still while it is pause
   assert.deepEqual(sounded, [true, true, true, true], 'each scope shows its voice');
   assert.deepEqual(moved, [true, true, true, true], 'each scope moves with the sound');
   await page.locator('#pause').click();
-  await page.locator('#status', {hasText: 'paused'}).waitFor();
+  await page.locator('#held', {hasText: 'paused'}).waitFor();
   await page.waitForTimeout(300);
   const held = await scopeDrawings(page);
   await page.waitForTimeout(300);

@@ -18,7 +18,7 @@ namespace {
 void quiet_warning(png_structp, png_const_charp) {}
 
 // Kept out of the function that owns the strings, so the jump skips no destructor.
-bool write_rows(std::FILE* file, int width, int height, const std::uint8_t* rgb,
+bool write_rows(std::FILE* file, int width, int height, int channels, const std::uint8_t* pixels,
                 const Options& options) {
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet_error, quiet_warning);
@@ -33,7 +33,8 @@ bool write_rows(std::FILE* file, int width, int height, const std::uint8_t* rgb,
     png_set_compression_level(png, 9);
     png_set_compression_buffer_size(png, 1 << 20);  // one IDAT chunk up to a megabyte
   }
-  png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB,
+  png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8,
+               channels == 4 ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   char key[] = "Software";
   png_text chunk{};
@@ -45,7 +46,7 @@ bool write_rows(std::FILE* file, int width, int height, const std::uint8_t* rgb,
   }
   png_write_info(png, info);
   for (int y = 0; y < height; ++y)
-    png_write_row(png, rgb + static_cast<std::size_t>(y) * width * 3);
+    png_write_row(png, pixels + static_cast<std::size_t>(y) * width * channels);
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return true;
@@ -53,9 +54,13 @@ bool write_rows(std::FILE* file, int width, int height, const std::uint8_t* rgb,
 
 }  // namespace
 
-bool write_rgb(const std::string& path, int width, int height, std::span<const std::uint8_t> rgb,
-               const Options& options, std::string& error) {
-  if (width <= 0 || height <= 0 || rgb.size() != static_cast<std::size_t>(width) * height * 3) {
+namespace {
+
+bool write_pixels(const std::string& path, int width, int height, int channels,
+                  std::span<const std::uint8_t> pixels, const Options& options,
+                  std::string& error) {
+  if (width <= 0 || height <= 0 ||
+      pixels.size() != static_cast<std::size_t>(width) * height * channels) {
     error = path + ": the picture's size does not match its pixels";
     return false;
   }
@@ -66,7 +71,7 @@ bool write_rgb(const std::string& path, int width, int height, std::span<const s
     return false;
   }
   errno = 0;
-  bool written = write_rows(file, width, height, rgb.data(), options);
+  bool written = write_rows(file, width, height, channels, pixels.data(), options);
   int system_error = errno;
   if (std::fclose(file) != 0 && written) {
     written = false;
@@ -83,6 +88,18 @@ bool write_rgb(const std::string& path, int width, int height, std::span<const s
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool write_rgb(const std::string& path, int width, int height, std::span<const std::uint8_t> rgb,
+               const Options& options, std::string& error) {
+  return write_pixels(path, width, height, 3, rgb, options, error);
+}
+
+bool write_rgba(const std::string& path, int width, int height,
+                std::span<const std::uint8_t> rgba, const Options& options, std::string& error) {
+  return write_pixels(path, width, height, 4, rgba, options, error);
 }
 
 }  // namespace png_file

@@ -1,4 +1,4 @@
-// The tools' one PNG writer: an 8-bit RGB, non-interlaced picture through libpng, with no colour
+// The tools' one PNG writer: an 8-bit RGB or RGBA, non-interlaced picture through libpng, with no colour
 // chunks (gamma, profiles), so readers use the colours as stored. The file appears under its
 // name only once it is whole (see platform/part_file.h). Called on the tool's own thread.
 #pragma once
@@ -17,5 +17,8 @@ struct Options {
 // `error` and no file left under the name, when the file cannot be written.
 bool write_rgb(const std::string& path, int width, int height, std::span<const std::uint8_t> rgb,
                const Options& options, std::string& error);
+// The same with `rgba`: width * height * 4 bytes, each pixel's alpha after its colour.
+bool write_rgba(const std::string& path, int width, int height,
+                std::span<const std::uint8_t> rgba, const Options& options, std::string& error);
 
 }  // namespace png_file

@@ -13,41 +13,46 @@ namespace tone_spectrum {
 namespace {
 
 constexpr double pi = 3.14159265358979323846;
-constexpr std::uint8_t speed = 15;  // 32 rows of 15 ticks: 9.6 s before the pattern repeats
-
-std::vector<std::int8_t> one_cycle(Wave wave) {
-  std::vector<std::int8_t> cycle(cycle_samples);
-  for (std::uint32_t i = 0; i < cycle_samples; ++i)
-    cycle[i] = static_cast<std::int8_t>(
-        wave == Wave::sine ? std::lround(127 * std::sin(2 * pi * i / cycle_samples))
-                           : (i < cycle_samples / 2 ? 127 : -127));
-  return cycle;
-}
+constexpr std::uint8_t speed = 64;  // 32 rows of 64 ticks: 40.96 s before the pattern repeats
 
 }  // namespace
 
-std::string_view wave_name(Wave wave) { return wave == Wave::sine ? "sine" : "pulse"; }
+std::string_view wave_name(Wave wave) { return wave == Wave::sine ? "sine" : "square"; }
 
-std::vector<std::uint8_t> held_note_module(Wave wave, Note note) {
+std::vector<std::int8_t> one_cycle(Wave wave, std::uint32_t cycle) {
+  std::vector<std::int8_t> bytes(cycle);
+  for (std::uint32_t i = 0; i < cycle; ++i)
+    bytes[i] = static_cast<std::int8_t>(wave == Wave::sine
+                                            ? std::lround(127 * std::sin(2 * pi * i / cycle))
+                                            : (i < cycle / 2 ? 127 : -127));
+  return bytes;
+}
+
+std::vector<std::uint8_t> held_note_module(const Tone& tone) {
   using namespace replayer;
   ModuleSpec m;
   // Voice 0 plays pattern 0 (the note on its first row, instrument 0); the others pattern 1,
   // which is empty.
   m.sequences = {sequence_entry({0, 1, 1, 1}, speed)};
   Block64 held{};
-  set_row(held, 0, {static_cast<std::uint8_t>(note.index == 0 ? 72 : note.index), 0});
+  // Note 0 is no note: C-1 is written as 72, which the period table maps to the same period.
+  const int note = tone.note.index == 0 ? 72 : tone.note.index;
+  set_row(held, 0, {static_cast<std::uint8_t>(note), 0});
   m.patterns = {held, Block64{}};
   // Instrument 0: waveform 0 (slot 10) at the note's own period, full volume held.
   m.freq_seqs = {block({cmd_start_slot, sample_count, 0, cmd_end})};
   m.vol_seqs = {block({1, 0, 0, 0, 0, 64, cmd_end})};
-  m.waveforms[0].length_byte = cycle_samples / 2;
-  m.waveforms[0].data = one_cycle(wave);
+  m.waveforms[0].length_byte = static_cast<std::uint8_t>(tone.cycle / 2);
+  m.waveforms[0].data = one_cycle(tone.wave, tone.cycle);
   return write_module(m);
 }
 
-double fundamental_hz(Note note) {
-  return static_cast<double>(audio::chip_clock / replayer::period_table[note.index]) /
-         cycle_samples;
+std::uint32_t source_rate(Note note) {
+  return audio::chip_clock / replayer::period_table[static_cast<std::size_t>(note.index)];
+}
+
+double fundamental_hz(const Tone& tone) {
+  return static_cast<double>(source_rate(tone.note)) / tone.cycle;
 }
 
 std::vector<std::int16_t> render_song(const std::vector<std::uint8_t>& image, std::uint32_t rate,

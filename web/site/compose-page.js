@@ -177,5 +177,6 @@
     download(new Blob([texts[open]], {type: 'text/plain'}), open);
   });
 
+  if (window.pageFromDisk) return;
   createComposeModule().then(start).catch((error) => say('The page could not be loaded: ' + error));
 })();

@@ -1,6 +1,8 @@
 // The intro's page. It shows "click to start" and runs the intro from the click, one frame per
 // display refresh (requestAnimationFrame), until Escape or the left button ends it; the page then
-// says so. index.html?still=N draws frame N alone, with no sound and no input, and sets the
+// says so. The canvas is shown at the largest whole multiple of 640x480 that the window has room
+// for beside the page's lines, or shrunk to fit where not even 1:1 does (kept as the window
+// changes). index.html?still=N draws frame N alone, with no sound and no input, and sets the
 // title to "frame N" once it is drawn.
 'use strict';
 (function () {
@@ -12,6 +14,20 @@
   function say(text) {
     status.textContent = text;
     status.hidden = false;
+  }
+
+  // The scale that fits the canvas into what the window leaves beside the page's other lines.
+  function fitCanvas() {
+    let used = 0;
+    for (const child of document.body.children) {
+      if (child === canvas || child.hidden || child.tagName === 'SCRIPT') continue;
+      const style = getComputedStyle(child);
+      used += child.offsetHeight + parseFloat(style.marginTop) + parseFloat(style.marginBottom);
+    }
+    const room = Math.min(window.innerWidth / canvas.width,
+                          (window.innerHeight - used) / canvas.height);
+    const scale = room >= 1 ? Math.floor(room) : Math.max(room, 0.1);
+    document.documentElement.style.setProperty('--scale', String(scale));
   }
 
   function runIntro(intro) {
@@ -56,6 +72,12 @@
     slice();
   }
 
+  if (window.pageFromDisk) {
+    canvas.hidden = true;
+    return;
+  }
+  fitCanvas();
+  window.addEventListener('resize', fitCanvas);
   const still = new URLSearchParams(location.search).get('still');
   createIntroModule({canvas: canvas}).then(function (intro) {
     if (still !== null) runStill(intro, still); else runIntro(intro);

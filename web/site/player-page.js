@@ -1,10 +1,10 @@
-// The module player's page: a module file opened from the file chooser or dropped on the page is
-// read whole and handed to the player's program (player_page.cpp), which checks and plays it; a
+// The module player's page: a module file opened from the file chooser or dropped on the page, or
+// the intro's song (song.fc14 beside the page) with one click, is read whole and handed to the player's program (player_page.cpp), which checks and plays it; a
 // refused file gets its one line ("NAME: reason") and nothing plays. While a module plays the
 // status shows, ten times a second, what is heard as fcplay's status line shows it (sequence entry
-// of the count, row, speed, time heard and the pass length, a meter per voice), with a bar per
-// voice beside it, the four voices' rows around the one heard (fcplay's pattern view) and under
-// them a scope per voice: its own sound in the 20 ms before the moment heard (flat while idle). The
+// of the count, row, speed, time heard and the pass length, a meter per voice), the four voices'
+// rows around the one heard (fcplay's pattern view) and under each voice's column its scope (its
+// own sound in the 20 ms before the moment heard, flat while idle) and a bar of its volume. The
 // interpolation may be chosen at any time: exact (the intro's sound) plays at 44,100 Hz, linear
 // and smooth at the rate of the browser's own device.
 'use strict';
@@ -71,15 +71,16 @@
     const s = words(player._player_status(), statusFields.levels + 4);
     if (s[statusFields.state] === 0) {
       element('status').textContent = 'stopped';
+      element('held').textContent = '';
       element('pattern').textContent = '';
       showScopes(false);
       return;
     }
     showScopes(true);
     element('pattern').textContent = player.UTF8ToString(player._player_pattern_view());
-    element('status').textContent =
-      player.UTF8ToString(player._player_status_line()) + (held ? '\npaused' : '');
-    document.querySelectorAll('#meters meter').forEach((meter, voice) => {
+    element('status').textContent = player.UTF8ToString(player._player_status_line());
+    element('held').textContent = held ? 'paused' : '';
+    document.querySelectorAll('#scopes meter').forEach((meter, voice) => {
       meter.value = s[statusFields.levels + voice];
     });
   }
@@ -154,7 +155,17 @@
     button.disabled = false;
   }
 
+  async function openSong() {
+    const response = await fetch('song.fc14');
+    if (!response.ok) {
+      say(`song.fc14: ${response.status} ${response.statusText}`);
+      return;
+    }
+    open(new File([await response.blob()], 'song.fc14'));
+  }
+
   element('file').addEventListener('change', (event) => open(event.target.files[0]));
+  element('song').addEventListener('click', openSong);
   document.addEventListener('dragover', (event) => {
     event.preventDefault();
     document.body.classList.add('dragging');
@@ -191,10 +202,12 @@
     element('rate').textContent = rate ? `${rate} Hz` : '';
   }
 
+  if (window.pageFromDisk) return;
   createPlayerModule().then((module) => {
     player = module;
     showRate(player._player_prepare());
     element('file').disabled = false;
+    element('song').disabled = false;
     element('quality').disabled = false;
     setInterval(showStatus, 100);
   }, (error) => say('The player could not be loaded: ' + error));

@@ -3,7 +3,8 @@
 # all (so it also shows that the intro runs on silently without a sound device): the window's
 # 640x480 area at the screen's centre shows exactly one of intro_capture's frames; after Space the
 # whole screen is such a frame stretched (nearest sample), and Space again puts the window back;
-# Escape held ends it with exit code 0, and so does the left button.
+# pairs of fast presses each end in the state they ask for; Escape held ends it with exit code 0,
+# and so does the left button.
 # Usage: intro_wine.sh INTRO_CAPTURE WINDOWS_BUILD PREFIX_NOTE
 set -u
 capture=$1 win=$2
@@ -77,6 +78,26 @@ echo "after Space the screen showed frame $n stretched, nearest sample"
 hold key space
 n=$(wait_for_frame 640x480+320+272) || fail "after Space again the window showed no frame"
 echo "after Space again the window showed frame $n at its place"
+
+# Space pairs as fast as a person presses them, each press held for two frames: the second press
+# 0, 1, 2, 5 and 30 frames after the maximised size shows. Each pair ends at 640x480 at its place.
+# After each pair the next waits 100 ms: every new pointer clip makes Wine remake its screen-wide
+# clip window, and a key pressed while a clip shrinks can reach that window instead of the intro's
+# (the intro clips only when its area changes, so only right after a change).
+for gap in 0 1 2 5 30; do
+  press_space
+  wait_for_geometry "$window" "0 0 1280 1024" ||
+    fail "pair $gap frames apart: the first press left the window at $(window_geometry "$window")"
+  sleep "$(awk -v gap="$gap" 'BEGIN { print gap / 60 }')"
+  press_space
+  wait_for_geometry "$window" "320 272 640 480" ||
+    fail "pair $gap frames apart: the second press left the window at $(window_geometry "$window")"
+  sleep 0.5
+  [ "$(window_geometry "$window")" = "320 272 640 480" ] ||
+    fail "pair $gap frames apart: the window left its place for $(window_geometry "$window")"
+  sleep 0.1
+done
+echo "Space pairs 0 to 30 frames apart each ended at the window's place"
 
 hold key Escape
 ends_with_zero "Escape held"

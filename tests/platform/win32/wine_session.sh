@@ -23,29 +23,8 @@ end_wineserver() {
 # Unix path -> the same file as Windows programs under Wine name it (drive Z: is /).
 windows_path() { echo "Z:${1//\//\\}"; }
 
-# Starts a private PulseAudio in folder $1 with one null sink, 44.1 kHz 16-bit stereo, and exports
-# PULSE_SERVER; its PID goes into pulse_pid (and session_pids when sourced with xvfb_session.sh).
-start_pulseaudio() {
-  local dir=$1
-  mkdir -p "$dir/runtime"
-  cat >"$dir/pulse.pa" <<PA
-load-module module-native-protocol-unix socket=$dir/native auth-anonymous=1
-load-module module-null-sink sink_name=record rate=44100 format=s16le channels=2
-set-default-sink record
-PA
-  XDG_RUNTIME_DIR=$dir/runtime HOME=$dir timeout 600 pulseaudio -n -F "$dir/pulse.pa" \
-    --daemonize=no --exit-idle-time=-1 --disable-shm=yes >"$dir/pulse.log" 2>&1 &
-  pulse_pid=$!
-  [ -n "${session_pids+x}" ] && session_pids+=("$pulse_pid")
-  export PULSE_SERVER=unix:$dir/native
-  for _ in $(seq 100); do
-    pactl info >/dev/null 2>&1 && return 0
-    kill -0 "$pulse_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  echo "FAIL: PulseAudio did not start: $(tail -n 3 "$dir/pulse.log" | tr '\n' ' ')"
-  exit 1
-}
+# start_pulseaudio: a private PulseAudio with a null sink to record from.
+source "$(dirname "${BASH_SOURCE[0]}")/../../e2e/pulse_session.sh"
 
 # For a check of intro.exe in a window: skipped (77) without intro.exe in the Windows build $1;
 # the prefix from the fixture's note $2; a private X session's folder as `work`, the session and

@@ -89,6 +89,47 @@ TEST(Fc14Dec, DurationIsOnePassAsFcplayMeasuresIt) {
   }
 }
 
+// What players show: the stream's tags as they reach the sink name the codec and the container,
+// the duration of one pass and the tempo at the song's first speed (four rows a beat).
+TEST(Fc14Dec, TagsNameCodecContainerDurationAndTempo) {
+  struct Case {
+    const char* module;
+    double beats_per_minute;  // speed 6 and 4
+  };
+  for (const Case& c : {Case{"song.fc14", 125.0}, Case{"commands.fc14", 187.5}}) {
+    SCOPED_TRACE(c.module);
+    Pipeline p(decodebin_pipeline(module_path(c.module)));
+    ASSERT_TRUE(p.set_state(GST_STATE_PAUSED));
+    GstElement* sink = gst_bin_get_by_name(GST_BIN(p.element()), "out");
+    GstPad* pad = gst_element_get_static_pad(sink, "sink");
+    GstTagList* tags = gst_tag_list_new_empty();
+    GstEvent* event;
+    for (guint i = 0; (event = gst_pad_get_sticky_event(pad, GST_EVENT_TAG, i)) != nullptr; ++i) {
+      GstTagList* some = nullptr;
+      gst_event_parse_tag(event, &some);
+      gst_tag_list_insert(tags, some, GST_TAG_MERGE_APPEND);
+      gst_event_unref(event);
+    }
+    gchar* codec = nullptr;
+    gchar* container = nullptr;
+    guint64 duration = 0;
+    gdouble beats = 0;
+    EXPECT_TRUE(gst_tag_list_get_string(tags, GST_TAG_AUDIO_CODEC, &codec));
+    EXPECT_TRUE(gst_tag_list_get_string(tags, GST_TAG_CONTAINER_FORMAT, &container));
+    EXPECT_TRUE(gst_tag_list_get_uint64(tags, GST_TAG_DURATION, &duration));
+    EXPECT_TRUE(gst_tag_list_get_double(tags, GST_TAG_BEATS_PER_MINUTE, &beats));
+    EXPECT_STREQ(codec, "FC14 tracker module");
+    EXPECT_STREQ(container, "FC14");
+    EXPECT_EQ(duration, frames_to_time(fcplay_song_ticks(c.module) * FC14_TICK_FRAMES));
+    EXPECT_EQ(beats, c.beats_per_minute);
+    g_free(codec);
+    g_free(container);
+    gst_tag_list_unref(tags);
+    gst_object_unref(pad);
+    gst_object_unref(sink);
+  }
+}
+
 TEST(Fc14Dec, NumLoopsAsksForMorePasses) {
   for (const int loops : {1, 2}) {
     SCOPED_TRACE(loops);
