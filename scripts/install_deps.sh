@@ -31,7 +31,7 @@ fi
 want+=(libvlccore-dev audacious-dev pybind11-dev python3-dev)
 if [ "${1:-build}" = test ]; then
   want+=(vlc-bin vlc-plugin-base audacious audacious-plugins dbus python3-numpy python3-pytest
-         python3-setuptools python3-wheel python3-pip python3-venv)
+         python3-setuptools python3-wheel python3-pip python3-venv python3-packaging)
 fi
 # Releases: Debian packages (dpkg-shlibdeps, file), the bundle's run paths (patchelf), archives,
 # the site with its guide to the song language (mandoc makes it from the manual page); and their

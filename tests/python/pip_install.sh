@@ -19,7 +19,10 @@ cp -r "$package" "$work/source"
 PKG_CONFIG_PATH=$(dirname "$pc") "$work/venv/bin/pip" install --no-build-isolation --no-index \
   --quiet "$work/source" >"$work/pip.log" 2>&1 || { cat "$work/pip.log"; exit 1; }
 listed=$("$work/venv/bin/pip" list 2>/dev/null)  # read whole: grep -q would end pip by a broken pipe
-grep -qE "^fc14 +$version\$" <<<"$listed" || { echo "pip lists: $listed"; exit 1; }
+# pip shows the version in Python's own spelling: 1.2.0-dev.5+g0123456789 as 1.2.0.dev5+g0123456789.
+spelled=$("$work/venv/bin/python" -c 'import sys, packaging.version as v; print(v.Version(sys.argv[1]))' \
+  "$version")
+grep -qE "^fc14 +${spelled//+/\\+}\$" <<<"$listed" || { echo "pip lists: $listed"; exit 1; }
 "$fcplay" --wav "$work/fcplay.wav" "$song"
 cd "$work"
 "$work/venv/bin/python" - "$work/venv" "$song" "$work/fcplay.wav" "$version" <<'PYTHON'
