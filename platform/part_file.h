@@ -34,4 +34,7 @@ class PartFile {
   int slot_ = -1;  // in the table the signal handler clears (POSIX)
 };
 
+// ".NAME.PID.part" beside `final_path`: where a PartFile of process `pid` writes.
+std::string hidden_name(const std::string& final_path, long pid);
+
 }  // namespace platform

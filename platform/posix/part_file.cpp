@@ -88,13 +88,7 @@ PartFile::PartFile(const std::string& final_path) : final_(final_path), path_(fi
   if (final_path.empty() || (stat(final_path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)))
     return;  // a device, a pipe or a folder: written (or refused) as it is
   final_ = target_of(final_path);
-  const std::filesystem::path out(final_);
-  std::string name = ".";
-  name += out.filename().string();
-  name += '.';
-  name += std::to_string(getpid());
-  name += ".part";
-  path_ = (out.parent_path() / name).string();
+  path_ = hidden_name(final_, getpid());
   hidden_ = true;
   take_signals();
   slot_ = hold(path_);

@@ -19,13 +19,7 @@ PartFile::PartFile(const std::string& final_path) : final_(final_path), path_(fi
   if (final_path.empty() ||
       (_stat64(final_path.c_str(), &info) == 0 && (info.st_mode & _S_IFMT) != _S_IFREG))
     return;  // a device such as NUL, or a folder: written (or refused) as it is
-  const std::filesystem::path out(final_);
-  std::string name = ".";
-  name += out.filename().string();
-  name += '.';
-  name += std::to_string(_getpid());
-  name += ".part";
-  path_ = (out.parent_path() / name).string();
+  path_ = hidden_name(final_, _getpid());
   hidden_ = true;
 }
 
