@@ -9,6 +9,7 @@
 #include <cassert>
 #include <cstring>
 
+#include "audio/fixed_point.h"
 #include "audio/sinc_reader.h"
 #include "audio/sinc_reader_avx2.h"
 #include "audio/voice_capture.h"
@@ -17,16 +18,11 @@ namespace audio {
 
 namespace {
 
-constexpr int fraction_bits = 32;
 constexpr int sample_bits = 15;      // a linear sample in units of 2^-15
 constexpr int accumulator_bits = 8;  // the accumulator in units of 2^-8 of the output
 constexpr std::uint32_t region_min_bytes = 3;
 constexpr std::uint32_t fastest_rate = chip_clock / min_period;  // 55,420 Hz
 constexpr std::uint32_t unit_stretch = 1u << 16;
-
-inline std::uint32_t whole_of(std::uint64_t x) {
-  return static_cast<std::uint32_t>(x >> fraction_bits);
-}
 
 // The exact mixer's (s x g x pan x 256) >> 16 is s x g x pan / 256; the accumulator keeps 8 bits
 // more, so it takes s x g x pan. A linear sample (2^-15 units) is cut to 8 fraction bits first,
@@ -95,7 +91,7 @@ void mix_frames(StagedChannel& s, const SincKernel& k, std::int32_t (*acc)[2], s
   const std::int32_t lg = s.left_gain, rg = s.right_gain;
   for (std::uint32_t i = 0; i < n; ++i, cursor += step) {
     const std::int16_t* x = s.stream + whole_of(cursor);
-    const auto frac = static_cast<std::uint32_t>(cursor);
+    const std::uint32_t frac = fraction_of(cursor);
     std::int32_t v;
     if constexpr (reader == Reader::linear) v = linear_at(x, frac);
     else if constexpr (reader == Reader::smooth) v = smooth_at(x, frac, k);
@@ -160,10 +156,9 @@ void mix_channel_chunk(const ListeningMixer& m, StagedChannel& s, std::int32_t (
 // writes them (step for this output rate).
 void set_up_channel(const ListeningMixer& m, MixChannel& c, StagedChannel& s) {
   const std::uint32_t rate = std::min(c.rate, fastest_rate);
-  c.step = rate / m.rate;
-  c.step_frac = static_cast<std::uint32_t>(
-      (static_cast<std::uint64_t>(rate % m.rate) << fraction_bits) / m.rate);
-  s.step = (static_cast<std::uint64_t>(c.step) << fraction_bits) | c.step_frac;
+  s.step = step_for(rate, m.rate);
+  c.step = whole_of(s.step);
+  c.step_frac = fraction_of(s.step);
   const std::int32_t g = static_cast<std::int32_t>((c.volume * 50) >> 5);  // 0..63 -> 0..98
   s.left_gain = g * static_cast<std::int32_t>(c.pan);
   s.right_gain = g * static_cast<std::int32_t>(c.pan ^ 255u);

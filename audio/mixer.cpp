@@ -1,7 +1,7 @@
 // The mixer: resamples the four channels tick by tick and converts each tick to 16-bit stereo.
 // Runs on whichever thread renders (a prefill or offline caller, then the refill thread), one at a
 // time.
-// Positions and steps are 32.32 fixed point in source bytes; the interpolation weight is the top
+// Positions and steps are 32.32 fixed point in source bytes (fixed_point.h); the interpolation weight is the top
 // 14 bits of the fraction, applied with a shift of 16 (see interpolate). No allocation, no locks.
 // With a capture attached, each voice's own share is kept beside the mix (voice_capture.h).
 #include "audio/mixer.h"
@@ -9,13 +9,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "audio/fixed_point.h"
 #include "audio/voice_capture.h"
 
 namespace audio {
 
 namespace {
 
-constexpr int fraction_bits = 32;           // 32.32 positions and steps
 constexpr int weight_shift = 18;            // top 14 bits of the fraction: weight 0..16,383
 constexpr int interpolation_shift = 16;     // weight / 65,536: never more than 1/4 of the way
 constexpr int sum_shift = 16;               // accumulator sums to 16-bit output
@@ -29,13 +29,9 @@ inline std::int32_t interpolate(std::int32_t s0, std::int32_t s1, std::uint32_t 
   return s0 + (((s1 - s0) * weight) >> interpolation_shift);
 }
 
-inline std::uint64_t fixed(std::uint32_t whole, std::uint32_t frac) {
-  return (static_cast<std::uint64_t>(whole) << fraction_bits) | frac;
-}
-
 inline void store_position(MixChannel& c, std::uint64_t pos) {
-  c.pos = static_cast<std::int32_t>(pos >> fraction_bits);
-  c.pos_frac = static_cast<std::uint32_t>(pos);
+  c.pos = static_cast<std::int32_t>(whole_of(pos));
+  c.pos_frac = fraction_of(pos);
 }
 
 // What a tick of the channel starts with, mixed or skipped: the step and gains from this tick's
@@ -44,10 +40,9 @@ inline void store_position(MixChannel& c, std::uint64_t pos) {
 bool begin_channel_tick(MixChannel& c) {
   if (c.active == 0 || c.volume == 0 || c.play_length == 0 || c.rate == 0) return false;
 
-  constexpr std::uint32_t rate = platform::sound_rate;
-  c.step = c.rate / rate;
-  c.step_frac = static_cast<std::uint32_t>(
-      (static_cast<std::uint64_t>(c.rate % rate) << fraction_bits) / rate);
+  const std::uint64_t step = step_for(c.rate, platform::sound_rate);
+  c.step = whole_of(step);
+  c.step_frac = fraction_of(step);
 
   const std::int32_t g = static_cast<std::int32_t>((c.volume * 50) >> 5);  // 0..63 -> 0..98
   c.left_gain = g * static_cast<std::int32_t>(c.pan) * 256;
@@ -89,10 +84,9 @@ void mix_samples(MixerState& mixer, MixChannel& c) {
       c.loop_end = static_cast<std::int32_t>(c.length);
       end = fixed(c.length, 0);
     }
-    const std::uint32_t whole = static_cast<std::uint32_t>(pos >> fraction_bits);
+    const std::uint32_t whole = whole_of(pos);
     // The byte after the region's last byte is always readable (see MixerState::silence).
-    const std::int32_t s = interpolate(region[whole], region[whole + 1],
-                                       static_cast<std::uint32_t>(pos));
+    const std::int32_t s = interpolate(region[whole], region[whole + 1], fraction_of(pos));
     acc[i][0] += s * left_gain;
     acc[i][1] += s * right_gain;
     if constexpr (capture)
@@ -103,17 +97,20 @@ void mix_samples(MixerState& mixer, MixChannel& c) {
   store_position(c, pos);
 }
 
-// Out of line, so that the usual loop is compiled as if there were no capture.
-[[gnu::noinline]] void mix_captured(MixerState& mixer, MixChannel& c) {
-  mix_samples<true>(mixer, c);
+// A channel's tick with the voices' capture attached. Out of line, so that the usual loop is
+// compiled as if there were no capture.
+[[gnu::noinline, gnu::aligned(64)]] void mix_captured(MixerState& mixer, MixChannel& c) {
+  if (begin_channel_tick(c)) mix_samples<true>(mixer, c);
 }
 
 }  // namespace
 
-void mix_channel(MixerState& mixer, MixChannel& c) {
-  if (!begin_channel_tick(c)) return;
-  if (mixer.capture != nullptr) mix_captured(mixer, c);
-  else mix_samples<false>(mixer, c);
+// Each of the two starts a cache line, so that its sample loop lies at the same place in its lines
+// however the program around it is linked (with a loop's head in the last bytes of a line, the
+// same code rendered measurably slower).
+[[gnu::aligned(64)]] void mix_channel(MixerState& mixer, MixChannel& c) {
+  if (mixer.capture != nullptr) return mix_captured(mixer, c);
+  if (begin_channel_tick(c)) mix_samples<false>(mixer, c);
 }
 
 // The sample loop of mix_channel in closed form. The position only grows between wrap tests, so

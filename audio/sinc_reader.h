@@ -9,12 +9,12 @@
 #include <emmintrin.h>
 #endif
 
+#include "audio/fixed_point.h"
 #include "audio/sinc_kernel.h"
 
 namespace audio {
 
-constexpr int sinc_position_bits = 32;  // the stream position's fraction
-constexpr int sinc_row_shift = sinc_position_bits - sinc_phase_bits;
+constexpr int sinc_row_shift = fraction_bits - sinc_phase_bits;  // the position's fraction to a row
 constexpr int sinc_between_bits = 16;   // the fraction's bits under the row's, for the step
 
 // A row's two sums over the 32 samples from x (x[0] is the sample at offset -15): the weights'

@@ -60,9 +60,8 @@ template <Sides sides>
   for (std::uint32_t b = 0; b < count; ++b) {
     __m256i u[4];
     for (__m256i& frame : u) {
-      const std::int16_t* x =
-          stream + static_cast<std::uint32_t>(cursor >> sinc_position_bits) - (sinc_half_taps - 1);
-      frame = frame_sums(x, k.rows[static_cast<std::uint32_t>(cursor) >> sinc_row_shift]);
+      const std::int16_t* x = stream + whole_of(cursor) - (sinc_half_taps - 1);
+      frame = frame_sums(x, k.rows[fraction_of(cursor) >> sinc_row_shift]);
       cursor += step;
     }
     const __m256i ab = _mm256_hadd_epi32(u[0], u[1]), cd = _mm256_hadd_epi32(u[2], u[3]);

@@ -5,19 +5,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "audio/fixed_point.h"
+
 namespace audio {
 
 namespace {
 
-constexpr int fraction_bits = 32;
 constexpr std::uint32_t region_min_bytes = 3;  // a region of one word or less does not loop
-
-inline std::uint64_t fixed(std::uint32_t whole, std::uint32_t frac) {
-  return (static_cast<std::uint64_t>(whole) << fraction_bits) | frac;
-}
-inline std::uint32_t whole_of(std::uint64_t x) {
-  return static_cast<std::uint32_t>(x >> fraction_bits);
-}
 
 // Moves the stream_margin samples before the cursor's sample, and the `keep` from it on, to the
 // front; the cursor moves with them. Returns how far everything moved.
@@ -38,7 +32,7 @@ void switch_off(MixChannel& c, std::uint64_t pos0, std::uint64_t step, std::uint
   c.active = 0;
   c.play_start = c.start;
   c.pos = static_cast<std::int32_t>(whole_of(pos));
-  c.pos_frac = static_cast<std::uint32_t>(pos);
+  c.pos_frac = fraction_of(pos);
 }
 
 // Frames of this tick until the cursor reaches the end of the ring-out.
