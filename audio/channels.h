@@ -18,6 +18,9 @@ constexpr int ticks_per_half = 10;                                   // a half o
 constexpr int half_bytes = tick_bytes * ticks_per_half;              // 35,280
 constexpr std::uint32_t ticks_per_second = 50;
 static_assert(tick_frames * ticks_per_second == platform::sound_rate);
+constexpr double ticks_to_seconds(std::uint64_t ticks) {
+  return static_cast<double>(ticks) / ticks_per_second;
+}
 // At any rate a tick lasts 20 ms: tick k begins at frame floor(k x rate / 50), so that ticks stay
 // exact over time where 50 does not divide the rate. At the exact mixer's rate, k x 882.
 constexpr std::uint64_t tick_start(std::uint64_t tick, std::uint32_t rate) {

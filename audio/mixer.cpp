@@ -1,8 +1,9 @@
 // The mixer: resamples the four channels tick by tick and converts each tick to 16-bit stereo.
 // Runs on whichever thread renders (a prefill or offline caller, then the refill thread), one at a
 // time.
-// Positions and steps are 32.32 fixed point in source bytes (fixed_point.h); the interpolation weight is the top
-// 14 bits of the fraction, applied with a shift of 16 (see interpolate). No allocation, no locks.
+// Positions and steps are 32.32 fixed point in source bytes (fixed_point.h); the interpolation
+// weight is the top 14 bits of the fraction, applied with a shift of 16 (see interpolate). No
+// allocation, no locks.
 // With a capture attached, each voice's own share is kept beside the mix (voice_capture.h).
 #include "audio/mixer.h"
 

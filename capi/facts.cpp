@@ -15,7 +15,7 @@ static_assert(FC14_VOICES == replayer::voice_count && FC14_TICK_FRAMES == audio:
 static_assert(FC14_SAMPLE_RATE == platform::sound_rate &&
               FC14_CHANNELS == platform::sound_channels &&
               FC14_FRAME_BYTES == platform::sound_frame_bytes &&
-              FC14_TICKS_PER_SECOND == replayer::ticks_per_second);
+              FC14_TICKS_PER_SECOND == audio::ticks_per_second);
 static_assert(FC14_MIN_RATE == audio::min_listening_rate &&
               FC14_MAX_RATE == audio::max_listening_rate);
 

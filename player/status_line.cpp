@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "audio/channels.h"
+
 namespace player {
 
 namespace {
-constexpr std::uint64_t ticks_per_tenth = 5;
+constexpr std::uint64_t ticks_per_tenth = audio::ticks_per_second / 10;
 constexpr int bar_width = 30;
 constexpr int full_level = 64;
 }  // namespace

@@ -13,13 +13,6 @@
 
 namespace replayer {
 
-// One tick per 882 frames (20 ms) of sound.
-constexpr std::uint32_t ticks_per_second = platform::sound_rate / audio::tick_frames;
-
-inline double ticks_to_seconds(std::uint64_t ticks) {
-  return static_cast<double>(ticks) / ticks_per_second;
-}
-
 // The speed the song has when it reaches `entry` played from the start: the last nonzero speed
 // byte of entries 0 to `entry`, or the default when all are 0.
 std::uint8_t speed_at_entry(const ReplayerState& state, std::uint32_t entry);

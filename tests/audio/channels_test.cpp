@@ -1,5 +1,6 @@
 // The channel operations: reset state, channel selection, clamping of period and volume, and the
-// rules for when a channel switches on or off and which region it plays.
+// rules for when a channel switches on or off and which region it plays; where ticks fall in
+// frames at any rate, and in seconds.
 #include "audio/channels.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +147,30 @@ TEST_F(Channels, OperationsActOnTheSelectedChannelOnly) {
     EXPECT_EQ(mixer.channels[n].rate, 0u);
   }
   EXPECT_EQ(mixer.channels[3].volume, 20u);
+}
+
+// Tick k starts at frame floor(k x rate / 50): 882 frames each at 44,100 Hz, 441 and 442 in turn
+// at 22,050 Hz; a frame lies in the last tick started at or before it.
+TEST(Ticks, FramesAndSecondsAtAnyRate) {
+  struct Case {
+    std::uint64_t tick;
+    std::uint32_t rate;
+    std::uint64_t start;
+  };
+  const Case cases[] = {
+      {0, 44'100, 0}, {1, 44'100, 882}, {50, 44'100, 44'100}, {1, 22'050, 441},
+      {2, 22'050, 882}, {3, 22'050, 1'323}, {7, 48'000, 6'720}, {3, 44'056, 2'643},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "tick " << c.tick << " at " << c.rate << " Hz");
+    EXPECT_EQ(tick_start(c.tick, c.rate), c.start);
+    EXPECT_EQ(tick_of(c.start, c.rate), c.tick);
+    if (c.start > 0) {
+      EXPECT_EQ(tick_of(c.start - 1, c.rate), c.tick - 1);
+    }
+  }
+  EXPECT_DOUBLE_EQ(ticks_to_seconds(3'840), 76.8);
+  EXPECT_DOUBLE_EQ(ticks_to_seconds(1), 0.02);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <iostream>
 #include <new>
 
+#include "audio/channels.h"
 #include "replayer/module_file.h"
 #include "replayer/song_walk.h"
 #include "songc/compiler.h"
@@ -66,7 +67,7 @@ int run(const std::string& source, const std::string& output, const std::string&
                 result.image.size(), r.entries, r.patterns, r.instruments, r.freq_seqs, r.samples,
                 r.waveforms, r.sample_bytes);
     std::printf("plays %.2f s before it returns to its first entry; notes per voice: %d %d %d %d\n",
-                replayer::ticks_to_seconds(r.ticks_to_wrap), r.notes[0], r.notes[1], r.notes[2],
+                audio::ticks_to_seconds(r.ticks_to_wrap), r.notes[0], r.notes[1], r.notes[2],
                 r.notes[3]);
   }
   return 0;

@@ -4,17 +4,10 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "audio/channels.h"
 #include "player/status_line.h"
 
 namespace fcplay {
-
-namespace {
-
-double ticks_to_seconds(std::uint64_t ticks) {
-  return static_cast<double>(ticks) / FC14_TICKS_PER_SECOND;
-}
-
-}  // namespace
 
 std::string info_text(const std::string& file, const fc14_info& f) {
   std::string out;
@@ -31,7 +24,7 @@ std::string info_text(const std::string& file, const fc14_info& f) {
   add("  frequency sequences  %u\n", f.frequency_sequences);
   add("  sample data          %u bytes\n", f.sample_data_bytes);
   add("  speed                %u ticks per row\n", f.speed);
-  add("  song length          %.2f s (%s, %llu ticks)%s\n", ticks_to_seconds(f.song_ticks),
+  add("  song length          %.2f s (%s, %llu ticks)%s\n", audio::ticks_to_seconds(f.song_ticks),
       player::clock_text(f.song_ticks).c_str(), static_cast<unsigned long long>(f.song_ticks),
       f.song_wraps ? "" : ", search bound reached");
   out += "  slot          length  repeat start  repeat length  offset\n";
@@ -73,7 +66,7 @@ std::string info_json(const std::string& file, const fc14_info& f) {
       {"frequency_sequences", f.frequency_sequences},
       {"sample_data_bytes", f.sample_data_bytes},
       {"speed", f.speed},
-      {"song_length_seconds", ticks_to_seconds(f.song_ticks)},
+      {"song_length_seconds", audio::ticks_to_seconds(f.song_ticks)},
       {"song_length_ticks", f.song_ticks},
       {"song_wraps", f.song_wraps != 0},
       {"samples", slot_list(f.samples, FC14_SAMPLES)},
