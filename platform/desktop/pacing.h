@@ -1,19 +1,11 @@
-// Frame pacing where the presentation does not wait for a real vertical retrace (a virtual
-// display, a driver without vsync): absolute deadlines one display period apart, so the frame
-// loop neither spins nor drifts. Main thread only.
+// The desktop host's frame pacer (platform/frame_pacing.h) on the monotonic clock, for a
+// presentation that does not wait for a real vertical retrace. Main thread only.
 #pragma once
 #include <cstdint>
 
 namespace platform::desktop {
 
-constexpr int default_refresh_hz = 60;  // used when the display reports no rate
-
-// One display period in nanoseconds for a reported refresh rate (0 or less means unknown).
-std::int64_t frame_period_ns(int refresh_hz);
-
-// The deadline after `previous` given the time now: one period on, or one period from now when
-// the loop has fallen more than a period behind (no burst of catch-up frames).
-std::int64_t next_deadline(std::int64_t previous, std::int64_t now, std::int64_t period);
+constexpr std::int64_t ns_per_second = 1'000'000'000;
 
 class FramePacer {
  public:

@@ -6,12 +6,12 @@
 // once) the pacer keeps the frame rate at the display's rate. Main thread only.
 #include "platform/desktop/desktop_host.h"
 #include "platform/desktop/window_system.h"
+#include "platform/frame_pacing.h"
 
 namespace platform {
 namespace detail = desktop::detail;
 namespace {
 
-using desktop::frame_period_ns;
 using desktop::monotonic_ns;
 
 // Frames over which a renderer that claims vsync is checked for really waiting.
@@ -112,7 +112,7 @@ void DesktopHost::present_frame(const std::uint32_t* pixels, PixelOrder order) {
   const std::int64_t now = monotonic_ns();
   if (ws.measured_frames == 0) ws.measure_start_ns = now;
   if (++ws.measured_frames == vsync_check_frames + 1) {
-    const std::int64_t period = frame_period_ns(display_refresh_hz(ws.window));
+    const std::int64_t period = frame_period(desktop::ns_per_second, display_refresh_hz(ws.window));
     const std::int64_t spent = now - ws.measure_start_ns;
     if (spent < vsync_check_frames * period * 9 / 10) {
       ws.trust_vsync = false;

@@ -1,10 +1,11 @@
 // The Windows host's presented screen: the back buffer is a 32-bit top-down DIB the frame is drawn
 // into in place, copied stretched (nearest sample) to the window's client area by StretchDIBits,
-// then a wait until the display's next refresh on absolute deadlines one period apart (60 Hz where
-// the display reports no rate), so the loop neither spins nor drifts. Main thread only.
+// then a wait until the display's next refresh, paced on the performance counter
+// (platform/frame_pacing.h). Main thread only.
 #include <windows.h>
 #include <mmsystem.h>
 
+#include "platform/frame_pacing.h"
 #include "platform/win32/win32_host.h"
 #include "platform/win32/window_system.h"
 
@@ -63,7 +64,7 @@ void Win32Host::open_windowed_screen(int width, int height) {
   ws.bitmap.bmiHeader.biCompression = BI_RGB;
   QueryPerformanceFrequency(&ws.ticks_per_second);
   const int hz = ws.window != nullptr ? display_refresh_hz(ws.window) : 0;
-  ws.period_ticks = ws.ticks_per_second.QuadPart / (hz > 0 ? hz : win32::default_refresh_hz);
+  ws.period_ticks = frame_period(ws.ticks_per_second.QuadPart, hz);
   ws.deadline = now_ticks();
   timeBeginPeriod(1);  // for the pacing's sleeps where no high-resolution timer is had
 }
@@ -92,12 +93,8 @@ void Win32Host::present_frame(const std::uint32_t* pixels, PixelOrder order) {
       ReleaseDC(ws.window, dc);
     }
   }
-  // One period on, or one period from now after falling more than a period behind.
-  std::int64_t next = ws.deadline + ws.period_ticks;
-  const std::int64_t now = now_ticks();
-  if (next + ws.period_ticks < now) next = now + ws.period_ticks;
-  ws.deadline = next;
-  sleep_until(next, ws.ticks_per_second.QuadPart);
+  ws.deadline = next_deadline(ws.deadline, now_ticks(), ws.period_ticks);
+  sleep_until(ws.deadline, ws.ticks_per_second.QuadPart);
 }
 
 }  // namespace platform

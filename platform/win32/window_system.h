@@ -11,8 +11,6 @@
 
 namespace platform::win32 {
 
-constexpr int default_refresh_hz = 60;  // used where the display reports no rate
-
 struct WindowSystem {
   HWND window = nullptr;
   int normal_x = 0, normal_y = 0;           // the centred place of the normal window
