@@ -3,8 +3,8 @@
 // scratch state.
 #include <algorithm>
 #include <memory>
-#include <new>
 
+#include "capi/guarded.h"
 #include "capi/module_handle.h"
 #include "replayer/loader.h"
 #include "replayer/song_walk.h"
@@ -33,24 +33,13 @@ fc14_slot slot(const replayer::SampleSlot& s) {
   return {s.offset, s.words, s.repeat_offset, s.repeat_words};
 }
 
-template <typename Query>
-fc14_result guarded(Query query) {
-  try {
-    return query();
-  } catch (const std::bad_alloc&) {
-    return FC14_ERROR_NO_MEMORY;
-  } catch (...) {
-    return FC14_ERROR_INTERNAL;
-  }
-}
-
 }  // namespace
 
 extern "C" {
 
 fc14_result fc14_get_info(const fc14_module* module, fc14_info* info) {
   if (module == nullptr || info == nullptr) return FC14_ERROR_ARGUMENT;
-  return guarded([&] {
+  return fc14::guarded([&] {
     const auto s = loaded(*module, 0);  // the facts are the whole song's
     fc14_info f{};
     f.size_bytes = module->image.size();
@@ -74,7 +63,7 @@ fc14_result fc14_get_info(const fc14_module* module, fc14_info* info) {
 fc14_result fc14_length_ticks(const fc14_module* module, std::uint32_t passes,
                               std::uint64_t* ticks) {
   if (module == nullptr || ticks == nullptr || passes > FC14_MAX_PASSES) return FC14_ERROR_ARGUMENT;
-  return guarded([&] {
+  return fc14::guarded([&] {
     *ticks = replayer::walk_song_through(*loaded(*module, module->start_entry), passes).ticks;
     return FC14_OK;
   });

@@ -5,6 +5,7 @@
 #include <new>
 #include <utility>
 
+#include "capi/guarded.h"
 #include "capi/module_handle.h"
 #include "replayer/loader.h"
 #include "replayer/module_file.h"
@@ -75,18 +76,12 @@ fc14_result open_image(std::vector<std::uint8_t>&& image, fc14_module** out) {
   return FC14_OK;
 }
 
-// Runs an open, turning anything thrown into a result.
+// Runs an open (guarded), with the handle null unless it succeeds.
 template <typename Open>
 fc14_result guarded_open(fc14_module** out, Open open) {
   if (out == nullptr) return FC14_ERROR_ARGUMENT;
   *out = nullptr;
-  try {
-    return open();
-  } catch (const std::bad_alloc&) {
-    return FC14_ERROR_NO_MEMORY;
-  } catch (...) {
-    return FC14_ERROR_INTERNAL;
-  }
+  return guarded(open);
 }
 
 }  // namespace

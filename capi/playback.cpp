@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <new>
 #include <span>
 
 #include "audio/channels.h"
 #include "audio/listening_mixer.h"
 #include "audio/stereo_blend.h"
+#include "capi/guarded.h"
 #include "capi/module_handle.h"
 #include "capi/seek.h"
 #include "replayer/song_status.h"
@@ -65,14 +65,10 @@ fc14_result fc14_start_at(fc14_module* module, std::uint32_t entry) {
 
 fc14_result fc14_seek(fc14_module* module, std::uint64_t frame) {
   if (module == nullptr || frame > FC14_MAX_SEEK_FRAMES) return FC14_ERROR_ARGUMENT;
-  try {
+  return fc14::guarded([&] {
     fc14::seek(*module, frame);
-  } catch (const std::bad_alloc&) {
-    return FC14_ERROR_NO_MEMORY;
-  } catch (...) {
-    return FC14_ERROR_INTERNAL;
-  }
-  return FC14_OK;
+    return FC14_OK;
+  });
 }
 
 fc14_result fc14_get_status(const fc14_module* module, fc14_status* status) {

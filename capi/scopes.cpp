@@ -2,9 +2,9 @@
 // scopes are on, and read back as a window of frames. On the handle's one thread at a time; the
 // rings are allocated when scopes are switched on, never while rendering.
 #include <algorithm>
-#include <new>
 
 #include "audio/channels.h"
+#include "capi/guarded.h"
 #include "capi/module_handle.h"
 
 static_assert(FC14_SCOPE_FRAMES + audio::tick_frames <= audio::capture_frames);
@@ -37,13 +37,11 @@ fc14_result fc14_set_scopes(fc14_module* module, int on) {
     return FC14_OK;
   }
   if (!module->scope_points.empty()) return FC14_OK;  // already on: keeps what it holds
-  try {
+  return fc14::guarded([&] {
     module->scope_points.resize(std::size_t{audio::channel_count} * audio::capture_frames);
-  } catch (const std::bad_alloc&) {
-    return FC14_ERROR_NO_MEMORY;
-  }
-  fc14::attach_scopes(*module);
-  return FC14_OK;
+    fc14::attach_scopes(*module);
+    return FC14_OK;
+  });
 }
 
 fc14_result fc14_get_scope(const fc14_module* module, uint32_t voice, uint64_t end_frame,
