@@ -40,6 +40,9 @@ namespace fc14 {
 
 // Puts the song back at its first tick, started at `entry` (already checked).
 void restart(fc14_module& module, std::uint32_t entry);
+// The same for a song seeks have not seen yet (another start entry, or another output rate):
+// where they found it repeats is forgotten too.
+void start_over(fc14_module& module, std::uint32_t entry);
 
 // The next bytes of the song's sound as the output chosen mixes it (before the stereo narrowing).
 inline void render(fc14_module& m, std::span<std::uint8_t> bytes) {

@@ -96,6 +96,12 @@ void restart(fc14_module& m, std::uint32_t entry) {
   attach_scopes(m);
 }
 
+void start_over(fc14_module& m, std::uint32_t entry) {
+  restart(m, entry);
+  m.repeat_from = m.repeat_frames = 0;
+  m.repeat_looked = false;
+}
+
 }  // namespace fc14
 
 extern "C" {

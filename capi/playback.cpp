@@ -49,17 +49,13 @@ fc14_result fc14_set_output(fc14_module* module, std::uint32_t rate,
     return FC14_ERROR_ARGUMENT;
   module->rate = rate;
   module->interpolation = q;
-  fc14::restart(*module, module->start_entry);
-  module->repeat_from = module->repeat_frames = 0;  // frames now count at the new rate
-  module->repeat_looked = false;
+  fc14::start_over(*module, module->start_entry);  // frames now count at the new rate
   return FC14_OK;
 }
 
 fc14_result fc14_start_at(fc14_module* module, std::uint32_t entry) {
   if (module == nullptr || entry >= module->song.replayer.seq_count) return FC14_ERROR_ARGUMENT;
-  fc14::restart(*module, entry);
-  module->repeat_from = module->repeat_frames = 0;
-  module->repeat_looked = false;
+  fc14::start_over(*module, entry);
   return FC14_OK;
 }
 

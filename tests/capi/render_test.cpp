@@ -174,5 +174,31 @@ TEST(LibrarySeek, FarSeeksLandWhereAStraightRenderIsWhetherTheSongRepeatsOrNot) 
   }
 }
 
+// A far seek learns where the song repeats, in frames from its start entry at the output's rate;
+// a new start entry or output makes another song of it, which the next far seek finds afresh.
+TEST(LibrarySeek, ANewStartOrOutputForgetsWhereTheSongRepeats) {
+  std::ifstream in(SOURCE_DIR "/assets/song.fc14", std::ios::binary);
+  const Bytes image{std::istreambuf_iterator<char>(in), {}};
+  constexpr std::uint64_t far = 10'000'001;  // past three passes of 3,456 ticks
+  struct Change {
+    std::uint32_t entry, rate;
+  };
+  for (const Change c : {Change{1, FC14_SAMPLE_RATE}, Change{0, 48'000}}) {
+    SCOPED_TRACE(testing::Message() << "entry " << c.entry << " at " << c.rate << " Hz");
+    const auto quality =
+        c.rate == FC14_SAMPLE_RATE ? FC14_INTERPOLATION_EXACT : FC14_INTERPOLATION_SMOOTH;
+    Handle fresh(image);
+    ASSERT_EQ(fc14_start_at(fresh.m, c.entry), FC14_OK);
+    ASSERT_EQ(fc14_set_output(fresh.m, c.rate, quality), FC14_OK);
+    ASSERT_EQ(fc14_seek(fresh.m, far), FC14_OK);
+    Handle h(image);
+    ASSERT_EQ(fc14_seek(h.m, far), FC14_OK);  // the repeat from entry 0 at 44,100 Hz
+    ASSERT_EQ(fc14_start_at(h.m, c.entry), FC14_OK);
+    ASSERT_EQ(fc14_set_output(h.m, c.rate, quality), FC14_OK);
+    ASSERT_EQ(fc14_seek(h.m, far), FC14_OK);
+    EXPECT_TRUE(library_render(h.m, 4'410) == library_render(fresh.m, 4'410));
+  }
+}
+
 }  // namespace
 }  // namespace fc14::test
