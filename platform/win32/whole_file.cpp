@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "platform/whole_file.h"
+#include "platform/whole_file_checks.h"
 
 namespace platform {
 
@@ -17,25 +18,15 @@ namespace {
 WholeFile read_open_file(int fd, std::size_t max_bytes) {
   struct _stat64 info {};
   if (_fstat64(fd, &info) != 0) return WholeFile::failure(FileError::cannot_read, errno);
-  if ((info.st_mode & _S_IFMT) == _S_IFDIR) return WholeFile::failure(FileError::is_directory);
-  if ((info.st_mode & _S_IFMT) != _S_IFREG) return WholeFile::failure(FileError::not_regular);
-  if (info.st_size < 0 || static_cast<std::uintmax_t>(info.st_size) > max_bytes)
-    return WholeFile::failure(FileError::too_large);
-  if (info.st_size == 0) return WholeFile::failure(FileError::empty);
-  WholeFile result;
-  result.bytes.resize(static_cast<std::size_t>(info.st_size));
-  std::size_t done = 0;
-  errno = 0;
-  while (done < result.bytes.size()) {
-    const int n = _read(fd, result.bytes.data() + done,
-                        static_cast<unsigned>(result.bytes.size() - done));
-    if (n < 0) return WholeFile::failure(FileError::cannot_read, errno);
-    if (n == 0) break;  // shrunk since its size was taken
-    done += static_cast<std::size_t>(n);
-  }
-  result.bytes.resize(done);
-  if (result.bytes.empty()) return WholeFile::failure(FileError::empty);
-  return result;
+  const FileKind kind = (info.st_mode & _S_IFMT) == _S_IFDIR   ? FileKind::directory
+                        : (info.st_mode & _S_IFMT) == _S_IFREG ? FileKind::regular
+                                                               : FileKind::other;
+  if (const FileError e = whole_file_refusal(kind, info.st_size, max_bytes); e != FileError::none)
+    return WholeFile::failure(e);
+  return read_taken_file(static_cast<std::size_t>(info.st_size),
+                         [fd](std::uint8_t* at, std::size_t count) {
+                           return _read(fd, at, static_cast<unsigned>(count));
+                         });
 }
 
 }  // namespace
