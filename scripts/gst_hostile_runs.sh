@@ -31,4 +31,5 @@ for ((r = 1; r <= runs; r++)); do
   [ $((r % 100)) = 0 ] && echo "$r runs: $clean clean, $failed failed, $hung hung"
 done
 echo "== $runs runs of every hostile case: $clean ended cleanly, $failed failed, $hung hung"
-sort -n "$work/times" | awk '{t[NR]=$1; s+=$1} END {printf "run time: median %d ms, mean %d ms, slowest %d ms\n", t[int((NR+1)/2)], s/NR, t[NR]}'
+median=$(cut -d' ' -f1 "$work/times" | scripts/median.sh)
+sort -n "$work/times" | awk -v m="$median" '{s+=$1; t=$1} END {printf "run time: median %s ms, mean %d ms, slowest %d ms\n", m, s/NR, t}'

@@ -85,7 +85,7 @@ measure() {  # program window_state -> "cpu_percent first_frame_ms"
     "$work/t0" "$work/t1"
 }
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+median=$(dirname "$0")/../../scripts/median.sh
 
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-5s %-18s %-10s %18s %18s\n' round program window "CPU (% of a core)" "first frame (ms)"
@@ -102,7 +102,7 @@ for round in $(seq "$rounds"); do
 done
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
 
-pick() { awk -v n="$1" -v s="$2" -v f="$3" '$1 == n && (s == "any" || $2 == s) { print $f }' "$work/results" | median; }
+pick() { awk -v n="$1" -v s="$2" -v f="$3" '$1 == n && (s == "any" || $2 == s) { print $f }' "$work/results" | "$median"; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0) ? a / b : 0 }'; }
 for state in windowed maximised; do
   b=$(pick present_baseline "$state" 3)

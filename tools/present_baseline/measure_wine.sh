@@ -45,7 +45,6 @@ measure() {  # program -> "cpu_seconds" (and frames per second for the intro, in
   wait "$pid" 2>/dev/null
   awk -v t=$((after - before)) -v hz="$hz" -v s="$seconds" 'BEGIN { printf "%.4f\n", t / hz / s }'
 }
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 for round in $(seq "$rounds"); do
   b=$(measure present_baseline)
   rm -f "$work/stats"
@@ -54,6 +53,7 @@ for round in $(seq "$rounds"); do
   echo "round $round: CPU share present_baseline $b, intro $i; intro frames per second ${fps:-?}"
   echo "$b" >>"$work/b"; echo "$i" >>"$work/i"; echo "${fps:-0}" >>"$work/f"
 done
-b=$(median <"$work/b"); i=$(median <"$work/i"); f=$(median <"$work/f")
+median=$(dirname "$0")/../../scripts/median.sh
+b=$("$median" <"$work/b"); i=$("$median" <"$work/i"); f=$("$median" <"$work/f")
 echo "median CPU share (of one core): present_baseline $b, intro $i, ratio" \
   "$(awk -v b="$b" -v i="$i" 'BEGIN { printf "%.2f", (b > 0 ? i / b : 0) }'); intro frames per second $f"
