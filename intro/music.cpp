@@ -32,16 +32,15 @@ bool audio_stop(Player& p) {
 
 bool player_open(Player& p, platform::SoundHost& host, platform::WindowToken window) {
   if (!audio::output_closed(p.output)) return false;  // its thread may still tick the replayer
-  replayer::song_reset(p.song);
+  replayer::song_open(p.song);
   audio_open(p, host, window);
-  p.song.replayer.initialised = 1;
   return true;
 }
 
 void player_play(Player& p) {
   if (p.song.replayer.initialised == 0) return;
   audio_start(p);  // the output's lead-in first: the song is asked for its first tick after it
-  p.song.replayer.playing.store(1);
+  replayer::song_play(p.song);
 }
 
 bool player_stop(Player& p) {

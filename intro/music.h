@@ -33,8 +33,8 @@ MusicStart music_start(Player& player, platform::SoundHost& host,
                        std::span<const std::uint8_t> image);
 MusicStart music_start(Player& player, platform::SoundHost& host, const char* file_name);
 
-// Resets the song (replayer zeroed, mixer zeroed with the song's tick as its frame hook), opens
-// the audio output, and marks the player initialised whether or not the output opened. Refused
+// Opens the song (replayer::song_open: both blocks zeroed, the song's tick hooked, the player
+// marked initialised), then the audio output; initialised whether or not the output opened. Refused
 // (false, nothing touched) while the output is open or a refill thread that a stop could not end
 // still runs.
 bool player_open(Player& player, platform::SoundHost& host, platform::WindowToken window);

@@ -39,20 +39,22 @@ void song_tick(void* song) {
   replay_tick(s.replayer, s.mixer);
 }
 
-void song_reset(Song& s) {
+void song_open(Song& s) {
   player_reset(s.replayer);
   audio::mixer_reset(s.mixer);
   s.mixer.frame_hook = song_tick;
   s.mixer.hook_context = &s;
+  s.replayer.initialised = 1;
 }
 
+void song_play(Song& s) { s.replayer.playing.store(1); }
+
 LoadError song_start(Song& s, std::span<const std::uint8_t> image) {
-  song_reset(s);
+  song_open(s);
   const LoadError e = player_load(s.replayer, image);
   if (e != LoadError::none) return e;
   s.mixer.initialised = 1;
-  s.replayer.initialised = 1;
-  s.replayer.playing.store(1);
+  song_play(s);
   return LoadError::none;
 }
 

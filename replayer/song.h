@@ -28,8 +28,13 @@ void player_reset(ReplayerState& state);
 // The frame hook that joins the two: one replay_tick of the Song given as context.
 void song_tick(void* song);
 
-// Both blocks zeroed and the song's tick hooked to the mixer; nothing is marked ready yet.
-void song_reset(Song& song);
+// What starting a song sets, in its two steps. song_open: both blocks zeroed, the song's tick
+// hooked to the mixer and the replayer marked initialised, ready for a module to be loaded.
+// song_play: the loaded song marked playing (published with release order, for a refill thread
+// that already runs), so that its next tick plays. The mixer is marked ready by whoever gives it
+// somewhere to play (song_start, or the intro's output once it opens).
+void song_open(Song& song);
+void song_play(Song& song);
 
 // What decides every later byte of a song between two frames: the song state, the voices, the
 // channels and the selected one. Left out are what playing never changes (the module's tables)
@@ -49,9 +54,9 @@ struct SongMoment {
 // The song's moment; only between frames (no part of a frame left to hand out).
 SongMoment moment_of(const Song& song);
 
-// For rendering with no sound device: resets, loads the image and marks the mixer ready and the
-// replayer playing, so the first byte rendered is the song's first tick. On a rejected module
-// nothing is playing and the error says why.
+// For rendering with no sound device: opens the song, loads the image, marks the mixer ready and
+// plays, so the first byte rendered is the song's first tick. On a rejected module nothing is
+// playing and the error says why.
 LoadError song_start(Song& song, std::span<const std::uint8_t> image);
 
 }  // namespace replayer
