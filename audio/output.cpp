@@ -1,7 +1,6 @@
-// The stream output's operations, step by step in their order (a step that means nothing on a host
-// is still named where it stands). open/start/stop run on the front end's thread; the lead-in, the
-// source and write_half on whichever renders (the caller for the prefill, then the refill thread or
-// the host's timer). No locks: `half` is handed to the thread by resuming it after the prefill;
+// The stream output's operations, step by step in their order. open/start/stop run on the front
+// end's thread; the lead-in, the source and write_half on whichever renders (the caller for the
+// prefill, then the refill thread or the host's timer). No locks: `half` is handed to the thread by resuming it after the prefill;
 // `quit`, `output_ok` and `started` are single atomic flags.
 #include "audio/output.h"
 
@@ -127,26 +126,26 @@ bool output_closed(OutputState& out) {
 
 int output_open(OutputState& out, platform::SoundHost& host, platform::WindowToken window,
                 SoundSource& source, std::uint32_t rate) {
-  if (!output_closed(out)) return 2;  // nothing may revive a thread or take its ring away
+  if (!output_closed(out)) return output_still_open;  // no thread revived, no ring taken away
   if (rate != platform::sound_rate &&
       (rate < platform::min_sound_rate || rate > platform::max_sound_rate))
-    return 3;
+    return output_bad_rate;
   reset(out);
   out.rate = rate;
   out.half_size = half_bytes_at(rate);
   out.lead_in.reset(source, rate);
-  // The device, its cooperative level with `window`, the primary buffer and the looping ring.
+  // The device's looping ring of two halves, bound to `window` (a DirectSound device sets its
+  // cooperative level with it and its primary buffer's format on the way).
   platform::SoundDevice& device = host.sound_device();
-  if (!device.open(rate, 2 * out.half_size, window)) return 1;
+  if (!device.open(rate, 2 * out.half_size, window)) return output_no_device;
   out.device = &device;
-  // The primary buffer's format: the device plays the one sound format by itself.
   out.threads = host.threads();
   if (out.threads != nullptr) {
     out.event = out.threads->create_event();  // auto-reset, not signalled
     if (out.event != nullptr) out.thread = out.threads->create_suspended(output_thread_pass, &out);
     if (out.thread == nullptr) {
       output_release(out);
-      return 1;
+      return output_no_device;
     }
     out.thread->raise_priority();  // time-critical where the system grants it
     out.timer = out.threads->pulse_every(refill_period_ms, *out.event);  // periodic, pulsing
@@ -156,10 +155,10 @@ int output_open(OutputState& out, platform::SoundHost& host, platform::WindowTok
   if (out.timer == nullptr) {
     end_thread(out);  // never resumed: it ends at once
     output_release(out);
-    return 1;
+    return output_no_device;
   }
   out.output_ok.store(1);
-  return 0;
+  return output_ready;
 }
 
 // The lead-in's two halves are written here, on the caller's thread, before the thread runs or

@@ -81,11 +81,17 @@ struct OutputState {
   std::atomic<std::uint64_t> rewrite_asked{0};
 };
 
-// 0 when the output is ready on the host's device, bound to `window`, playing `rate` frames per
-// second (the exact rate, or one from platform::min_sound_rate to max_sound_rate); nonzero when
-// the rate is none of these, there is no device or nothing to run the refills, or when `out` is
-// still open or still held by a refill thread that an earlier stop could not end (nothing is
-// touched then).
+// What output_open says: 0 when the output is ready, a nonzero reason otherwise.
+constexpr int output_ready = 0;
+constexpr int output_no_device = 1;   // no device, or nothing to run the refills
+constexpr int output_still_open = 2;  // open, or held by a refill thread a stop could not end
+constexpr int output_bad_rate = 3;    // neither the exact rate nor a listening one
+
+// output_ready when the output is ready on the host's device, bound to `window`, playing `rate`
+// frames per second (the exact rate, or one from platform::min_sound_rate to max_sound_rate);
+// otherwise why not: output_bad_rate, output_no_device, or output_still_open when `out` is still
+// open or still held by a refill thread that an earlier stop could not end (nothing is touched
+// then).
 int output_open(OutputState& out, platform::SoundHost& host, platform::WindowToken window,
                 SoundSource& source, std::uint32_t rate = platform::sound_rate);
 // Writes the lead-in into both halves on the caller's thread, lets the refills run and starts the

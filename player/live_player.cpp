@@ -26,17 +26,12 @@ struct LiveChain {
 };
 
 // The sound libraries underneath report a missing device on standard error in many lines of
-// their own; fcplay says it in one, so their output is dropped while the device is opened or
+// their own; a player says it in one, so their output is dropped while the device is opened or
 // started.
 template <typename Step>
-bool quietly(Step step) {
+bool with_standard_error_dropped(Step step) {
   const platform::QuietStandardError quiet;
   return step();
-}
-
-int no_device(std::FILE* err) {
-  std::fprintf(err, "fcplay: no sound device could be opened (--wav OUT.wav renders to a file)\n");
-  return exit_no_device;
 }
 
 }  // namespace
@@ -58,9 +53,7 @@ int play_live(ModuleHandle module, const LiveOptions& o, platform::SoundHost& ho
   song.source = source.get();
   song.take = take_status;
   song.context = module.get();
-  fc14_info facts{};
-  fc14_get_info(module.get(), &facts);
-  song.entries = facts.sequence_entries;
+  song.facts = facts_from_start(module.get());
   const fc14_module* rows = module.get();
   song.rows_module = [rows] { return rows; };
   bool released = true;
@@ -78,15 +71,16 @@ int play_live_song(const LiveSong& song, const LiveOptions& o, platform::SoundHo
   auto chain = std::make_unique<LiveChain>();
   chain->tap.reset(*song.source, song.take, song.context,
                    o.bounded ? o.stop_ticks : audio::StatusTap::no_limit, o.rate);
-  if (!quietly([&] {
+  if (!with_standard_error_dropped([&] {
         return audio::output_open(chain->output, host, host.foreground_window(), chain->tap,
-                                  o.rate) == 0;
+                                  o.rate) == audio::output_ready;
       }))
-    return no_device(err);
+    return exit_no_device;
 
   {
     platform::TerminalSession terminal;
-    if (!quietly([&] { return audio::output_start(chain->output); })) return no_device(err);
+    if (!with_standard_error_dropped([&] { return audio::output_start(chain->output); }))
+      return exit_no_device;
     std::size_t drawn = 0;
     std::size_t view_lines = 0;  // lines of the pattern view under the status line
     std::string shown;
@@ -94,8 +88,7 @@ int play_live_song(const LiveSong& song, const LiveOptions& o, platform::SoundHo
     const int wait_ms = song.step ? song.step_ms : status_interval_ms;
     int since_drawn = status_interval_ms;
     LiveNote note;
-    std::uint32_t entries = song.entries;
-    std::uint64_t length_ticks = o.length_ticks;
+    SongFacts facts = song.facts;
     std::string keys;
     while (!terminal.wait_for_keys(wait_ms, keys) && !keys_ask_to_quit(keys)) {
       const audio::StatusTap::Heard heard = chain->tap.heard(host.sound_device().play_position());
@@ -113,8 +106,7 @@ int play_live_song(const LiveSong& song, const LiveOptions& o, platform::SoundHo
         if (next.rewrite_tick)
           audio::output_rewrite(chain->output, audio::tick_start(*next.rewrite_tick, o.rate));
         log = std::move(next.log);
-        if (next.entries != 0) entries = next.entries;
-        if (next.length_ticks != 0) length_ticks = next.length_ticks;
+        if (next.song) facts = *next.song;
         draw = draw || !log.empty() || next.status != note.status;
         note = std::move(next);
       }
@@ -124,7 +116,7 @@ int play_live_song(const LiveSong& song, const LiveOptions& o, platform::SoundHo
       }
       if (!draw) continue;
       since_drawn = 0;
-      const StatusInfo info = heard_status(heard, entries, length_ticks);
+      const StatusInfo info = heard_status(heard, facts);
       const std::string line = !note.status.empty() ? note.status : status_line(info);
       std::string out = "\r";
       if (view_lines > 0 || !log.empty()) out += "\x1b[J";  // what was drawn under the line
@@ -134,7 +126,8 @@ int play_live_song(const LiveSong& song, const LiveOptions& o, platform::SoundHo
         out += std::string(drawn - line.size(), ' ');
       view_lines = 0;
       if (view) {
-        for (const std::string& row : pattern_view(song.rows_module(), info.entry, info.row)) {
+        for (const std::string& row :
+             pattern_view(song.rows_module(), info.heard.entry, info.heard.row)) {
           out += "\n" + row;
           ++view_lines;
         }

@@ -17,13 +17,13 @@
 #include "fc14/fc14.h"
 #include "platform/host.h"
 #include "player/module_handle.h"
+#include "player/status_line.h"
 
 namespace player {
 
 struct LiveOptions {
   bool bounded = false;             // stop after `stop_ticks`, else play until asked to quit
   std::uint64_t stop_ticks = 0;     // song ticks to play when bounded
-  std::uint64_t length_ticks = 0;   // one pass of the song, shown in the status
   bool status = false;              // draw the status line on `err`
   std::uint32_t rate = FC14_SAMPLE_RATE;  // the device's: the one the handle renders at
 };
@@ -33,8 +33,7 @@ struct LiveOptions {
 struct LiveNote {
   std::string log;     // a line printed once above the status line, when not empty
   std::string status;  // shown instead of the status line while not empty
-  std::uint32_t entries = 0;      // the song's entries and pass length from now on (0: as they
-  std::uint64_t length_ticks = 0;  // were)
+  std::optional<SongFacts> song;  // the song's facts from now on, when they change
   // A tick from which the output renders again what its ring holds, for a change of the song to
   // be heard from there rather than after what was rendered ahead.
   std::optional<std::uint64_t> rewrite_tick;
@@ -42,12 +41,12 @@ struct LiveNote {
 using LiveStep = std::function<LiveNote(const audio::StatusTap::Heard& heard)>;
 
 // The song a live player plays: the source the tap renders, how the tap takes its snapshot, the
-// song's sequence entries, and the player's step with how often to take it (0: no step).
+// song's facts for the status line, and the player's step with how often to take it (0: no step).
 struct LiveSong {
   audio::SoundSource* source = nullptr;
   audio::StatusTap::Take take = nullptr;
   void* context = nullptr;
-  std::uint32_t entries = 0;
+  SongFacts facts;
   LiveStep step;
   int step_ms = 0;
   // The module whose patterns the pattern view shows (p toggles it on a terminal); none: no view.
@@ -64,9 +63,10 @@ int view_key_presses(std::string_view keys);
 
 // Plays an open module from its start (where fc14_start_at placed it) until the user quits, a
 // signal arrives or `stop_ticks` have been heard; stops the output and the refill thread before
-// it returns. 0, or exit_no_device with one line on `err` when the host's sound device cannot be
-// opened or cannot start playing. The handle is closed once playback is over, or left to the
-// process's end when the refill thread does not end and may still render it.
+// it returns. 0, or exit_no_device (and nothing said: the program says it in its own words) when
+// the host's sound device cannot be opened or cannot start playing. The handle is closed once
+// playback is over, or left to the process's end when the refill thread does not end and may
+// still render it.
 int play_live(ModuleHandle module, const LiveOptions& options, platform::SoundHost& host,
               std::FILE* err);
 // The same for any song: `song` (its source and whatever the step uses) must outlive the refill

@@ -26,11 +26,11 @@ std::string clock_text(std::uint64_t ticks) {
 
 std::string status_line(const StatusInfo& s) {
   char head[96];
-  std::snprintf(head, sizeof head, "entry %3u/%-3u row %2u speed %3u %s / %s ", s.entry,
-                s.entries, s.row, s.speed, clock_text(s.elapsed_ticks).c_str(),
-                clock_text(s.length_ticks).c_str());
+  std::snprintf(head, sizeof head, "entry %3u/%-3u row %2u speed %3u %s / %s ", s.heard.entry,
+                s.song.entries, s.heard.row, s.heard.speed, clock_text(s.elapsed_ticks).c_str(),
+                clock_text(s.song.pass_ticks).c_str());
   std::string line = head;
-  for (const std::uint8_t level : s.levels) {
+  for (const std::uint8_t level : s.heard.levels) {
     // Any sound shows at least one mark; full volume fills the meter.
     const int marks = level == 0 ? 0
                                  : std::clamp((level * meter_width + full_level - 1) / full_level,

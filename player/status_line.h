@@ -3,23 +3,29 @@
 // voice) and the progress bar of a render. Pure formatting; the caller decides when and whether
 // to print.
 #pragma once
-#include <array>
 #include <cstdint>
 #include <string>
+
+#include "fc14/fc14.h"
 
 namespace player {
 
 // mm:ss.t of a time in song ticks (50 per second), tenths truncated.
 std::string clock_text(std::uint64_t ticks);
 
+// What a player knows of the song as a whole: its sequence entries and the ticks of one pass
+// from the entry playback began at.
+struct SongFacts {
+  std::uint32_t entries = 0;
+  std::uint64_t pass_ticks = 0;
+};
+
+// What the status line shows: where the song is heard (the library's status: entry, voice 0's
+// row, speed, each voice's level), the song's facts, and the ticks heard so far.
 struct StatusInfo {
-  std::uint32_t entry = 0;    // sequence entry playing, from 0
-  std::uint32_t entries = 0;  // sequence entries in the song
-  std::uint32_t row = 0;      // voice 0's row in its pattern, 0..31
-  std::uint32_t speed = 0;    // ticks per row
+  fc14_status heard{};
+  SongFacts song;
   std::uint64_t elapsed_ticks = 0;
-  std::uint64_t length_ticks = 0;  // one pass of the song
-  std::array<std::uint8_t, 4> levels{};  // per voice, 0..64
 };
 
 constexpr int meter_width = 6;

@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "player/live_status.h"
+
 namespace player {
 
 WatchedSong::~WatchedSong() {
@@ -27,6 +29,10 @@ bool WatchedSong::take(songc::CompileResult compiled, const std::string& source)
     return false;
   }
   image_ = std::move(compiled.image);
+  fc14_info info{};
+  fc14_get_info(m, &info);
+  fc14_start_at(m, from_entry_ < info.sequence_entries ? from_entry_ : 0);
+  compiled_facts_ = facts_from_start(m);
   fc14_close(next_);
   next_ = m;
   return true;
@@ -40,6 +46,10 @@ ModuleHandle WatchedSong::next_song() {
 SongSwap& WatchedSong::play(ModuleHandle first) {
   stop();
   playing_ = first.release();
+  fc14_status placed{};
+  fc14_get_status(playing_, &placed);  // before its first tick: the entry it starts at
+  from_entry_ = placed.entry;
+  playing_facts_ = facts_from_start(playing_);
   swap_ = std::make_unique<SongSwap>(playing_, rate_);
   return *swap_;
 }
@@ -64,9 +74,13 @@ std::optional<std::uint32_t> WatchedSong::step(std::uint64_t heard_ticks) {
     if (back != offered_) {  // else its tick had been rendered already: offered again below
       fc14_close(back);      // the song it replaced
       playing_ = std::exchange(offered_, nullptr);
+      playing_facts_ = offered_facts_;
     }
   }
-  if (offered_ == nullptr) offered_ = std::exchange(next_, nullptr);
+  if (offered_ == nullptr && next_ != nullptr) {
+    offered_ = std::exchange(next_, nullptr);
+    offered_facts_ = compiled_facts_;
+  }
   if (offered_ == nullptr || offer_out_) return std::nullopt;
   const SplicedOffer made = offer_spliced(*swap_, offered_, heard_ticks);
   offer_out_ = made.offered;

@@ -15,6 +15,7 @@
 #include "fc14/fc14.h"
 #include "player/module_handle.h"
 #include "player/song_swap.h"
+#include "player/status_line.h"
 #include "songc/compiler.h"
 
 namespace player {
@@ -40,6 +41,11 @@ class WatchedSong {
   const std::vector<std::uint8_t>& image() const { return image_; }
   // The handle of the last good compile while it waits to be offered (right after take), else null.
   const fc14_module* newest() const { return next_; }
+  // The facts of the last good compile (zeros before one), and of the song the swap renders as
+  // this side last learnt it: the entries, and one pass from the entry the playing began at (the
+  // one the song given to play() was placed at; a compile with fewer entries, from its first).
+  const SongFacts& compiled_facts() const { return compiled_facts_; }
+  const SongFacts& playing_facts() const { return playing_facts_; }
   // A song is compiled and not yet playing (waiting to be offered, or offered and not yet taken).
   bool waiting() const { return next_ != nullptr || offered_ != nullptr; }
 
@@ -75,6 +81,10 @@ class WatchedSong {
   fc14_module* offered_ = nullptr;  // offered, or to be offered again
   bool offer_out_ = false;          // offered_ waits in the swap
   fc14_module* next_ = nullptr;     // compiled, not yet offered
+  std::uint32_t from_entry_ = 0;    // where the playing began
+  SongFacts compiled_facts_;        // of next_ and of each handle opened from image_
+  SongFacts offered_facts_;
+  SongFacts playing_facts_;
 };
 
 }  // namespace player

@@ -28,8 +28,6 @@ namespace {
 
 std::map<std::string, std::string> files;  // the song's files by name, as the page gave them
 std::string incoming;                      // the text of the file being handed over
-std::uint32_t entries = 0;                 // of the last compile without errors
-std::uint64_t length_ticks = 0;
 
 platform::WebHost host;
 player::WatchedSong song(100, FC14_INTERPOLATION_EXACT);
@@ -81,13 +79,7 @@ EMSCRIPTEN_KEEPALIVE int compose_compile() {
     if (it == files.end()) return std::nullopt;
     return it->second;
   };
-  const bool good = song.take(songc::compile_source(files["song.fcs"], "song.fcs", load), "song.fcs");
-  if (good) {
-    fc14_info info{};
-    fc14_get_info(song.newest(), &info);
-    entries = info.sequence_entries;
-    fc14_length_ticks(song.newest(), 1, &length_ticks);
-  }
+  song.take(songc::compile_source(files["song.fcs"], "song.fcs", load), "song.fcs");
   look();  // a good compile goes on from where the song is, when something plays
   return static_cast<int>(song.errors().size());
 }
@@ -110,7 +102,7 @@ EMSCRIPTEN_KEEPALIVE int compose_play_from(std::uint32_t entry) {
   stop_playing();
   player::ModuleHandle m = song.next_song();
   if (!m) return 0;
-  fc14_start_at(m.get(), entry < entries ? entry : 0);
+  fc14_start_at(m.get(), entry < song.compiled_facts().entries ? entry : 0);
   player::SongSwap& swap = song.play(std::move(m));
   tap.reset(swap, player::take_swapped_status, &swap);
   host.hold_sound(false);
@@ -127,7 +119,7 @@ EMSCRIPTEN_KEEPALIVE const char* compose_status_line() {
   look();
   if (output.output_ok.load() == 0) return status_text.c_str();
   const audio::StatusTap::Heard heard = tap.heard(host.sound_device().play_position());
-  status_text = player::status_line(player::heard_status(heard, entries, length_ticks));
+  status_text = player::status_line(player::heard_status(heard, song.playing_facts()));
   return status_text.c_str();
 }
 

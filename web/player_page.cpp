@@ -35,7 +35,7 @@ std::uint32_t start_entry = 0;
 int stereo_percent = 100;
 fc14_interpolation quality = FC14_INTERPOLATION_EXACT;
 std::uint32_t rate = FC14_SAMPLE_RATE;  // the device's, at which the song is rendered
-std::uint64_t length_ticks = 0;  // one pass from the start entry
+player::SongFacts song_facts;     // entries, and one pass from the start entry
 std::uint64_t first_tick = 0;    // of the song (from the start entry) where the playback began
 platform::WebHost host;
 player::ModuleSource source;
@@ -81,7 +81,7 @@ int play_at(std::uint32_t entry, std::uint64_t tick) {
   fc14_set_stereo(module, stereo_percent);
   if (fc14_set_output(module, rate, quality) != FC14_OK) return 0;
   fc14_seek(module, audio::tick_start(tick, rate));
-  fc14_length_ticks(module, 1, &length_ticks);
+  song_facts = player::facts_from_start(module);
   source = player::ModuleSource(module);
   tap.reset(source, player::take_status, module, audio::StatusTap::no_limit, rate);
   host.hold_sound(false);
@@ -190,12 +190,12 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* player_status() {
     for (std::uint32_t v = 0; v < FC14_VOICES; ++v)
       fc14_get_scope(module, v, end, scopes + v * scope_points(), scope_points());
   }
-  const player::StatusInfo s = player::heard_status(heard, info.sequence_entries, length_ticks);
+  const player::StatusInfo s = player::heard_status(heard, song_facts);
   status[heard_state] = heard.lead_in ? lead_in : song;
-  for (int v = 0; v < FC14_VOICES; ++v) status[levels + v] = s.levels[v];
+  for (int v = 0; v < FC14_VOICES; ++v) status[levels + v] = s.heard.levels[v];
   status_text = player::status_line(s);
   pattern_text.clear();
-  for (const std::string& line : player::pattern_view(module, s.entry, s.row))
+  for (const std::string& line : player::pattern_view(module, s.heard.entry, s.heard.row))
     pattern_text += line + "\n";
   return status;
 }

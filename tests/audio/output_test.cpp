@@ -74,8 +74,8 @@ TEST_F(Output, OpenTakesTheDeviceAndStartWritesTheSilentLeadInBeforePlaying) {
 // At a listening rate the device opens at it and the ring, its halves and the lead-in hold 400 ms
 // and 200 ms at that rate; a rate outside the range is refused before the device is touched.
 TEST_F(Output, AnotherRateSizesTheRingTheLeadInAndTheHalvesByIt) {
-  ASSERT_NE(output_open(*out, *host, host->foreground, source, 22'049), 0);
-  ASSERT_NE(output_open(*out, *host, host->foreground, source, 192'001), 0);
+  ASSERT_EQ(output_open(*out, *host, host->foreground, source, 22'049), output_bad_rate);
+  ASSERT_EQ(output_open(*out, *host, host->foreground, source, 192'001), output_bad_rate);
   EXPECT_EQ(device->opens(), 0);
   ASSERT_EQ(output_open(*out, *host, host->foreground, source, 48'000), 0);
   EXPECT_EQ(device->opened_at(), 48'000u);
@@ -179,7 +179,7 @@ TEST_F(Output, StopEndsTheThreadAndReleasesTheDevice) {
 
 TEST_F(Output, FailedOpenOrStartLeavesNothingRunning) {
   device->fail_open = true;
-  EXPECT_NE(open(), 0);
+  EXPECT_EQ(open(), output_no_device);
   EXPECT_EQ(out->device, nullptr);
   EXPECT_FALSE(output_start(*out));
   EXPECT_TRUE(output_stop(*out));
@@ -201,7 +201,7 @@ TEST_F(Output, ASecondStartOrOpenWhileOpenIsRefused) {
   open_and_start();
   ASSERT_TRUE(device->play_to(35'280));
   EXPECT_FALSE(output_start(*out));  // no render on this thread, no rewind of the device
-  EXPECT_NE(open(), 0);
+  EXPECT_EQ(open(), output_still_open);
   EXPECT_EQ(source.calls.load(), 1);
   EXPECT_EQ(device->play_position(), 35'280u);
   EXPECT_EQ(device->opens(), 1);
@@ -219,7 +219,7 @@ TEST_F(Output, StopWhoseThreadDoesNotEndKeepsTheDeviceUntilItDoes) {
   EXPECT_FALSE(output_stop(*out));
   EXPECT_EQ(device->closes(), 0);
   EXPECT_FALSE(output_closed(*out));
-  EXPECT_NE(open(), 0);
+  EXPECT_EQ(open(), output_still_open);
   EXPECT_FALSE(output_start(*out));
   EXPECT_EQ(device->opens(), 1);
   EXPECT_EQ(out->quit.load(), 1u);
@@ -289,7 +289,7 @@ TEST(OutputOnOneThread, TheHostsTimerRefillsOnceTheOutputHasStarted) {
   EXPECT_EQ(host->device.closes(), 1);
 
   host->offers_timer = false;  // nothing to run the refills: the output does not open
-  EXPECT_NE(output_open(*out, *host, platform::WindowToken::none, source), 0);
+  EXPECT_EQ(output_open(*out, *host, platform::WindowToken::none, source), output_no_device);
   EXPECT_EQ(host->device.closes(), 2);
 }
 

@@ -1,6 +1,7 @@
 // Live playback against devices that fail: one that cannot be opened and one that opens but
-// cannot start playing both end at once with exit code 1 and the one "no sound device" line,
-// even when the playback is bounded and would otherwise wait for the device to play it. At a
+// cannot start playing both end at once with exit_no_device, leaving the saying to the program
+// (nothing on its standard error, the sound libraries' own lines dropped), even when the playback
+// is bounded and would otherwise wait for the device to play it. At a
 // listening rate the device opens at it and plays, after the lead-in, what the handle renders.
 #include "player/live_player.h"
 
@@ -37,10 +38,7 @@ TEST(LivePlayer, ADeviceThatCannotOpenOrStartEndsPlaybackWithExitCode1) {
     EXPECT_EQ(play_live(ModuleHandle(module), o, host, err), exit_no_device);
     EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(3));
     std::rewind(err);
-    char line[256] = {};
-    ASSERT_NE(std::fgets(line, sizeof line, err), nullptr);
-    EXPECT_NE(std::string(line).find("no sound device"), std::string::npos) << line;
-    EXPECT_EQ(std::fgetc(err), EOF) << "one line only";
+    EXPECT_EQ(std::fgetc(err), EOF) << "nothing said";
     std::fclose(err);
     EXPECT_EQ(device.closes(), opens ? 1 : 0) << "an opened device is given back";
   }

@@ -24,13 +24,9 @@ TEST(TerminalKeys, QAndALoneEscapeQuitKeySequencesDoNot) {
 
 TEST(StatusLine, ShowsPositionTimesAndOneMeterPerVoice) {
   StatusInfo s;
-  s.entry = 3;
-  s.entries = 24;
-  s.row = 17;
-  s.speed = 5;
+  s.heard = {3, 17, 5, {63, 0, 1, 32}, 0};
+  s.song = {24, 3840};    // 76.8 s
   s.elapsed_ticks = 612;  // 12.24 s
-  s.length_ticks = 3840;  // 76.8 s
-  s.levels = {64, 0, 1, 32};
   const std::string line = status_line(s);
   EXPECT_NE(line.find("entry   3/24"), std::string::npos) << line;
   EXPECT_NE(line.find("row 17"), std::string::npos) << line;
@@ -38,10 +34,10 @@ TEST(StatusLine, ShowsPositionTimesAndOneMeterPerVoice) {
   EXPECT_NE(line.find("00:12.2 / 01:16.8"), std::string::npos) << line;
   EXPECT_NE(line.find(" ###### ...... #..... ###..."), std::string::npos) << line;
 
-  s.entry = s.entries = 256;
-  s.row = 31;
-  s.speed = 255;
-  s.elapsed_ticks = s.length_ticks = 256ull * 32 * 255;  // the longest pass: 11.6 hours
+  s.heard.entry = s.song.entries = 256;
+  s.heard.row = 31;
+  s.heard.speed = 255;
+  s.elapsed_ticks = s.song.pass_ticks = 256ull * 32 * 255;  // the longest pass: 11.6 hours
   const std::string widest = status_line(s);
   EXPECT_LE(widest.size(), 79u) << widest;
   EXPECT_NE(widest.find("696:19.2"), std::string::npos) << widest;

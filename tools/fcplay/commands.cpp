@@ -194,7 +194,6 @@ int render(const Options& o, const Module& m, std::FILE* err) {
 
 int play(const Options& o, Module m, std::FILE* err) {
   player::LiveOptions live;
-  live.length_ticks = pass_ticks(m, 1);
   live.status = platform::is_terminal(err);
   live.rate = m.output.rate;
   if (o.seconds) {
@@ -207,25 +206,27 @@ int play(const Options& o, Module m, std::FILE* err) {
   }
   const std::unique_ptr<platform::Host> owned_host = platform::native_host("fcplay");
   platform::Host& host = *owned_host;
-  if (!o.watch) return player::play_live(std::move(m.handle), live, host, err);
-
-  auto watch = std::make_unique<SourceWatch>(o.module, m.files, o.stereo, m.output.interpolation,
-                                             std::move(m.handle), m.output.rate);
-  player::LiveSong song;
-  song.source = &watch->swap();
-  song.take = player::take_swapped_status;
-  song.context = &watch->swap();
-  song.entries = m.facts.sequence_entries;
-  song.step_ms = watch_step_ms;
-  song.rows_module = [&watch] { return watch->playing(); };
-  song.step = [&watch](const audio::StatusTap::Heard& heard) {
-    SourceWatch::Step s = watch->step(heard.ticks);
-    return player::LiveNote{std::move(s.rebuilt), std::move(s.error), s.entries, s.length_ticks,
-                    s.rewrite_tick};
-  };
-  bool released = true;
-  const int code = player::play_live_song(song, live, host, err, &released);
-  if (!released) (void)watch.release();  // the refill thread may still render through it
+  int code = player::exit_no_device;
+  if (!o.watch) {
+    code = player::play_live(std::move(m.handle), live, host, err);
+  } else {
+    auto watch = std::make_unique<SourceWatch>(o.module, m.files, o.stereo,
+                                               m.output.interpolation, std::move(m.handle),
+                                               m.output.rate);
+    player::LiveSong song;
+    song.source = &watch->swap();
+    song.take = player::take_swapped_status;
+    song.context = &watch->swap();
+    song.facts = watch->facts();
+    song.step_ms = watch_step_ms;
+    song.rows_module = [&watch] { return watch->playing(); };
+    song.step = [&watch](const audio::StatusTap::Heard& heard) { return watch->step(heard.ticks); };
+    bool released = true;
+    code = player::play_live_song(song, live, host, err, &released);
+    if (!released) (void)watch.release();  // the refill thread may still render through it
+  }
+  if (code == player::exit_no_device)
+    std::fprintf(err, "fcplay: no sound device could be opened (--wav OUT.wav renders to a file)\n");
   return code;
 }
 

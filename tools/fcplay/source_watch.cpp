@@ -62,9 +62,9 @@ void SourceWatch::rebuild() {
   else error_ = fit(song_.errors().front());
 }
 
-SourceWatch::Step SourceWatch::step(std::uint64_t heard_ticks) {
-  Step out;
-  out.rewrite_tick = song_.step(heard_ticks);
+player::LiveNote SourceWatch::step(std::uint64_t heard_ticks) {
+  player::LiveNote out;
+  if (const auto tick = song_.step(heard_ticks)) out.rewrite_tick = *tick;
   const player::SongSwap& swap = *song_.swap();
   if (swap.swaps() != swaps_seen_) {
     swaps_seen_ = swap.swaps();
@@ -75,18 +75,15 @@ SourceWatch::Step SourceWatch::step(std::uint64_t heard_ticks) {
                                                    heard_tick_) >= 0) {
     awaiting_heard_ = false;
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - saved_);
-    out.rebuilt = path_ + ": rebuilt, heard " + std::to_string(ms.count()) + " ms after the save";
-    fc14_info facts{};
-    fc14_get_info(song_.playing(), &facts);
-    out.entries = facts.sequence_entries;
-    out.length_ticks = facts.song_ticks;
+    out.log = path_ + ": rebuilt, heard " + std::to_string(ms.count()) + " ms after the save";
+    out.song = song_.playing_facts();
   }
   // A change waits while an offer is out: the offer is taken or handed back within a refill.
   if (!song_.waiting() && changed()) {
     rebuild();
-    if (const auto tick = song_.step(heard_ticks)) out.rewrite_tick = tick;
+    if (const auto tick = song_.step(heard_ticks)) out.rewrite_tick = *tick;
   }
-  out.error = error_;
+  out.status = error_;
   return out;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/file_stamp.h"
+#include "player/live_player.h"
 #include "player/module_handle.h"
 #include "player/song_swap.h"
 #include "player/watched_song.h"
@@ -34,18 +35,16 @@ class SourceWatch {
   // The handle playing, as this side last learnt it (its tables may be read while it renders).
   const fc14_module* playing() const { return song_.playing(); }
 
-  struct Step {
-    std::string rebuilt;  // "song.fcs: rebuilt, heard 212 ms after the save" once, else empty
-    std::string error;    // the source's first error, while it has one
-    std::uint32_t entries = 0;       // once the new song is heard: its sequence entries and the
-    std::uint64_t length_ticks = 0;  // ticks of one pass from its first entry
-    // The tick from which the output must render its ring again for the new song to be heard
-    // there (output_rewrite), when one was just offered so.
-    std::optional<std::uint32_t> rewrite_tick;
-  };
-  // One look: hands back what the rendering side returned, offers again an offer it missed, and
-  // compiles the source when a file changed. `heard_ticks`: the ticks heard so far.
-  Step step(std::uint64_t heard_ticks);
+  // The song's facts for the status line, as the song playing has them now.
+  const player::SongFacts& facts() const { return song_.playing_facts(); }
+
+  // One look, with the ticks heard so far: hands back what the rendering side returned, offers
+  // again an offer it missed, and compiles the source when a file changed. What the live player
+  // shows of it: "song.fcs: rebuilt, heard 212 ms after the save" once (the log line, with the
+  // new song's facts), the source's first error while it has one (instead of the status line),
+  // and the tick from which the output must render its ring again for a new song to be heard
+  // there (output_rewrite), when one was just offered so.
+  player::LiveNote step(std::uint64_t heard_ticks);
 
  private:
   using Clock = std::chrono::steady_clock;

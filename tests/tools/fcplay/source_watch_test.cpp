@@ -89,12 +89,12 @@ TEST(SourceWatch, AChangeIsHeardFromTheSameEntryAsFromRendersIt) {
   SongSwap& swap = watch.swap();
 
   const std::string before = render(swap, 25);  // 250 ticks: 58 into the next entry
-  EXPECT_TRUE(watch.step(0).rebuilt.empty());   // nothing changed: no rebuild
+  EXPECT_TRUE(watch.step(0).log.empty());   // nothing changed: no rebuild
   edit(fs::path(path).parent_path() / "patterns.fcs", "A-1:bass . A-1 . A-2",
        "A-1:bass . A-2 . A-2");
   const SongPlace at = swap.place();
-  const SourceWatch::Step step = watch.step(0);
-  EXPECT_TRUE(step.error.empty()) << step.error;
+  const player::LiveNote step = watch.step(0);
+  EXPECT_TRUE(step.status.empty()) << step.status;
   const std::string after = render(swap, 20);  // to the changed row of the next entry
 
   EXPECT_EQ(swap.swaps(), 1u);
@@ -109,9 +109,17 @@ TEST(SourceWatch, AChangeIsHeardFromTheSameEntryAsFromRendersIt) {
   const std::string expected = fcplay_from(path, at.entry, at.into, after.size() / tick_bytes);
   EXPECT_TRUE(after == expected);
   EXPECT_FALSE(after == render(old_song.get(), 200));  // the change is audible
-  // Once the swap's tick is heard, the rebuild says so, once.
-  EXPECT_NE(watch.step(at.tick).rebuilt.find("song.fcs: rebuilt, heard "), std::string::npos);
-  EXPECT_TRUE(watch.step(at.tick + 1).rebuilt.empty());
+  // Once the swap's tick is heard, the rebuild says so, once, with the new song's facts: one pass
+  // from the entry the playing began at.
+  const player::LiveNote heard = watch.step(at.tick);
+  EXPECT_NE(heard.log.find("song.fcs: rebuilt, heard "), std::string::npos);
+  ASSERT_TRUE(heard.song.has_value());
+  const ModuleHandle new_song = open_compiled(songc::compile_file(path), from_entry);
+  std::uint64_t pass = 0;
+  fc14_length_ticks(new_song.get(), 1, &pass);
+  EXPECT_EQ(heard.song->pass_ticks, pass);
+  EXPECT_EQ(heard.song->entries, watch.facts().entries);
+  EXPECT_TRUE(watch.step(at.tick + 1).log.empty());
 }
 
 TEST(SourceWatch, AnErrorKeepsTheOldSongUntilMended) {
@@ -125,15 +133,16 @@ TEST(SourceWatch, AnErrorKeepsTheOldSongUntilMended) {
   std::string heard = render(swap, 3);
   edit(patterns, "A-1:bass . A-1 . A-2", "A-1:nope . A-1 . A-2");
   for (int look = 0; look < 3; ++look) {  // it stays on show while nothing changes
-    const SourceWatch::Step step = watch.step(0);
-    EXPECT_TRUE(step.error.ends_with("/patterns.fcs:13: unknown instrument 'nope'")) << step.error;
+    const player::LiveNote step = watch.step(0);
+    EXPECT_TRUE(step.status.ends_with("/patterns.fcs:13: unknown instrument 'nope'"))
+        << step.status;
     heard += render(swap, 2);
   }
   EXPECT_EQ(swap.swaps(), 0u);
   EXPECT_TRUE(heard == render(old_song.get(), 90));  // not a byte of difference
 
   edit(patterns, "A-1:nope", "A-1:bass");  // mended: the same song as before, swapped in
-  EXPECT_TRUE(watch.step(0).error.empty());
+  EXPECT_TRUE(watch.step(0).status.empty());
   heard = render(swap, 2);
   EXPECT_EQ(swap.swaps(), 1u);
   EXPECT_TRUE(heard == render(old_song.get(), 20));  // the same song, placed where it was
@@ -151,9 +160,9 @@ TEST(SourceWatch, AChangeBroughtInAheadOfTheRenderedSoundIsTakenWhereOffered) {
   render(swap, 25);  // 250 ticks rendered; 235 heard
   edit(fs::path(path).parent_path() / "patterns.fcs", "A-1:bass . A-1 . A-2",
        "A-1:bass . A-2 . A-2");
-  const SourceWatch::Step step = watch.step(235);
+  const player::LiveNote step = watch.step(235);
   ASSERT_TRUE(step.rewrite_tick.has_value());
-  const std::uint32_t tick = *step.rewrite_tick;
+  const auto tick = static_cast<std::uint32_t>(*step.rewrite_tick);
   EXPECT_EQ(tick, 235 + splice_lead_ticks);
   SongPlace at{};
   ASSERT_TRUE(swap.place_at(tick, &at));
@@ -188,7 +197,7 @@ TEST(SourceWatch, AtAListeningRateAChangeIsHeardAsFcplayRendersIt) {
 
   edit(fs::path(path).parent_path() / "patterns.fcs", "A-1:bass . A-1 . A-2",
        "A-1:bass . A-2 . A-2");
-  const SourceWatch::Step step = watch.step(235);
+  const player::LiveNote step = watch.step(235);
   ASSERT_TRUE(step.rewrite_tick.has_value());
   SongPlace at{};
   ASSERT_TRUE(swap.place_at(*step.rewrite_tick, &at));
