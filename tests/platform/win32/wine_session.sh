@@ -40,3 +40,20 @@ start_intro_check() {
     exit 1
   }
 }
+
+# Waits (three seconds at most) until Wine's pointer clip has followed a window of geometry $1
+# ("x y width height"): Wine keeps a clipped pointer inside a screen-wide window of its own, the
+# only mapped input-only window on the root, moved to each new clip. A key pressed while Wine is
+# still making a new clip can be lost inside Wine before it reaches the program.
+wait_for_wine_clip() {
+  local clip="" w
+  for _ in $(seq 300); do
+    for w in $(xwininfo -root -children | awk '/^ +0x/ {print $1}'); do
+      xwininfo -id "$w" | grep -q 'Class: InputOnly' && xwininfo -id "$w" | grep -q IsViewable &&
+        clip=$w && break
+    done
+    [ -n "$clip" ] && [ "$(window_geometry "$clip")" = "$1" ] && return 0
+    sleep 0.01
+  done
+  return 1
+}
