@@ -2,9 +2,9 @@
 // presented screen, keyboard and mouse polling, the system-wide Escape state, a sound device with
 // what refilling it takes (threads, or the host's own timer), memory for large tables, the
 // processor's instruction-set level and the process's end. SoundHost is the part the sound output
-// and a player without a window use. Backends: platform/desktop (SDL2 and X11), platform/web (the
-// browser), platform/null (nothing to show or hear); tests make recording fakes. Main thread only,
-// except what a SoundHost's threads do.
+// and a player without a window use. Backends: platform/desktop (SDL2 and X11), platform/win32
+// (the Win32 API), platform/web (the browser), platform/null (nothing to show or hear); tests make
+// recording fakes. Main thread only, except what a SoundHost's threads do.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -226,6 +226,9 @@ EMSCRIPTEN_KEEPALIVE double player_wav_begin() {
 }
 
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* player_wav_header() { return wav.header().data(); }
+EMSCRIPTEN_KEEPALIVE std::uint32_t player_wav_header_bytes() {
+  return static_cast<std::uint32_t>(wav.header().size());
+}
 
 // The next piece of the sound (at most `max_frames` frames); its size is player_wav_piece_bytes.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* player_wav_next(std::uint32_t max_frames) {

@@ -22,23 +22,23 @@ namespace {
 constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int signal_count = sizeof ending_signals / sizeof ending_signals[0];
 
-volatile std::sig_atomic_t g_quit_signal = 0;
-volatile std::sig_atomic_t g_raw = 0;  // the saved settings must be put back
-termios g_saved{};
-struct sigaction g_previous[signal_count];
+volatile std::sig_atomic_t signal_received = 0;
+volatile std::sig_atomic_t raw_mode = 0;  // the saved settings must be put back
+termios saved_settings{};
+struct sigaction previous_actions[signal_count];
 
 void restore_terminal() {
-  if (g_raw) {
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_saved);
-    g_raw = 0;
+  if (raw_mode) {
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_settings);
+    raw_mode = 0;
   }
 }
 
 extern "C" void on_signal(int signal) {
-  g_quit_signal = signal;
+  signal_received = signal;
   // Put the terminal back at once (tcsetattr is async-signal-safe), in case the way out from
   // here is slow; the main loop sees the flag within one wait.
-  if (g_raw) tcsetattr(STDIN_FILENO, TCSANOW, &g_saved);
+  if (raw_mode) tcsetattr(STDIN_FILENO, TCSANOW, &saved_settings);
 }
 
 }  // namespace
@@ -78,20 +78,20 @@ std::string terminal_keys(const std::uint8_t* bytes, std::size_t count) {
 }
 
 TerminalSession::TerminalSession() {
-  g_quit_signal = 0;
+  signal_received = 0;
   for (int i = 0; i < signal_count; ++i) {
     struct sigaction action {};
     action.sa_handler = on_signal;
     sigemptyset(&action.sa_mask);
-    sigaction(ending_signals[i], &action, &g_previous[i]);
+    sigaction(ending_signals[i], &action, &previous_actions[i]);
   }
-  if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &g_saved) == 0) {
-    termios raw = g_saved;
+  if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved_settings) == 0) {
+    termios raw = saved_settings;
     raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
     raw.c_cc[VMIN] = 0;
     raw.c_cc[VTIME] = 0;
     if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) {
-      g_raw = 1;
+      raw_mode = 1;
       static bool registered = false;
       if (!registered) std::atexit(restore_terminal);  // an exit() from anywhere
       registered = true;
@@ -101,25 +101,25 @@ TerminalSession::TerminalSession() {
 
 TerminalSession::~TerminalSession() {
   restore_terminal();
-  for (int i = 0; i < signal_count; ++i) sigaction(ending_signals[i], &g_previous[i], nullptr);
+  for (int i = 0; i < signal_count; ++i) sigaction(ending_signals[i], &previous_actions[i], nullptr);
 }
 
-int TerminalSession::quit_signal() { return g_quit_signal; }
+int TerminalSession::quit_signal() { return signal_received; }
 
 bool TerminalSession::wait_for_keys(int timeout_ms, std::string& keys) {
-  if (g_quit_signal != 0) return true;
-  if (!g_raw) {
+  if (signal_received != 0) return true;
+  if (!raw_mode) {
     // No terminal to read keys from: only a signal ends the wait early.
     poll(nullptr, 0, timeout_ms);
-    return g_quit_signal != 0;
+    return signal_received != 0;
   }
   pollfd in{STDIN_FILENO, POLLIN, 0};
   const int ready = poll(&in, 1, timeout_ms);
-  if (g_quit_signal != 0) return true;
+  if (signal_received != 0) return true;
   if (ready > 0 && !(in.revents & POLLIN)) {
     // The terminal went away: keep the pace without it.
     poll(nullptr, 0, timeout_ms);
-    return g_quit_signal != 0;
+    return signal_received != 0;
   }
   if (ready <= 0) return false;
   std::uint8_t bytes[64];

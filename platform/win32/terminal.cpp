@@ -13,15 +13,15 @@ namespace platform {
 
 namespace {
 
-std::atomic<bool> g_quit{false};
-HANDLE g_quit_event = nullptr;  // set by the handler, so that a wait ends at once
-HANDLE g_input = nullptr;
-DWORD g_saved_mode = 0;
-bool g_raw = false;
+std::atomic<bool> quit_asked{false};
+HANDLE quit_event = nullptr;  // set by the handler, so that a wait ends at once
+HANDLE console_input = nullptr;
+DWORD saved_console_mode = 0;
+bool raw_mode = false;
 
 BOOL WINAPI on_control(DWORD) {
-  g_quit.store(true);
-  if (g_quit_event != nullptr) SetEvent(g_quit_event);
+  quit_asked.store(true);
+  if (quit_event != nullptr) SetEvent(quit_event);
   return TRUE;  // handled: the tool ends itself
 }
 
@@ -30,8 +30,8 @@ void read_console_keys(std::string& keys) {
   INPUT_RECORD records[64];
   DWORD count = 0;
   DWORD waiting = 0;
-  while (GetNumberOfConsoleInputEvents(g_input, &waiting) && waiting > 0 &&
-         ReadConsoleInputW(g_input, records, 64, &count) && count > 0) {
+  while (GetNumberOfConsoleInputEvents(console_input, &waiting) && waiting > 0 &&
+         ReadConsoleInputW(console_input, records, 64, &count) && count > 0) {
     for (DWORD i = 0; i < count; ++i) {
       if (records[i].EventType != KEY_EVENT || !records[i].Event.KeyEvent.bKeyDown) continue;
       const KEY_EVENT_RECORD& key = records[i].Event.KeyEvent;
@@ -53,23 +53,23 @@ QuietStandardError::QuietStandardError() = default;
 QuietStandardError::~QuietStandardError() = default;
 
 TerminalSession::TerminalSession() {
-  g_quit.store(false);
-  if (g_quit_event == nullptr) g_quit_event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  if (g_quit_event != nullptr) ResetEvent(g_quit_event);
+  quit_asked.store(false);
+  if (quit_event == nullptr) quit_event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  if (quit_event != nullptr) ResetEvent(quit_event);
   SetConsoleCtrlHandler(on_control, TRUE);
-  g_input = GetStdHandle(STD_INPUT_HANDLE);
-  if (g_input != nullptr && g_input != INVALID_HANDLE_VALUE &&
-      GetConsoleMode(g_input, &g_saved_mode) &&
-      SetConsoleMode(g_input, g_saved_mode & ~static_cast<DWORD>(ENABLE_LINE_INPUT |
+  console_input = GetStdHandle(STD_INPUT_HANDLE);
+  if (console_input != nullptr && console_input != INVALID_HANDLE_VALUE &&
+      GetConsoleMode(console_input, &saved_console_mode) &&
+      SetConsoleMode(console_input, saved_console_mode & ~static_cast<DWORD>(ENABLE_LINE_INPUT |
                                                                  ENABLE_ECHO_INPUT))) {
-    g_raw = true;
-    FlushConsoleInputBuffer(g_input);
+    raw_mode = true;
+    FlushConsoleInputBuffer(console_input);
   }
 }
 
 TerminalSession::~TerminalSession() {
-  if (g_raw) SetConsoleMode(g_input, g_saved_mode);
-  g_raw = false;
+  if (raw_mode) SetConsoleMode(console_input, saved_console_mode);
+  raw_mode = false;
   SetConsoleCtrlHandler(on_control, FALSE);
 }
 
@@ -77,13 +77,13 @@ TerminalSession::~TerminalSession() {
 int TerminalSession::quit_signal() { return 0; }
 
 bool TerminalSession::wait_for_keys(int timeout_ms, std::string& keys) {
-  if (g_quit.load()) return true;
-  HANDLE waits[2] = {g_quit_event, g_input};
-  const DWORD count = g_raw ? 2 : 1;
-  const DWORD woke = g_quit_event != nullptr
+  if (quit_asked.load()) return true;
+  HANDLE waits[2] = {quit_event, console_input};
+  const DWORD count = raw_mode ? 2 : 1;
+  const DWORD woke = quit_event != nullptr
                          ? WaitForMultipleObjects(count, waits, FALSE, static_cast<DWORD>(timeout_ms))
                          : (Sleep(static_cast<DWORD>(timeout_ms)), WAIT_TIMEOUT);
-  if (g_quit.load()) return true;
+  if (quit_asked.load()) return true;
   if (woke == WAIT_OBJECT_0 + 1) read_console_keys(keys);
   return false;
 }

@@ -1,7 +1,7 @@
 // The Windows host, over the Win32 API directly: a borderless popup window, the frame presented
 // with StretchDIBits and paced to the display's refresh, keys and buttons from GetAsyncKeyState
 // (Escape system-wide), DirectSound for the sound, the multimedia timer and threads of the system
-// (threads.cpp), ExitProcess at the end. Main thread only, except the sound device's calls.
+// (platform_system's, system.cpp), ExitProcess at the end. Main thread only, except the sound device's calls.
 #pragma once
 #include "platform/host.h"
 

@@ -12,6 +12,7 @@
   const element = (id) => document.getElementById(id);
   const statusFields = {state: 0, levels: 1};  // of player_status; its line is fcplay's
   const wavSliceMs = 50;     // the page stays responsive while a file is rendered
+  const wavPieceFrames = 44100;  // frames asked for at a time (a second at 44,100 Hz)
   const scopeFullScale = 12800;  // a voice's largest value: 128 x its gain at volume 63
   let player = null;
   let moduleName = '';
@@ -132,12 +133,13 @@
       return;
     }
     button.disabled = true;
-    const parts = [player.HEAPU8.slice(player._player_wav_header(), player._player_wav_header() + 44)];
-    let done = 44;
+    const header = player._player_wav_header();
+    const parts = [player.HEAPU8.slice(header, header + player._player_wav_header_bytes())];
+    let done = parts[0].length;
     while (done < total) {
       const until = performance.now() + wavSliceMs;
       while (done < total && performance.now() < until) {
-        const at = player._player_wav_next(44100);
+        const at = player._player_wav_next(wavPieceFrames);
         const n = player._player_wav_piece_bytes();
         parts.push(player.HEAPU8.slice(at, at + n));
         done += n;
