@@ -18,6 +18,7 @@
 #include "player/module_handle.h"
 #include "tools/fcplay/module_info.h"
 #include "player/render.h"
+#include "tests/replayer/module_builders.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "player/module_handle.h"
 #include "player/render.h"
 #include "player/wav_writer.h"
+#include "tests/replayer/module_builders.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "replayer/module_writer.h"
+#include "tests/replayer/module_builders.h"
 #include "tests/canvas/picture_files.h"
 
 namespace {

@@ -1,14 +1,13 @@
 // The FC14 module format in one place: where each header field lies, the sizes of entries and
 // tables, the capacities of the replayer's tables, the pattern-row and sequence bytes, the command
 // bytes of frequency and volume sequences, the starting-speed rule, the bytes a sample or waveform
-// occupies, big-endian readers and writers, and builders of patterns and sequence entries.
+// occupies, big-endian readers and writers, and the blocks a module is built of.
 // Plain constants and pure functions; any thread.
 #pragma once
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <span>
 
 namespace replayer {
@@ -154,46 +153,9 @@ struct PatternRow {
   std::uint8_t info = 0;  // instrument and portamento bits
 };
 
-// A 64-byte block whose first bytes are given (at most 64), the rest zero.
-inline Block64 block(std::initializer_list<int> bytes) {
-  Block64 b{};
-  std::size_t i = 0;
-  for (const int v : bytes) {
-    if (i == b.size()) break;
-    b[i++] = static_cast<std::uint8_t>(v);
-  }
-  return b;
-}
-
 inline void set_row(Block64& pattern, std::uint32_t row, PatternRow r) {
   pattern[row_bytes * row] = r.note;
   pattern[row_bytes * row + 1] = r.info;
-}
-
-// A pattern whose rows 0, 1, ... are given (at most 32), the rest empty.
-inline Block64 pattern_rows(std::initializer_list<PatternRow> rows) {
-  Block64 b{};
-  std::uint32_t i = 0;
-  for (const PatternRow& r : rows) {
-    if (i == rows_per_pattern) break;
-    set_row(b, i++, r);
-  }
-  return b;
-}
-
-// One step of the song for the four voices.
-inline SequenceEntry sequence_entry(std::array<std::uint8_t, voice_count> patterns,
-                                    std::uint8_t speed = 0,
-                                    std::array<std::int8_t, voice_count> note_transpose = {},
-                                    std::array<std::int8_t, voice_count> sound_transpose = {}) {
-  SequenceEntry e{};
-  for (int v = 0; v < voice_count; ++v) {
-    e[sequence_voice_bytes * v] = patterns[v];
-    e[sequence_voice_bytes * v + 1] = static_cast<std::uint8_t>(note_transpose[v]);
-    e[sequence_voice_bytes * v + 2] = static_cast<std::uint8_t>(sound_transpose[v]);
-  }
-  e[entry_speed_at] = speed;
-  return e;
 }
 
 }  // namespace replayer

@@ -11,6 +11,7 @@
 #include "audio/channels.h"
 #include "replayer/loader.h"
 #include "replayer/module_writer.h"
+#include "tests/replayer/module_builders.h"
 #include "replayer/period_table.h"
 #include "replayer/sequencer.h"
 

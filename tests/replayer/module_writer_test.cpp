@@ -1,5 +1,6 @@
 // The module writer lays out a consistent header and occupies exactly the bytes each length reserves.
 #include "replayer/module_writer.h"
+#include "tests/replayer/module_builders.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "replayer/module_writer.h"
+#include "tests/replayer/module_builders.h"
 #include "songc/compiler.h"
 #include "songc/synth.h"
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "replayer/module_writer.h"
+#include "tests/replayer/module_builders.h"
 #include "replayer/period_table.h"
 #include "replayer/song.h"
 
