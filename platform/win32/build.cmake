@@ -1,9 +1,8 @@
 # The Windows build, configured with mingw-w64's toolchain (cmake/mingw-w64.cmake) by
-# scripts/build_windows.sh: the system's own libraries (canvas with stb_image, audio, replayer,
-# libfc14, the song compiler, the player library, assets, intro) over the Windows host, linked
-# into intro.exe (a GUI program) and fcplay.exe (a console program), each one static executable
-# that imports only Windows' own DLLs; beside them the presenting baseline and fcplay's corpus
-# driver for the checks under Wine. The system's calls come from platform_system's Windows side;
+# scripts/build_windows.sh: the system's own libraries (cmake/library_folders.cmake; canvas with
+# stb_image) over the Windows host, linked into intro.exe (a GUI program) and fcplay.exe (a console
+# program), each one static executable that imports only Windows' own DLLs; beside them the
+# presenting baseline and fcplay's corpus driver for the checks under Wine. The system's calls come from platform_system's Windows side;
 # fcplay's libsndfile formats stay on Linux.
 # Stripped, and with no link time in the header, so that two builds of a commit are the same bytes.
 add_link_options(-static -static-libgcc -static-libstdc++ -s -Wl,--no-insert-timestamp)
@@ -24,7 +23,7 @@ endforeach()
 add_library(debian_headers INTERFACE)
 target_include_directories(debian_headers SYSTEM INTERFACE ${header_links})
 
-foreach(dir platform canvas audio replayer capi songc player assets intro tools/fcplay
-            tools/present_baseline tests/platform/win32)
+add_library_folders()
+foreach(dir tools/fcplay tools/present_baseline tests/platform/win32)
   add_subdirectory(${dir})
 endforeach()
