@@ -2,7 +2,9 @@
 // checking what would make the replayer misread them: a command whose note value is missing, a
 // loop that lands on an end or another loop, a loop that never reaches a note, overlong sequences.
 #include <algorithm>
+#include <array>
 #include <map>
+#include <optional>
 
 #include "songc/context.h"
 #include "songc/words.h"
@@ -142,6 +144,120 @@ bool is_label(const std::string& word) { return word.size() > 1 && word.back() =
 // The low byte of a checked value, as the block stores it.
 std::uint8_t u8(long v) { return static_cast<std::uint8_t>(v & 0xFF); }
 
+// A note value of a frequency sequence: a number is relative to the note played (-127..127), a
+// note name absolute.
+void emit_note_value(SequenceBuilder& builder, const Token& token, const Statement& statement,
+                     Context& context) {
+  const std::string& word = token.text;
+  if (const auto value = parse_int(word)) {
+    if (*value < -127 || *value > 127)
+      context.error(statement, token.line, "relative note " + word + " is outside -127..127");
+    builder.emit(Item::note, {u8(*value & 0x7F)});
+    return;
+  }
+  const auto index = note_index(word);
+  if (!index) context.error(statement, token.line, "unknown note '" + word + "'");
+  builder.emit(Item::note, {u8(0x80 | index.value_or(0))});
+}
+
+// One command of a frequency sequence with its arguments; true when a note value must follow it.
+bool emit_freq_command(SequenceBuilder& builder, const Token& token, const Statement& statement,
+                       Context& context) {
+  const std::string& word = token.text;
+  if (word == "start" || word == "change") {
+    const Token* name = builder.name(token, "a sample or waveform name");
+    const auto slot = name ? context.lookup_slot(statement, *name) : std::nullopt;
+    builder.emit(Item::other,
+                 {word == "start" ? cmd_start_slot : cmd_change_slot, u8(slot.value_or(0))});
+    return true;
+  }
+  if (word == "vibrato") {
+    const auto speed = builder.number(token, 0, 255, "a speed");
+    const auto depth = builder.number(token, 0, 127, "a depth");
+    builder.emit(Item::other, {cmd_vibrato, u8(speed.value_or(0)), u8(depth.value_or(0))});
+    return true;
+  }
+  if (word == "bend") {
+    const auto speed = builder.number(token, -128, 127, "a speed");
+    const auto time = builder.number(token, 0, 255, "a step count");
+    builder.emit(Item::other, {cmd_bend, u8(speed.value_or(0)), u8(time.value_or(0))});
+    return true;
+  }
+  if (word == "off") {
+    builder.emit(Item::other, {cmd_off, 0, 0});
+    return true;
+  }
+  if (word == "hold") {
+    const auto n = builder.number(token, 0, 255, "a tick count");
+    builder.emit(Item::hold, {cmd_hold, u8(n.value_or(0))}, n.value_or(0));
+  } else if (word == "loop") {
+    builder.loop(token, 0);
+  } else if (word == "end") {
+    builder.emit(Item::end, {cmd_end});
+  } else if (word == "goto") {
+    const Token* name = builder.name(token, "a frequency sequence name");
+    const auto index = name ? context.lookup(statement, *name, Kind::freq) : std::nullopt;
+    builder.emit(Item::other, {cmd_next_sequence, u8(index.value_or(0))});
+  } else {
+    context.error(statement, token.line, "unknown word '" + word + "' in a frequency sequence");
+  }
+  return false;
+}
+
+// An instrument's head: its envelope's speed, its frequency sequence and its vibrato.
+struct InstrumentHead {
+  long speed = 1;
+  std::optional<int> freq;
+  bool freq_named = false;
+  std::array<long, 3> vibrato{};  // speed, depth, delay
+};
+
+// "freq NAME": the instrument's frequency sequence, which must start a sound. A missing name is
+// reported by name(); a sequence named earlier is not checked again under a name that is not
+// there.
+void name_freq_seq(SequenceBuilder& builder, const Token& token, InstrumentHead& head,
+                   const Statement& statement, Context& context,
+                   const std::vector<replayer::Block64>& freq_seqs) {
+  head.freq_named = true;
+  const Token* name = builder.name(token, "a frequency sequence name");
+  if (!name) return;
+  head.freq = context.lookup(statement, *name, Kind::freq);
+  if (head.freq && *head.freq < static_cast<int>(freq_seqs.size()) &&
+      freq_seqs[*head.freq][0] != cmd_start_slot)
+    context.error(statement, name->line,
+                  "frequency sequence '" + name->text +
+                      "' does not begin with 'start': its notes would stay silent");
+}
+
+// One word of an instrument that is no volume and no label: a head field or an envelope command.
+void instrument_word(SequenceBuilder& builder, const Token& token, InstrumentHead& head,
+                     const Statement& statement, Context& context,
+                     const std::vector<replayer::Block64>& freq_seqs) {
+  const std::string& word = token.text;
+  if (word == "speed") {
+    head.speed = builder.number(token, 1, 255, "ticks per envelope step").value_or(1);
+  } else if (word == "freq") {
+    name_freq_seq(builder, token, head, statement, context, freq_seqs);
+  } else if (word == "vibrato") {
+    head.vibrato[0] = builder.number(token, 0, 255, "a speed").value_or(0);
+    head.vibrato[1] = builder.number(token, 0, 127, "a depth").value_or(0);
+    head.vibrato[2] = builder.number(token, 0, 255, "a delay in ticks").value_or(0);
+  } else if (word == "hold") {
+    const auto n = builder.number(token, 0, 255, "a tick count");
+    builder.emit(Item::hold, {cmd_hold, u8(n.value_or(0))}, n.value_or(0));
+  } else if (word == "slide") {
+    const auto step = builder.number(token, -64, 64, "a volume step");
+    const auto time = builder.number(token, 1, 255, "a step count");
+    builder.emit(Item::other, {cmd_bend, u8(step.value_or(0)), u8(time.value_or(1))});
+  } else if (word == "loop") {
+    builder.loop(token, envelope_header_bytes);
+  } else if (word == "end") {
+    builder.emit(Item::end, {cmd_end});
+  } else {
+    context.error(statement, token.line, "unknown word '" + word + "' in an instrument");
+  }
+}
+
 }  // namespace
 
 replayer::Block64 compile_freq_seq(const Statement& statement, Context& context) {
@@ -149,58 +265,14 @@ replayer::Block64 compile_freq_seq(const Statement& statement, Context& context)
   const Token* needs_note = nullptr;  // the command whose note value must come next
   while (builder.more()) {
     const Token& token = builder.take();
-    const std::string& word = token.text;
-    const auto value = parse_int(word);
-    const bool is_note = value || looks_like_note(word);
-    if (needs_note && !is_note) {
+    const bool is_note = parse_int(token.text) || looks_like_note(token.text);
+    if (needs_note && !is_note)
       context.error(statement, token.line,
                     "'" + needs_note->text + "' must be followed by a note value");
-      needs_note = nullptr;
-    }
-    if (is_note) needs_note = nullptr;
-    if (value) {
-      if (*value < -127 || *value > 127)
-        context.error(statement, token.line, "relative note " + word + " is outside -127..127");
-      builder.emit(Item::note, {u8(*value & 0x7F)});
-    } else if (looks_like_note(word)) {
-      const auto index = note_index(word);
-      if (!index) context.error(statement, token.line, "unknown note '" + word + "'");
-      builder.emit(Item::note, {u8(0x80 | index.value_or(0))});
-    } else if (is_label(word)) {
-      builder.label(token);
-    } else if (word == "start" || word == "change") {
-      const Token* name = builder.name(token, "a sample or waveform name");
-      const auto slot = name ? context.lookup_slot(statement, *name) : std::nullopt;
-      builder.emit(Item::other,
-                   {word == "start" ? cmd_start_slot : cmd_change_slot, u8(slot.value_or(0))});
-      needs_note = &token;
-    } else if (word == "hold") {
-      const auto n = builder.number(token, 0, 255, "a tick count");
-      builder.emit(Item::hold, {cmd_hold, u8(n.value_or(0))}, n.value_or(0));
-    } else if (word == "vibrato") {
-      const auto speed = builder.number(token, 0, 255, "a speed");
-      const auto depth = builder.number(token, 0, 127, "a depth");
-      builder.emit(Item::other, {cmd_vibrato, u8(speed.value_or(0)), u8(depth.value_or(0))});
-      needs_note = &token;
-    } else if (word == "bend") {
-      const auto speed = builder.number(token, -128, 127, "a speed");
-      const auto time = builder.number(token, 0, 255, "a step count");
-      builder.emit(Item::other, {cmd_bend, u8(speed.value_or(0)), u8(time.value_or(0))});
-      needs_note = &token;
-    } else if (word == "off") {
-      builder.emit(Item::other, {cmd_off, 0, 0});
-      needs_note = &token;
-    } else if (word == "loop") {
-      builder.loop(token, 0);
-    } else if (word == "end") {
-      builder.emit(Item::end, {cmd_end});
-    } else if (word == "goto") {
-      const Token* name = builder.name(token, "a frequency sequence name");
-      const auto index = name ? context.lookup(statement, *name, Kind::freq) : std::nullopt;
-      builder.emit(Item::other, {cmd_next_sequence, u8(index.value_or(0))});
-    } else {
-      context.error(statement, token.line, "unknown word '" + word + "' in a frequency sequence");
-    }
+    needs_note = nullptr;
+    if (is_note) emit_note_value(builder, token, statement, context);
+    else if (is_label(token.text)) builder.label(token);
+    else if (emit_freq_command(builder, token, statement, context)) needs_note = &token;
   }
   if (needs_note)
     context.error(statement, needs_note->line,
@@ -211,62 +283,28 @@ replayer::Block64 compile_freq_seq(const Statement& statement, Context& context)
 replayer::Block64 compile_instrument(const Statement& statement, Context& context,
                                      const std::vector<replayer::Block64>& freq_seqs) {
   SequenceBuilder builder(statement, context, "instrument");
-  long speed = 1;
-  std::optional<int> freq;
-  bool freq_named = false;
-  std::array<long, 3> vibrato{};
+  InstrumentHead head;
   while (builder.more()) {
     const Token& token = builder.take();
-    const std::string& word = token.text;
-    const auto value = parse_int(word);
-    if (value) {
+    if (const auto value = parse_int(token.text)) {
       if (*value < 0 || *value > 64)
-        context.error(statement, token.line, "volume " + word + " is outside 0..64");
+        context.error(statement, token.line, "volume " + token.text + " is outside 0..64");
       builder.emit(Item::volume, {u8(*value)});
-    } else if (is_label(word)) {
+    } else if (is_label(token.text)) {
       builder.label(token);
-    } else if (word == "speed") {
-      speed = builder.number(token, 1, 255, "ticks per envelope step").value_or(1);
-    } else if (word == "freq") {
-      freq_named = true;
-      // A missing name is reported by name(); a sequence named earlier must not be checked
-      // again under a name that is not there.
-      const Token* name = builder.name(token, "a frequency sequence name");
-      if (!name) continue;
-      freq = context.lookup(statement, *name, Kind::freq);
-      if (freq && *freq < static_cast<int>(freq_seqs.size()) &&
-          freq_seqs[*freq][0] != cmd_start_slot)
-        context.error(statement, name->line,
-                      "frequency sequence '" + name->text +
-                          "' does not begin with 'start': its notes would stay silent");
-    } else if (word == "vibrato") {
-      vibrato[0] = builder.number(token, 0, 255, "a speed").value_or(0);
-      vibrato[1] = builder.number(token, 0, 127, "a depth").value_or(0);
-      vibrato[2] = builder.number(token, 0, 255, "a delay in ticks").value_or(0);
-    } else if (word == "hold") {
-      const auto n = builder.number(token, 0, 255, "a tick count");
-      builder.emit(Item::hold, {cmd_hold, u8(n.value_or(0))}, n.value_or(0));
-    } else if (word == "slide") {
-      const auto step = builder.number(token, -64, 64, "a volume step");
-      const auto time = builder.number(token, 1, 255, "a step count");
-      builder.emit(Item::other, {cmd_bend, u8(step.value_or(0)), u8(time.value_or(1))});
-    } else if (word == "loop") {
-      builder.loop(token, envelope_header_bytes);
-    } else if (word == "end") {
-      builder.emit(Item::end, {cmd_end});
     } else {
-      context.error(statement, token.line, "unknown word '" + word + "' in an instrument");
+      instrument_word(builder, token, head, statement, context, freq_seqs);
     }
   }
-  if (!freq_named)
+  if (!head.freq_named)
     context.error(
         statement, statement.line,
         "instrument '" + statement.head[1].text + "' names no frequency sequence (freq NAME)");
   replayer::Block64 block =
       builder.finish(block_bytes - envelope_header_bytes, envelope_header_bytes);
-  block[replayer::vol_speed_at] = u8(speed);
-  block[replayer::vol_freq_seq_at] = u8(freq.value_or(0));
-  for (int i = 0; i < 3; ++i) block[replayer::vol_vibrato_at + i] = u8(vibrato[i]);
+  block[replayer::vol_speed_at] = u8(head.speed);
+  block[replayer::vol_freq_seq_at] = u8(head.freq.value_or(0));
+  for (int i = 0; i < 3; ++i) block[replayer::vol_vibrato_at + i] = u8(head.vibrato[i]);
   return block;
 }
 

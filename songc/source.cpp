@@ -137,8 +137,33 @@ struct Budget {
   std::size_t bytes = 0;  // text read so far, the first file's included
 };
 
+void read_into(std::vector<Statement>& out, const std::string& text, const std::string& file,
+               const FileLoader& load, Diagnostics& diag, int depth, Budget& budget);
+
+// "include NAME" on line `line_no` of `file`: the file named, read in its place, unless it is
+// nested too deeply, one too many, cannot be read or takes the text past the source's limit.
+void read_include(std::vector<Statement>& out, const std::vector<Token>& words,
+                  const std::string& file, int line_no, const FileLoader& load, Diagnostics& diag,
+                  int depth, Budget& budget) {
+  if (words.size() != 2) return diag.error(file, line_no, "include takes one file name");
+  if (depth >= max_include_depth) return diag.error(file, line_no, "includes nested too deeply");
+  if (++budget.included > max_included_files)
+    return diag.error(file, line_no, "too many included files");
+  const std::string path = include_path(file, words[1].text);
+  const std::optional<std::string> included_text = load(path);
+  if (!included_text)
+    return diag.error(file, line_no, "cannot read included file '" + path + "'");
+  if (included_text->size() > max_source_bytes - budget.bytes)
+    return diag.error(file, line_no,
+                      "'" + path + "' takes the source with its includes past 2 MiB");
+  budget.bytes += included_text->size();
+  diag.file_read(path);
+  read_into(out, *included_text, path, load, diag, depth + 1, budget);
+}
+
 // Appends the statements of `text` (the contents of `file`, `depth` includes down) to `out`,
-// reading each include in its place.
+// reading each include in its place. A statement is a line that starts at the margin; the
+// indented lines after it are its body.
 void read_into(std::vector<Statement>& out, const std::string& text, const std::string& file,
                const FileLoader& load, Diagnostics& diag, int depth, Budget& budget) {
   std::istringstream lines(text);
@@ -150,44 +175,15 @@ void read_into(std::vector<Statement>& out, const std::string& text, const std::
     std::vector<Token> words = split_words(line, line_no);
     if (words.empty()) continue;
     if (is_space(line[0])) {
-      if (!in_statement) {
-        diag.error(file, line_no, "indented line outside a block");
-        continue;
-      }
-      out.back().body.push_back(std::move(words));
-      continue;
-    }
-    if (words[0].text == "include") {
+      if (in_statement) out.back().body.push_back(std::move(words));
+      else diag.error(file, line_no, "indented line outside a block");
+    } else if (words[0].text == "include") {
       in_statement = false;
-      if (words.size() != 2) {
-        diag.error(file, line_no, "include takes one file name");
-        continue;
-      }
-      if (depth >= max_include_depth) {
-        diag.error(file, line_no, "includes nested too deeply");
-        continue;
-      }
-      if (++budget.included > max_included_files) {
-        diag.error(file, line_no, "too many included files");
-        continue;
-      }
-      const std::string path = include_path(file, words[1].text);
-      const std::optional<std::string> included_text = load(path);
-      if (!included_text) {
-        diag.error(file, line_no, "cannot read included file '" + path + "'");
-        continue;
-      }
-      if (included_text->size() > max_source_bytes - budget.bytes) {
-        diag.error(file, line_no, "'" + path + "' takes the source with its includes past 2 MiB");
-        continue;
-      }
-      budget.bytes += included_text->size();
-      diag.file_read(path);
-      read_into(out, *included_text, path, load, diag, depth + 1, budget);
-      continue;
+      read_include(out, words, file, line_no, load, diag, depth, budget);
+    } else {
+      out.push_back(Statement{file, line_no, std::move(words), {}});
+      in_statement = true;
     }
-    out.push_back(Statement{file, line_no, std::move(words), {}});
-    in_statement = true;
   }
 }
 
