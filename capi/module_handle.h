@@ -12,8 +12,8 @@
 #include "fc14/fc14.h"
 #include "replayer/song.h"
 
-// Cache-line aligned: the mixer's accumulator at a heap block's chance offset measured about 12%
-// slower to render than in a static block.
+// Cache-line aligned: the mixer's accumulator at a heap block's chance offset rendered measurably
+// slower than in a static block.
 struct alignas(64) fc14_module {
   std::vector<std::uint8_t> image;  // checked by the loader when the handle was made
   replayer::Song song;

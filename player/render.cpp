@@ -24,7 +24,7 @@ std::uint64_t samples_for_ticks(std::uint64_t ticks, std::uint32_t rate) {
 }
 
 // Handed to the sink 200 ms at a time, as the live output takes it, from one fixed buffer (one
-// render at a time): a fresh heap block per render measured up to 15% slower.
+// render at a time): a fresh heap block per render was measurably slower.
 void render_samples(fc14_module* module, std::uint64_t samples, const PcmSink& sink) {
   alignas(64) static std::uint8_t storage[half_frames * FC14_FRAME_BYTES];
   std::uint64_t left = samples;

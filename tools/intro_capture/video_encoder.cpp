@@ -15,11 +15,11 @@ namespace {
 constexpr AVPixelFormat movie_pixels = AV_PIX_FMT_BGR0;  // bytes blue, green, red, 0
 
 // H.264 for uploads and party screens: at CRF 16 the tunnel's lone pixels stay apart from the
-// black between them; the "veryfast" preset takes about 20 ms of a core per 1080p frame.
+// black between them; the "veryfast" preset spends little time on a 1080p frame.
 constexpr const char* h264_preset = "veryfast";
 constexpr const char* h264_crf = "16";
 // Lossless H.264 in RGB (quantiser 0) for archives: "superfast" makes half the file of the
-// fastest preset, at about half a core for 640x480 at 60 fps; "veryfast" makes it no smaller.
+// fastest preset at little more cost; "veryfast" makes it no smaller.
 constexpr const char* lossless_preset = "superfast";
 // Each frame thread of the encoder holds frames of its own (about 20 MB at 1080p), so memory
 // follows the thread count; one per core, at most this many.
