@@ -21,17 +21,17 @@ constexpr FileError whole_file_refusal(FileKind kind, std::int64_t size, std::si
   return FileError::none;
 }
 
-// The bytes of a file taken at `size` bytes, by read(at, count): the bytes read, 0 at the end, or
-// below 0 with errno set. The file may have shrunk since its size was taken: the bytes are cut to
+// The bytes of a file taken at `size` bytes, by read_some(at, count): the bytes read, 0 at the
+// end, or below 0 with errno set. The file may have shrunk since its size was taken: the bytes are cut to
 // what was there.
-template <typename Read>
-WholeFile read_taken_file(std::size_t size, Read read) {
+template <typename ReadSome>
+WholeFile read_taken_file(std::size_t size, ReadSome read_some) {
   WholeFile result;
   result.bytes.resize(size);
   std::size_t done = 0;
   errno = 0;
   while (done < size) {
-    const auto n = read(result.bytes.data() + done, size - done);
+    const auto n = read_some(result.bytes.data() + done, size - done);
     if (n < 0) return WholeFile::failure(FileError::cannot_read, errno);
     if (n == 0) break;
     done += static_cast<std::size_t>(n);

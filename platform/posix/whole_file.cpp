@@ -28,7 +28,7 @@ WholeFile read_open_file(int fd, std::size_t max_bytes) {
   return read_taken_file(static_cast<std::size_t>(info.st_size),
                          [fd](std::uint8_t* at, std::size_t count) {
                            ssize_t n;
-                           do n = read(fd, at, count);
+                           do n = ::read(fd, at, count);
                            while (n < 0 && errno == EINTR);
                            return n;
                          });
