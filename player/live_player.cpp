@@ -126,8 +126,9 @@ int play_live_song(const LiveSong& song, const LiveOptions& o, platform::SoundHo
       since_drawn = 0;
       const StatusInfo info = heard_status(heard, entries, length_ticks);
       const std::string line = !note.status.empty() ? note.status : status_line(info);
-      std::string out = "\r";
-      if (view_lines > 0 || !log.empty()) out += "\x1b[J";  // what was drawn under the line
+      std::fputs("\r", err);
+      if (view_lines > 0 || !log.empty()) terminal.clear_below(err);  // what was drawn under the line
+      std::string out;
       if (!log.empty()) out += log + "\n";
       out += line;
       if (line.size() < drawn && view_lines == 0 && log.empty())
@@ -138,9 +139,12 @@ int play_live_song(const LiveSong& song, const LiveOptions& o, platform::SoundHo
           out += "\n" + row;
           ++view_lines;
         }
-        if (view_lines > 0) out += "\x1b[" + std::to_string(view_lines) + "A\r" + line;
       }
       std::fputs(out.c_str(), err);
+      if (view_lines > 0) {
+        terminal.cursor_up(err, static_cast<int>(view_lines));
+        std::fputs(line.c_str(), err);
+      }
       std::fflush(err);
       drawn = line.size();
       shown = line;
@@ -152,7 +156,13 @@ int play_live_song(const LiveSong& song, const LiveOptions& o, platform::SoundHo
       *released = false;
     }
     // The pattern view goes; the status line stays.
-    if (o.status) std::fprintf(err, view_lines > 0 ? "\r\x1b[J%s\n" : "\n", shown.c_str());
+    if (o.status && view_lines > 0) {
+      std::fputs("\r", err);
+      terminal.clear_below(err);
+      std::fprintf(err, "%s\n", shown.c_str());
+    } else if (o.status) {
+      std::fputs("\n", err);
+    }
   }
   return 0;
 }
