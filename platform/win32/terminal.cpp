@@ -101,6 +101,9 @@ Drawing drawing_on(std::FILE* display) {
 }  // namespace
 
 void utf8_console_text() {
+  // The C library hands the bytes to the console, which reads them in its output code page.
+  // (Wine's C library converts them as Latin-1 on its own, so there the names outside ASCII in a
+  // message come out wrong on the console; redirected, the bytes are exact.)
   const UINT now = GetConsoleOutputCP();
   if (now == 0 || now == CP_UTF8 || !SetConsoleOutputCP(CP_UTF8)) return;  // no console, or UTF-8
   g_saved_output_code_page = now;

@@ -29,9 +29,10 @@ const CLI::Validator seconds_range(
     "FLOAT in [0 - 1e7]");
 
 constexpr const char* double_clicked =
-    "fcplay plays FC14 modules and song sources from a command line. Drop a module (.fc14) or a\n"
-    "song source (.fcs) on fcplay.exe to play it, or open a command prompt in this folder and\n"
-    "type, for example:\n"
+    // Lines shorter than the 80 columns of a new console window.
+    "fcplay plays FC14 modules and song sources from a command line.\n"
+    "Drop a module (.fc14) or a song source (.fcs) on fcplay.exe to play it,\n"
+    "or open a command prompt in this folder and type, for example:\n"
     "  fcplay song.fc14\n"
     "  fcplay --help\n";
 
