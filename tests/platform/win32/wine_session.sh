@@ -5,6 +5,9 @@
 # Needs: wine, wine64, pulseaudio, pulseaudio-utils (and xvfb_session.sh's tools for windows).
 
 export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine reads Unix file names and arguments in the locale's character set: UTF-8, as the checks
+# name their files (in the C locale a name such as "Zürich ♪" would not reach the program whole).
+export LC_ALL=C.UTF-8
 
 # Exports WINEPREFIX from the fixture's note ($1); exit 77 (skipped) when there is none.
 use_wine_prefix() {
