@@ -78,6 +78,12 @@ int run(const std::string& source, const std::string& output, const std::string&
 int main(int argc, char** argv) {
   CLI::App app{"Compiles a song source into a module image"};
   app.set_version_flag("--version", "fcbuild " TUNNEL_INTRO_VERSION);
+  app.footer(R"(Modes:
+  fcbuild SOURCE -o OUT            compile SOURCE into the module OUT (nothing written on an error)
+  fcbuild SOURCE --check MODULE    fail unless MODULE is what SOURCE compiles to
+
+Exit codes: 0 compiled; 1 an error in the source, a file that cannot be read or written, or a
+module that differs; 2 or more wrong arguments. fcbuild(1) and the language's guide fcs(5) say the rest.)");
   std::string source, output, check;
   bool quiet = false;
   app.add_option("source", source, "Song source file")->required();

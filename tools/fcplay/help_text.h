@@ -1,5 +1,5 @@
-// fcplay's usage line and the text under --help's options, which lists the --out formats of the
-// build at hand (Windows has WAV alone) and gives only examples that work there.
+// fcplay's usage line and the text under --help's options: one line per mode, with the --out
+// formats of the build at hand (Windows has WAV alone), and the exit codes; fcplay(1) says the rest.
 #pragma once
 #include <string>
 #include <vector>
@@ -12,7 +12,7 @@ extern const char* const usage;
 
 // The --out option's description: "Render to this file in its extension's format (.wav .flac)".
 std::string out_option_text(const std::vector<OutFormat>& formats);
-// The modes, the rules, the exit codes and the examples, for these --out formats.
+// The modes, for these --out formats, and the exit codes.
 std::string help_footer(const std::vector<OutFormat>& formats);
 
 }  // namespace fcplay

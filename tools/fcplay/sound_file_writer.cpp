@@ -16,10 +16,10 @@ namespace fcplay {
 namespace {
 
 constexpr OutFormat candidates[] = {
-    {".wav", "WAV", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0, "every sample kept"},
-    {".flac", "FLAC", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 0, "every sample kept"},
-    {".ogg", "Ogg Vorbis", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 0, "lossy"},
-    {".opus", "Opus", SF_FORMAT_OGG | SF_FORMAT_OPUS, 48'000, "lossy, always 48,000 Hz"},
+    {".wav", "WAV", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0},
+    {".flac", "FLAC", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 0},
+    {".ogg", "Ogg Vorbis", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 0},
+    {".opus", "Opus", SF_FORMAT_OGG | SF_FORMAT_OPUS, 48'000},
 };
 
 SF_INFO stereo_info(const OutFormat& format, std::uint32_t rate) {

@@ -28,7 +28,6 @@ struct OutFormat {
   const char* name;
   int sndfile_format;  // SF_FORMAT_* major | subtype
   std::uint32_t only_rate;  // the one rate the format takes, or 0 for any
-  const char* note;  // what the help says of it, e.g. "every sample kept"
 };
 
 // The formats this libsndfile writes in stereo (at 44,100 Hz or their only rate), in the order the

@@ -5,7 +5,7 @@
 
 namespace fcplay {
 
-std::vector<OutFormat> out_formats() { return {{".wav", "WAV", 0, 0, "every sample kept"}}; }
+std::vector<OutFormat> out_formats() { return {{".wav", "WAV", 0, 0}}; }
 
 std::optional<OutFormat> out_format_for(const std::string& path) {
   if (lower_extension(path) == ".wav") return out_formats().front();

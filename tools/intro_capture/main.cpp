@@ -53,6 +53,13 @@ int main(int argc, char** argv) {
   CLI::App app{"Writes frames of the intro, as it presents them, as 640x480 RGB PNG files, or "
                "the intro with its sound as a movie."};
   app.set_version_flag("--version", "intro_capture " TUNNEL_INTRO_VERSION);
+  app.footer(R"(Modes:
+  intro_capture --frame N --out FILE.png      one frame as a picture
+  intro_capture --frames A:B --dir DIR        frames A to B as DIR/frame_nnnnn.png
+  intro_capture --video OUT --seconds S       the intro with its sound as a movie (.mp4 or .mkv)
+
+Exit codes: 0 written; 1 a file that could not be written or a movie that could not be encoded;
+2 wrong arguments. The manual page intro_capture(1) says the rest.)");
   long long frame = 0;
   std::string out, range, dir;
   auto* frame_opt = app.add_option("--frame", frame, "frame to write (1 is the first presented)");

@@ -1,6 +1,6 @@
 // fcplay's help and file name extensions: the help offers the --out formats of the build at hand
-// and no other (a build with WAV alone gives examples that write WAV), and extensions are found
-// in any case, in names outside ASCII, and only in the file's own name.
+// and no other, and extensions are found in any case, in names outside ASCII, and only in the
+// file's own name.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,21 +13,17 @@ namespace fcplay::test {
 namespace {
 
 TEST(FcplayHelp, OffersTheFormatsOfTheBuildAndNoOther) {
-  const OutFormat wav{".wav", "WAV", 0, 0, "every sample kept"};
-  const OutFormat flac{".flac", "FLAC", 0, 0, "every sample kept"};
-  const OutFormat opus{".opus", "Opus", 0, 48'000, "lossy, always 48,000 Hz"};
+  const OutFormat wav{".wav", "WAV", 0, 0};
+  const OutFormat flac{".flac", "FLAC", 0, 0};
+  const OutFormat opus{".opus", "Opus", 0, 48'000};
   struct Case {
     std::vector<OutFormat> formats;
     std::vector<const char*> said, not_said;
   };
   const Case cases[] = {
-      {{wav}, {".wav (WAV, every sample kept)", "fcplay --out song.wav song.fc14", "(.wav)"},
-       {"flac", "FLAC", "ogg", "Opus", "48000 Hz, smooth"}},
-      {{wav, flac, opus},
-       {".wav (WAV, every sample kept), .flac (FLAC, every sample kept) or .opus (Opus, lossy",
-        "fcplay --out song.flac song.fc14", "Opus files are rendered straight at 48000 Hz",
-        "(.wav .flac .opus)"},
-       {"--out song.wav"}},
+      {{wav}, {"--out FILE MODULE render to FILE in its extension's format (.wav)", "(.wav)"},
+       {"flac", "FLAC", "ogg", "opus", "Opus"}},
+      {{wav, flac, opus}, {"format (.wav .flac .opus)"}, {"ogg", "Ogg"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.formats.size());
