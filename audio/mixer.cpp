@@ -41,9 +41,8 @@ inline void store_position(MixChannel& c, std::uint64_t pos) {
 bool begin_channel_tick(MixChannel& c) {
   if (c.active == 0 || c.volume == 0 || c.play_length == 0 || c.rate == 0) return false;
 
-  const std::uint64_t step = step_for(c.rate, platform::sound_rate);
-  c.step = whole_of(step);
-  c.step_frac = fraction_of(step);
+  c.step = step_whole(c.rate, platform::sound_rate);
+  c.step_frac = step_fraction(c.rate, platform::sound_rate);
 
   const std::int32_t g = static_cast<std::int32_t>((c.volume * 50) >> 5);  // 0..63 -> 0..98
   c.left_gain = g * static_cast<std::int32_t>(c.pan) * 256;
@@ -101,7 +100,7 @@ void mix_samples(MixerState& mixer, MixChannel& c) {
 // A channel's tick with the voices' capture attached. Out of line, so that the usual loop is
 // compiled as if there were no capture.
 [[gnu::noinline, gnu::aligned(64)]] void mix_captured(MixerState& mixer, MixChannel& c) {
-  if (begin_channel_tick(c)) mix_samples<true>(mixer, c);
+  mix_samples<true>(mixer, c);
 }
 
 }  // namespace
@@ -110,8 +109,9 @@ void mix_samples(MixerState& mixer, MixChannel& c) {
 // however the program around it is linked (with a loop's head in the last bytes of a line, the
 // same code rendered measurably slower).
 [[gnu::aligned(64)]] void mix_channel(MixerState& mixer, MixChannel& c) {
-  if (mixer.capture != nullptr) return mix_captured(mixer, c);
-  if (begin_channel_tick(c)) mix_samples<false>(mixer, c);
+  if (!begin_channel_tick(c)) return;
+  if (mixer.capture != nullptr) mix_captured(mixer, c);
+  else mix_samples<false>(mixer, c);
 }
 
 // The sample loop of mix_channel in closed form. The position only grows between wrap tests, so
