@@ -36,7 +36,7 @@ cleanup() {
 trap cleanup EXIT
 purge || true  # what an interrupted run left
 
-# Errors fail; the warnings stay in the log (README, "Releases", says why each is left).
+# Errors fail; the warnings stay in the log (docs/releasing.md, "Licences", says why each is left).
 lintian --fail-on error --tag-display-limit 0 "${debs[@]}" || fail "lintian reports errors"
 
 # The packages' own paths: none may be there before, none after the purge.

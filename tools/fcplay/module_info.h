@@ -9,7 +9,7 @@
 namespace fcplay {
 
 std::string info_text(const std::string& file, const fc14_info& facts);
-// One JSON object; its keys are listed in the README.
+// One JSON object; its keys are listed in fcplay(1), under --json.
 std::string info_json(const std::string& file, const fc14_info& facts);
 
 }  // namespace fcplay
