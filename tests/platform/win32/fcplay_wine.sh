@@ -83,7 +83,7 @@ code=$?
 [ "$code" = 2 ] && grep -q "^fcplay: --out x.flac: no format for this extension; known: .wav (WAV) only" win.err ||
   fail "fcplay.exe --out x.flac: exit code $code, '$(cat win.err)'"
 wine_run "$win/fcplay.exe" --help >help.txt 2>&1 || fail "fcplay.exe --help ended with $?"
-grep -q -- "--out FILE MODULE   render to FILE in the format its extension names: .wav" help.txt &&
+grep -qF -- "--out FILE MODULE   render to FILE in its extension's format (.wav)" help.txt &&
   ! grep -qi "flac\|ogg\|opus" help.txt || fail "fcplay.exe --help offers formats it lacks"
 
 # Names outside the ANSI code page, read and written; what is written is Linux fcplay's.
