@@ -11,6 +11,7 @@
 #include <string_view>
 #include <tuple>
 
+#include "platform/utf8_path.h"
 #include "platform/whole_file.h"
 
 namespace songc {
@@ -127,9 +128,9 @@ std::vector<Token> split_words(const std::string& line, int line_no) {
 // An include names a file relative to the including one, unless its name is absolute or starts
 // at a root. The system's own path rules apply (Windows: either slash, and drive letters).
 std::string include_path(const std::string& including, const std::string& name) {
-  const std::filesystem::path named(name);
+  const std::filesystem::path named = platform::utf8_path(name);
   if (!name.empty() && (named.is_absolute() || named.has_root_directory())) return name;
-  return (std::filesystem::path(including).parent_path() / named).string();
+  return platform::utf8_name(platform::utf8_path(including).parent_path() / named);
 }
 
 // What one compilation has read so far.
@@ -142,7 +143,8 @@ struct Budget {
 
 // A file's path with "." and ".." steps taken out, so that one file named two ways is known.
 std::string plain_path(const std::string& path) {
-  return std::filesystem::path(path).lexically_normal().generic_string();
+  const std::u8string plain = platform::utf8_path(path).lexically_normal().generic_u8string();
+  return {plain.begin(), plain.end()};
 }
 
 // Why an include of `path` must not be read, or nothing when it may: a cycle through the files

@@ -6,11 +6,11 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
 
+#include "platform/utf8_path.h"
 #include "songc/compiler.h"
 
 namespace {
@@ -41,7 +41,7 @@ EMSCRIPTEN_KEEPALIVE void compile_put_file() {
 // Compiles "song.fcs" with the files given: the number of error lines (0: the image is ready).
 EMSCRIPTEN_KEEPALIVE int compile_song() {
   const auto load = [](const std::string& name, std::string& why) -> std::optional<std::string> {
-    const auto it = files.find(std::filesystem::path(name).lexically_normal().generic_string());
+    const auto it = files.find(platform::utf8_name(platform::utf8_path(name).lexically_normal()));
     if (it != files.end()) return it->second;
     why = "the page has no such file";
     return std::nullopt;

@@ -1,4 +1,5 @@
-// The terminal on POSIX systems (see platform/terminal.h): raw key input and the ending signals.
+// The terminal on POSIX systems (see platform/terminal.h): raw key input, the ending signals and
+// the escape sequences that draw in place.
 // Only ICANON and ECHO are turned off: output processing stays, so a status line's "\r" and "\n"
 // behave as usual.
 #include "platform/terminal.h"
@@ -46,6 +47,12 @@ extern "C" void on_signal(int signal) {
 bool is_terminal(std::FILE* stream) { return isatty(fileno(stream)) != 0; }
 
 void binary_standard_output() {}
+
+void utf8_console_text() {}
+
+bool console_is_own() { return false; }
+
+void wait_for_key_press() {}
 
 QuietStandardError::QuietStandardError() {
   std::fflush(stderr);
@@ -126,6 +133,15 @@ bool TerminalSession::wait_for_keys(int timeout_ms, std::string& keys) {
   const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
   if (n > 0) keys += terminal_keys(bytes, static_cast<std::size_t>(n));
   return false;
+}
+
+void TerminalSession::clear_below(std::FILE* display) {
+  std::fputs("\x1b[J", display);
+}
+
+void TerminalSession::cursor_up(std::FILE* display, int lines) {
+  if (lines > 0) std::fprintf(display, "\x1b[%dA", lines);
+  std::fputs("\r", display);
 }
 
 }  // namespace platform

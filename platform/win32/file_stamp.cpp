@@ -1,9 +1,10 @@
 // File stamps on Windows (see platform/file_stamp.h): the file's attributes give its size and its
 // last write time in 100 ns steps (the C library's stat keeps whole seconds only); the system's
-// time comes in the same steps.
+// time comes in the same steps. The name is UTF-8, asked in UTF-16.
 #include <windows.h>
 
 #include "platform/file_stamp.h"
+#include "platform/win32/wide_text.h"
 
 namespace platform {
 
@@ -21,7 +22,7 @@ std::int64_t ns_of(FILETIME t) {
 
 FileStamp file_stamp(const std::string& path) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return {};
+  if (!GetFileAttributesExW(wide_text(path).c_str(), GetFileExInfoStandard, &data)) return {};
   return {true, (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow,
           ns_of(data.ftLastWriteTime)};
 }
