@@ -1,13 +1,16 @@
 // Whole-file reading on POSIX systems and in the browser (see whole_file.h). The file is opened
 // without blocking, so that opening a named pipe with no writer returns at once; its kind and size
-// come from the open descriptor, and only then is the descriptor made blocking again for the read.
+// come from the open descriptor, and only then is the descriptor made blocking again for the read
+// (read_to_end.h).
+#include "platform/whole_file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "platform/whole_file.h"
+#include "platform/read_to_end.h"
 #include "platform/whole_file_checks.h"
 
 namespace platform {
@@ -25,13 +28,14 @@ WholeFile read_open_file(int fd, std::size_t max_bytes) {
   const int flags = fcntl(fd, F_GETFL);
   if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
     return WholeFile::failure(FileError::cannot_read, errno);
-  return read_taken_file(static_cast<std::size_t>(info.st_size),
-                         [fd](std::uint8_t* at, std::size_t count) {
-                           ssize_t n;
-                           do n = ::read(fd, at, count);
-                           while (n < 0 && errno == EINTR);
-                           return n;
-                         });
+  const auto read_some = [fd](std::uint8_t* data, std::size_t size) {
+    ssize_t n;
+    do {
+      n = read(fd, data, size);
+    } while (n < 0 && errno == EINTR);
+    return n;
+  };
+  return read_to_end(read_some, static_cast<std::size_t>(info.st_size), max_bytes);
 }
 
 }  // namespace

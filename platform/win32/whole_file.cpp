@@ -1,6 +1,6 @@
 // Whole-file reading on Windows (see whole_file.h): a folder is named as one before anything is
 // opened (Windows refuses to open it at all), then the file's kind and size come from the open
-// descriptor and it is read in binary mode. The name is UTF-8, opened in UTF-16.
+// descriptor and it is read in binary mode (read_to_end.h). The name is UTF-8, opened in UTF-16.
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
@@ -8,6 +8,7 @@
 
 #include <cerrno>
 
+#include "platform/read_to_end.h"
 #include "platform/whole_file.h"
 #include "platform/whole_file_checks.h"
 #include "platform/win32/wide_text.h"
@@ -24,10 +25,10 @@ WholeFile read_open_file(int fd, std::size_t max_bytes) {
                                                                : FileKind::other;
   if (const FileError e = whole_file_refusal(kind, info.st_size, max_bytes); e != FileError::none)
     return WholeFile::failure(e);
-  return read_taken_file(static_cast<std::size_t>(info.st_size),
-                         [fd](std::uint8_t* at, std::size_t count) {
-                           return _read(fd, at, static_cast<unsigned>(count));
-                         });
+  const auto read_some = [fd](std::uint8_t* data, std::size_t size) {
+    return _read(fd, data, static_cast<unsigned>(size));
+  };
+  return read_to_end(read_some, static_cast<std::size_t>(info.st_size), max_bytes);
 }
 
 }  // namespace

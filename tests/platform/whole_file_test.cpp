@@ -1,6 +1,6 @@
-// Reading a file whole: the bytes of a good file, and one reason for each file that cannot be had
-// (missing, a directory, empty, over the caller's limit, a named pipe or a device, which must not
-// block), in the words every reader starts from.
+// Reading a file whole: the bytes of a good file (one of no given size read to its end), and one
+// reason for each file that cannot be had (missing, a directory, empty, over the caller's limit, a
+// named pipe or a device, which must not block), in the words every reader starts from.
 #include "platform/whole_file.h"
 
 #include <fcntl.h>
@@ -87,6 +87,20 @@ TEST(WholeFile, TheCallersLimitCountsEveryByte) {
   EXPECT_EQ(read_whole_file(path.c_str(), 8).bytes.size(), 8u);
   EXPECT_EQ(read_whole_file(path.c_str(), 7).error, FileError::too_large);
   std::remove(path.c_str());
+}
+
+// The system gives the size of the kernel's own text files as 0: they are read to their end, and
+// the limit counts what they hold.
+TEST(WholeFile, AFileOfNoGivenSizeIsReadToItsEnd) {
+  struct stat info {};
+  ASSERT_EQ(stat("/proc/self/status", &info), 0);
+  ASSERT_EQ(info.st_size, 0);
+  const WholeFile f = read_whole_file("/proc/self/status", limit);
+  ASSERT_EQ(f.error, FileError::none);
+  const std::string text(f.bytes.begin(), f.bytes.end());
+  EXPECT_EQ(text.rfind("Name:", 0), 0u) << text.substr(0, 40);
+  EXPECT_EQ(text.back(), '\n');
+  EXPECT_EQ(read_whole_file("/proc/self/status", 100).error, FileError::too_large);
 }
 
 }  // namespace
