@@ -52,4 +52,12 @@ void listening_reset(ListeningMixer& out, std::uint32_t rate, Interpolation inte
 // mixer.initialised is 0.
 void render_listening(ListeningMixer& out, MixerState& mixer, std::span<std::uint8_t> bytes);
 
+// Moves on `frames` frames exactly as render_listening would, without producing them: every tick
+// passed runs the frame hook and moves the channels in a few operations; the samples that the
+// kernel reads behind the position (and a ring-out reads after a channel stops) are staged only for
+// the last ticks each channel sounded, and the tick the skip ends in is started as a render starts
+// it. So what is rendered next is byte for byte what follows a render of those frames. Nothing is
+// captured for scopes. On the seeking thread (no allocation; about 40 KiB of stack).
+void skip_listening(ListeningMixer& out, MixerState& mixer, std::uint64_t frames);
+
 }  // namespace audio

@@ -117,35 +117,55 @@ void mix_channel(MixerState& mixer, MixChannel& c) {
 }
 
 // The sample loop of mix_channel in closed form. The position only grows between wrap tests, so
-// with no wrap before the last sample it is that sample's position plus a step; otherwise the
-// first wrap comes at the first sample whose position reaches the region's end, and from then on
-// the region is the start and length registers', so the last test leaves the overshoot past the
-// first end reduced modulo that length.
-void skip_channel(MixChannel& c) {
-  if (!begin_channel_tick(c)) return;
-  const std::uint64_t step = fixed(c.step, c.step_frac);
+// with no wrap before the last frame it is that frame's position plus a step; otherwise the first
+// wrap comes at the first frame whose position reaches the region's end, and from then on the
+// region is the start and length registers', so the last test leaves the overshoot past the first
+// end reduced modulo that length.
+void pass_channel(MixChannel& c, std::uint64_t step, std::uint32_t frames) {
   const std::uint64_t pos = fixed(static_cast<std::uint32_t>(c.pos), c.pos_frac);
   const std::uint64_t end = fixed(static_cast<std::uint32_t>(c.loop_end), 0);
-  const std::uint64_t last = pos + step * (tick_frames - 1);  // the last frame's, unwrapped
+  const std::uint64_t last = pos + step * (frames - 1);  // the last frame's, unwrapped
   if (last < end) {
     store_position(c, last + step);
     return;
   }
-  const std::uint64_t first = pos >= end ? 0 : (end - pos + step - 1) / step;
   c.play_start = c.start;
   if (c.length < region_min_bytes) {
+    const std::uint64_t first = pos >= end ? 0 : (end - pos + step - 1) / step;
     c.active = 0;
     store_position(c, pos + first * step - end);
     return;
   }
   c.play_length = c.length;
   c.loop_end = static_cast<std::int32_t>(c.length);
-  store_position(c, (last - end) % fixed(c.length, 0) + step);
+  const std::uint64_t length = fixed(c.length, 0);
+  std::uint64_t over = last - end;
+  if (over >= length) over %= length;
+  store_position(c, over + step);
+}
+
+void skip_channel(MixChannel& c) {
+  if (begin_channel_tick(c)) pass_channel(c, fixed(c.step, c.step_frac), tick_frames);
 }
 
 void skip_tick(MixerState& mixer) {
   if (mixer.frame_hook != nullptr) mixer.frame_hook(mixer.hook_context);
   for (MixChannel& c : mixer.channels) skip_channel(c);
+}
+
+void skip_frames(MixerState& mixer, std::uint64_t frames) {
+  if (mixer.initialised == 0) return;
+  constexpr std::uint32_t frame_bytes = platform::sound_frame_bytes;
+  const std::uint64_t begun = std::min<std::uint64_t>(frames, mixer.tick_left / frame_bytes);
+  mixer.tick_left -= static_cast<std::uint32_t>(begun * frame_bytes);
+  frames -= begun;
+  for (; frames >= tick_frames; frames -= tick_frames) skip_tick(mixer);
+  if (frames > 0) {  // mixed, as a render ending there mixes it
+    render_frame(mixer);
+    mixer.out_cursor = mixer.tick_buffer;
+    convert_frame(mixer);
+    mixer.tick_left = static_cast<std::uint32_t>(tick_bytes - frames * frame_bytes);
+  }
 }
 
 void render_frame(MixerState& mixer) {

@@ -215,11 +215,13 @@ FC14_API fc14_result fc14_start_at(fc14_module* module, uint32_t entry);
 
 /* Places the song `frame` frames (at the output's rate) after its start (the entry of the last
  * fc14_start_at, else 0), at most FC14_MAX_SEEK_FRAMES, as if that many frames had been rendered.
- * Plays on to the point from the current place when it lies ahead, else from the start: the exact
- * interpolation without mixing what it passes (an hour of song takes some milliseconds), linear
- * and smooth mixing their way there (some hundred milliseconds). A song that comes back to the
- * very same state at the end of a pass (most do, after their first or second) is placed in time
- * bounded by a few passes however far the frame lies. */
+ * Plays on to the point from the current place when it lies ahead, else from the start, without
+ * mixing what it passes, at every rate and interpolation (an hour of song takes some
+ * milliseconds); what is rendered after it is byte for byte what a render of the frames before
+ * would have left. A song that comes back to the very same state at the end of a pass (most do,
+ * after their first or second) is placed in time bounded by a few passes however far the frame
+ * lies; the farthest seek into the longest song a module holds (2^32 frames, its first pass
+ * 11.6 hours) takes under a second. */
 FC14_API fc14_result fc14_seek(fc14_module* module, uint64_t frame);
 
 /* The module's facts. */
