@@ -46,10 +46,10 @@ bool listening_supports(std::uint32_t rate, Interpolation interpolation);
 // kernel on the first call; caller's thread.
 void listening_reset(ListeningMixer& out, std::uint32_t rate, Interpolation interpolation);
 
-// Renders the next bytes.size() bytes (whole 4-byte frames) of signed 16-bit little-endian stereo
-// at out.rate from the channels of `mixer`, calling its frame hook at the start of every tick. A
-// render may end anywhere inside a tick; the next one carries on. Does nothing while
-// mixer.initialised is 0.
+// Renders the next bytes.size() bytes (whole 4-byte frames, fewer than 2^32) of signed 16-bit
+// little-endian stereo at out.rate from the channels of `mixer`, calling its frame hook at the
+// start of every tick. A render may end anywhere inside a tick; the next one carries on. Does
+// nothing while mixer.initialised is 0.
 void render_listening(ListeningMixer& out, MixerState& mixer, std::span<std::uint8_t> bytes);
 
 // Moves on `frames` frames exactly as render_listening would, without producing them: every tick
