@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "audio/voice_capture.h"
 
@@ -171,9 +172,18 @@ void skip_frames(MixerState& mixer, std::uint64_t frames) {
 void render_frame(MixerState& mixer) {
   for (auto& pair : mixer.accumulator) pair[0] = pair[1] = 0;
   if (mixer.frame_hook != nullptr) mixer.frame_hook(mixer.hook_context);
+  std::copy(std::begin(mixer.channels), std::end(mixer.channels), mixer.tick_channels);
   if (mixer.capture != nullptr) capture_open(*mixer.capture, tick_frames);
   for (MixChannel& c : mixer.channels) mix_channel(mixer, c);
   if (mixer.capture != nullptr) capture_close(*mixer.capture, tick_frames);
+}
+
+// Mixed again from copies of the channels as the tick began: the accumulator is scratch between
+// ticks (the tick's bytes are in tick_buffer already) and the channels themselves stay as they are.
+void capture_last_tick(MixerState& mixer) {
+  capture_open(*mixer.capture, tick_frames);
+  for (MixChannel c : mixer.tick_channels) mix_channel(mixer, c);
+  capture_close(*mixer.capture, tick_frames);
 }
 
 // Each sum fits 16 bits after the shift (at most two channels of gain 6,397,440 per side), so

@@ -19,6 +19,10 @@ void render_frame(MixerState& mixer);
 void mix_channel(MixerState& mixer, MixChannel& channel);
 // One tick's accumulator as 16-bit stereo at out_cursor.
 void convert_frame(MixerState& mixer);
+// The voices' capture (mixer.capture, not null) of the tick last mixed by render_frame, written
+// again as that tick mixed it: for a capture attached while the rest of that tick waits to be
+// handed out. The channels and the tick's bytes stay as they are.
+void capture_last_tick(MixerState& mixer);
 
 // Moves on `frames` frames exactly as render_bytes would, without producing them: the rest of a
 // tick begun, whole ticks by skip_tick, and the tick the skip ends in mixed as a render ending
