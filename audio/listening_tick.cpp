@@ -14,10 +14,11 @@ constexpr std::uint32_t unit_stretch = 1u << 16;
 
 // The channel's step for this output rate and its gains, written as the exact mixer writes them.
 void set_step_and_gains(const ListeningMixer& m, MixChannel& c) {
-  const std::uint32_t rate = std::min(c.rate, fastest_rate);
-  c.step = rate / m.rate;
-  c.step_frac = static_cast<std::uint32_t>(
-      (static_cast<std::uint64_t>(rate % m.rate) << fraction_bits) / m.rate);
+  // rate / m.rate in 32.32: the whole part and the fraction of (rate mod m.rate) / m.rate at once.
+  const std::uint64_t rate = std::min(c.rate, fastest_rate);
+  const std::uint64_t step = (rate << fraction_bits) / m.rate;
+  c.step = static_cast<std::uint32_t>(step >> fraction_bits);
+  c.step_frac = static_cast<std::uint32_t>(step);
   const std::int32_t g = static_cast<std::int32_t>((c.volume * 50) >> 5);  // 0..63 -> 0..98
   c.left_gain = g * static_cast<std::int32_t>(c.pan) * 256;
   c.right_gain = g * static_cast<std::int32_t>(c.pan ^ 255u) * 256;

@@ -45,10 +45,10 @@ inline void store_position(MixChannel& c, std::uint64_t pos) {
 bool begin_channel_tick(MixChannel& c) {
   if (c.active == 0 || c.volume == 0 || c.play_length == 0 || c.rate == 0) return false;
 
-  constexpr std::uint32_t rate = platform::sound_rate;
-  c.step = c.rate / rate;
-  c.step_frac = static_cast<std::uint32_t>(
-      (static_cast<std::uint64_t>(c.rate % rate) << fraction_bits) / rate);
+  // c.rate / 44,100 in 32.32: the whole part and the fraction of the remainder at once.
+  const std::uint64_t step = (std::uint64_t{c.rate} << fraction_bits) / platform::sound_rate;
+  c.step = static_cast<std::uint32_t>(step >> fraction_bits);
+  c.step_frac = static_cast<std::uint32_t>(step);
 
   const std::int32_t g = static_cast<std::int32_t>((c.volume * 50) >> 5);  // 0..63 -> 0..98
   c.left_gain = g * static_cast<std::int32_t>(c.pan) * 256;

@@ -154,6 +154,33 @@ BENCHMARK(BM_SeekToTheLimit)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
+// Watch mode's placing of a new song where the old one plays, as the song swap does it (the entry
+// restarted, then a seek to the tick reached in it), at the last tick of the longest entry a
+// module allows (speed 255: 8,160 ticks, 163.2 s), at each rate and interpolation. Target: a few
+// milliseconds, well inside the 240 ms by which a change is brought in ahead of the tick heard.
+void BM_PlaceAtTheEndOfTheLongestEntry(benchmark::State& state) {
+  const std::vector<std::uint8_t> image = replayer::test::longest_sounding_song();
+  fc14_module* opened = nullptr;
+  if (fc14_open_memory(image.data(), image.size(), &opened) != FC14_OK) {
+    state.SkipWithError("the song does not open");
+    return;
+  }
+  const player::ModuleHandle module(opened);
+  const auto rate = static_cast<std::uint32_t>(state.range(0));
+  fc14_set_output(opened, rate, static_cast<fc14_interpolation>(state.range(1)));
+  const std::uint64_t into = std::uint64_t{replayer::test::longest_entry_ticks - 1} * rate / 50;
+  for (auto _ : state) {
+    fc14_start_at(opened, 3);
+    if (fc14_seek(opened, into) != FC14_OK) state.SkipWithError("the seek was refused");
+  }
+}
+BENCHMARK(BM_PlaceAtTheEndOfTheLongestEntry)
+    ->ArgNames({"rate", "interpolation"})
+    ->Args({FC14_SAMPLE_RATE, FC14_INTERPOLATION_EXACT})
+    ->Args({48'000, FC14_INTERPOLATION_SMOOTH})
+    ->Args({192'000, FC14_INTERPOLATION_SMOOTH})
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
