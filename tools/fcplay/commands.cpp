@@ -217,7 +217,7 @@ int play(const Options& o, Module m, std::FILE* err) {
   song.context = &watch->swap();
   song.entries = m.facts.sequence_entries;
   song.step_ms = watch_step_ms;
-  song.rows_module = [&watch] { return watch->playing(); };
+  song.rows_module = [&watch] { return watch->heard(); };
   song.step = [&watch](const audio::StatusTap::Heard& heard) {
     SourceWatch::Step s = watch->step(heard.ticks);
     return player::LiveNote{std::move(s.rebuilt), std::move(s.error), s.entries, s.length_ticks,
