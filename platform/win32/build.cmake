@@ -24,7 +24,8 @@ endforeach()
 add_library(debian_headers INTERFACE)
 target_include_directories(debian_headers SYSTEM INTERFACE ${header_links})
 
-foreach(dir platform canvas audio replayer capi songc player assets intro tools/fcplay
+foreach(dir platform canvas audio replayer capi songc player assets intro tools/command_line
+            tools/fcplay
             tools/present_baseline tests/platform/win32)
   add_subdirectory(${dir})
 endforeach()
