@@ -87,7 +87,6 @@ int play_live_song(const LiveSong& song, const LiveOptions& o, platform::SoundHo
   {
     platform::TerminalSession terminal;
     if (!quietly([&] { return audio::output_start(chain->output); })) return no_device(err);
-    std::size_t drawn = 0;
     std::size_t view_lines = 0;  // lines of the pattern view under the status line
     std::string shown;
     bool view = false;
@@ -100,7 +99,8 @@ int play_live_song(const LiveSong& song, const LiveOptions& o, platform::SoundHo
     while (!terminal.wait_for_keys(wait_ms, keys) && !keys_ask_to_quit(keys)) {
       const audio::StatusTap::Heard heard = chain->tap.heard(host.sound_device().play_position());
       if (heard.ended) break;
-      bool draw = (since_drawn += wait_ms) >= status_interval_ms;
+      const bool resized = terminal.take_resize();
+      bool draw = (since_drawn += wait_ms) >= status_interval_ms || resized;
       const int view_presses = view_key_presses(keys);
       keys.clear();
       if (view_presses % 2 != 0 && song.rows_module) {
@@ -124,17 +124,30 @@ int play_live_song(const LiveSong& song, const LiveOptions& o, platform::SoundHo
       }
       if (!draw) continue;
       since_drawn = 0;
+      // Every line within the terminal's width, and the view within its height under the status
+      // line, so that nothing wraps or scrolls: a redraw then covers what the last one drew. Each
+      // erase starts after the status line's text, never at the top left corner (where some
+      // terminals keep a whole screen they are asked to clear).
+      const platform::TerminalSize size = platform::terminal_size(err);
       const StatusInfo info = heard_status(heard, entries, length_ticks);
-      const std::string line = !note.status.empty() ? note.status : status_line(info);
-      std::string out = "\r";
-      if (view_lines > 0 || !log.empty()) out += "\x1b[J";  // what was drawn under the line
-      if (!log.empty()) out += log + "\n";
-      out += line;
-      if (line.size() < drawn && view_lines == 0 && log.empty())
-        out += std::string(drawn - line.size(), ' ');
+      const std::string line = !note.status.empty() ? fit_message(note.status, size.columns)
+                                                    : status_line(info, size.columns);
+      // After a resize the terminal may have rewrapped what was drawn, and brought back lines it
+      // had scrolled away: the drawing starts afresh at the top of a cleared screen (which most
+      // terminals keep in their scrollback).
+      std::string out = resized ? "\x1b[H\x1b[2J" : "\r";
+      for (std::size_t at = 0; at < log.size();) {  // each line over what the last drawing left
+        const std::size_t end = std::min(log.find('\n', at), log.size());
+        out += log.substr(at, end - at) + "\x1b[K\n";
+        at = end + 1;
+      }
+      out += line + "\x1b[J";  // the rest of the last line and what was drawn under it
       view_lines = 0;
       if (view) {
-        for (const std::string& row : pattern_view(song.rows_module(), info.entry, info.row)) {
+        const std::size_t rows_under =
+            size.rows > 1 ? static_cast<std::size_t>(size.rows - 1) : pattern_view_rows + 1;
+        for (const std::string& row :
+             pattern_view(song.rows_module(), info.entry, info.row, size.columns, rows_under)) {
           out += "\n" + row;
           ++view_lines;
         }
@@ -142,7 +155,6 @@ int play_live_song(const LiveSong& song, const LiveOptions& o, platform::SoundHo
       }
       std::fputs(out.c_str(), err);
       std::fflush(err);
-      drawn = line.size();
       shown = line;
     }
     // A refill thread that does not end keeps using the chain and the song: both are left to
@@ -152,7 +164,7 @@ int play_live_song(const LiveSong& song, const LiveOptions& o, platform::SoundHo
       *released = false;
     }
     // The pattern view goes; the status line stays.
-    if (o.status) std::fprintf(err, view_lines > 0 ? "\r\x1b[J%s\n" : "\n", shown.c_str());
+    if (o.status) std::fprintf(err, view_lines > 0 ? "\r%s\x1b[J\n" : "\n", shown.c_str());
   }
   return 0;
 }

@@ -31,7 +31,7 @@ struct LiveOptions {
 // What a player adds to live playback besides the sound (watch mode: its rebuilds), asked on the
 // main thread between two looks at the heard tick.
 struct LiveNote {
-  std::string log;     // a line printed once above the status line, when not empty
+  std::string log;     // lines printed once above the status line, when not empty
   std::string status;  // shown instead of the status line while not empty
   std::uint32_t entries = 0;      // the song's entries and pass length from now on (0: as they
   std::uint64_t length_ticks = 0;  // were)

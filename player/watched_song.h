@@ -3,8 +3,9 @@
 // interpolation, offers the newest to the song swap where the song will be a little after the tick
 // heard (for the output to render its ring again from there), takes back what the swap hands over
 // (the replaced song, kept until its last tick is heard, or an offer whose tick had passed,
-// offered again), and closes each handle once. A compile with errors, or one the library refuses, leaves the old song playing. Main thread
-// (the swap's watching side); the swap renders on the rendering thread.
+// offered again), and closes each handle once. A compile with errors, or one the library refuses,
+// leaves the old song playing. Main thread (the swap's watching side); the swap renders on the
+// rendering thread.
 #pragma once
 #include <cstdint>
 #include <memory>

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -24,8 +25,10 @@ constexpr int signal_count = sizeof ending_signals / sizeof ending_signals[0];
 
 volatile std::sig_atomic_t g_quit_signal = 0;
 volatile std::sig_atomic_t g_raw = 0;  // the saved settings must be put back
+volatile std::sig_atomic_t g_resized = 0;
 termios g_saved{};
 struct sigaction g_previous[signal_count];
+struct sigaction g_previous_resize;
 
 void restore_terminal() {
   if (g_raw) {
@@ -41,9 +44,18 @@ extern "C" void on_signal(int signal) {
   if (g_raw) tcsetattr(STDIN_FILENO, TCSANOW, &g_saved);
 }
 
+// A resize only sets its flag; the wait it interrupts (poll is never restarted) ends at once.
+extern "C" void on_resize(int) { g_resized = 1; }
+
 }  // namespace
 
 bool is_terminal(std::FILE* stream) { return isatty(fileno(stream)) != 0; }
+
+TerminalSize terminal_size(std::FILE* stream) {
+  winsize size{};
+  if (ioctl(fileno(stream), TIOCGWINSZ, &size) != 0) return {};
+  return {size.ws_col, size.ws_row};
+}
 
 void binary_standard_output() {}
 
@@ -85,6 +97,12 @@ TerminalSession::TerminalSession() {
     sigemptyset(&action.sa_mask);
     sigaction(ending_signals[i], &action, &g_previous[i]);
   }
+  g_resized = 0;
+  struct sigaction resize {};
+  resize.sa_handler = on_resize;
+  sigemptyset(&resize.sa_mask);
+  resize.sa_flags = SA_RESTART;  // other calls go on; poll still returns
+  sigaction(SIGWINCH, &resize, &g_previous_resize);
   if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &g_saved) == 0) {
     termios raw = g_saved;
     raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
@@ -102,6 +120,13 @@ TerminalSession::TerminalSession() {
 TerminalSession::~TerminalSession() {
   restore_terminal();
   for (int i = 0; i < signal_count; ++i) sigaction(ending_signals[i], &g_previous[i], nullptr);
+  sigaction(SIGWINCH, &g_previous_resize, nullptr);
+}
+
+bool TerminalSession::take_resize() {
+  if (g_resized == 0) return false;
+  g_resized = 0;
+  return true;
 }
 
 int TerminalSession::quit_signal() { return g_quit_signal; }
@@ -116,6 +141,7 @@ bool TerminalSession::wait_for_keys(int timeout_ms, std::string& keys) {
   pollfd in{STDIN_FILENO, POLLIN, 0};
   const int ready = poll(&in, 1, timeout_ms);
   if (g_quit_signal != 0) return true;
+  if (ready < 0) return false;  // interrupted (a resize)
   if (ready > 0 && !(in.revents & POLLIN)) {
     // The terminal went away: keep the pace without it.
     poll(nullptr, 0, timeout_ms);

@@ -7,18 +7,6 @@
 
 namespace fcplay {
 
-namespace {
-
-// The status line is 79 columns: an error longer than that loses the start of its file's path.
-constexpr std::size_t status_width = 79;
-
-std::string fit(std::string line) {
-  if (line.size() > status_width) line = "..." + line.substr(line.size() - (status_width - 3));
-  return line;
-}
-
-}  // namespace
-
 SourceWatch::SourceWatch(std::string path, const std::vector<std::string>& files, int stereo,
                          fc14_interpolation interpolation, player::ModuleHandle playing,
                          std::uint32_t rate)
@@ -66,7 +54,7 @@ void SourceWatch::rebuild(std::int64_t unchanged_ns) {
   remember(compiled.files, before);
   changed_ = now_here - std::chrono::nanoseconds(now - made);
   if (song_.take(std::move(compiled), path_)) error_.clear();
-  else error_ = fit(song_.errors().front());
+  else error_ = song_.errors().front();  // fitted to the terminal where it is shown
 }
 
 SourceWatch::Step SourceWatch::step(std::uint64_t heard_ticks) {
