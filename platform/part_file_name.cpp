@@ -2,17 +2,18 @@
 #include <filesystem>
 
 #include "platform/part_file.h"
+#include "platform/utf8_path.h"
 
 namespace platform {
 
 std::string hidden_name(const std::string& final_path, long pid) {
-  const std::filesystem::path out(final_path);
+  const std::filesystem::path out = utf8_path(final_path);
   std::string name = ".";
-  name += out.filename().string();
+  name += utf8_name(out.filename());
   name += '.';
   name += std::to_string(pid);
   name += ".part";
-  return (out.parent_path() / name).string();
+  return utf8_name(out.parent_path() / utf8_path(name));
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "audio/output.h"
 #include "audio/status_tap.h"
@@ -32,6 +33,11 @@ template <typename Step>
 bool quietly(Step step) {
   const platform::QuietStandardError quiet;
   return step();
+}
+
+// `text` with spaces up to `width`, to cover what a longer line left on the terminal.
+std::string padded(const std::string& text, std::size_t width) {
+  return text.size() < width ? text + std::string(width - text.size(), ' ') : text;
 }
 
 int no_device(std::FILE* err) {
@@ -87,7 +93,8 @@ int play_live_song(const LiveSong& song, const LiveOptions& o, platform::SoundHo
   {
     platform::TerminalSession terminal;
     if (!quietly([&] { return audio::output_start(chain->output); })) return no_device(err);
-    std::size_t view_lines = 0;  // lines of the pattern view under the status line
+    std::size_t drawn = 0;  // the width of the status line on the terminal
+    std::vector<std::size_t> view_widths;  // of the pattern view's lines under the status line
     std::string shown;
     bool view = false;
     const int wait_ms = song.step ? song.step_ms : status_interval_ms;
@@ -125,36 +132,48 @@ int play_live_song(const LiveSong& song, const LiveOptions& o, platform::SoundHo
       if (!draw) continue;
       since_drawn = 0;
       // Every line within the terminal's width, and the view within its height under the status
-      // line, so that nothing wraps or scrolls: a redraw then covers what the last one drew. Each
-      // erase starts after the status line's text, never at the top left corner (where some
-      // terminals keep a whole screen they are asked to clear).
+      // line, so that nothing wraps or scrolls: each redraw then covers the last one.
       const platform::TerminalSize size = platform::terminal_size(err);
       const StatusInfo info = heard_status(heard, entries, length_ticks);
       const std::string line = !note.status.empty() ? fit_message(note.status, size.columns)
                                                     : status_line(info, size.columns);
+      const std::size_t rows_under =
+          size.rows > 1 ? static_cast<std::size_t>(size.rows - 1) : pattern_view_rows + 1;
+      const std::vector<std::string> rows =
+          view ? pattern_view(song.rows_module(), info.entry, info.row, size.columns, rows_under)
+               : std::vector<std::string>{};
       // After a resize the terminal may have rewrapped what was drawn, and brought back lines it
-      // had scrolled away: the drawing starts afresh at the top of a cleared screen (which most
-      // terminals keep in their scrollback).
-      std::string out = resized ? "\x1b[H\x1b[2J" : "\r";
-      for (std::size_t at = 0; at < log.size();) {  // each line over what the last drawing left
-        const std::size_t end = std::min(log.find('\n', at), log.size());
-        out += log.substr(at, end - at) + "\x1b[K\n";
-        at = end + 1;
+      // had scrolled away: drawing starts afresh at the top of a cleared screen.
+      if (resized) {
+        terminal.clear_screen(err);
+        drawn = 0;
+        view_widths.clear();
       }
-      out += line + "\x1b[J";  // the rest of the last line and what was drawn under it
-      view_lines = 0;
-      if (view) {
-        const std::size_t rows_under =
-            size.rows > 1 ? static_cast<std::size_t>(size.rows - 1) : pattern_view_rows + 1;
-        for (const std::string& row :
-             pattern_view(song.rows_module(), info.entry, info.row, size.columns, rows_under)) {
-          out += "\n" + row;
-          ++view_lines;
-        }
-        if (view_lines > 0) out += "\x1b[" + std::to_string(view_lines) + "A\r" + line;
+      std::fputs("\r", err);
+      // Each line is written over the one drawn there before, padded to its width, so that no
+      // frame is seen half drawn; what is drawn under the status line is cleared only when a line
+      // goes above it or the view has fewer lines than before.
+      if (!log.empty() || rows.size() < view_widths.size()) {
+        terminal.clear_below(err);
+        drawn = 0;
+        view_widths.clear();
+      }
+      std::string out;
+      if (!log.empty()) out += log + "\n";
+      out += padded(line, drawn);
+      for (std::size_t i = 0; i < rows.size(); ++i) {
+        out += '\n';
+        out += padded(rows[i], i < view_widths.size() ? view_widths[i] : 0);
+        if (i < view_widths.size()) view_widths[i] = rows[i].size();
+        else view_widths.push_back(rows[i].size());
       }
       std::fputs(out.c_str(), err);
+      if (!rows.empty()) {
+        terminal.cursor_up(err, static_cast<int>(rows.size()));
+        std::fputs(line.c_str(), err);
+      }
       std::fflush(err);
+      drawn = line.size();
       shown = line;
     }
     // A refill thread that does not end keeps using the chain and the song: both are left to
@@ -164,7 +183,13 @@ int play_live_song(const LiveSong& song, const LiveOptions& o, platform::SoundHo
       *released = false;
     }
     // The pattern view goes; the status line stays.
-    if (o.status) std::fprintf(err, view_lines > 0 ? "\r%s\x1b[J\n" : "\n", shown.c_str());
+    if (o.status && !view_widths.empty()) {
+      std::fputs("\r", err);
+      terminal.clear_below(err);
+      std::fprintf(err, "%s\n", shown.c_str());
+    } else if (o.status) {
+      std::fputs("\n", err);
+    }
   }
   return 0;
 }

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/open_file.h"
+
 namespace player {
 
 namespace {
@@ -53,7 +55,7 @@ bool WavWriter::open(const std::string& path, std::uint32_t data_bytes, std::uin
     owns_file_ = false;
   } else {
     part_ = std::make_unique<platform::PartFile>(path);
-    file_ = std::fopen(part_->path().c_str(), "wb");
+    file_ = platform::open_file(part_->path(), "wb");
     owns_file_ = true;
   }
   if (file_ == nullptr) return fail("cannot open for writing");

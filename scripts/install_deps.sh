@@ -47,12 +47,13 @@ if [ "${1:-build}" = test ]; then
          libglib2.0-bin dbus-daemon totem xterm)
 fi
 # The Windows programs (scripts/build_windows.sh; the release's Windows zip) and, for their checks,
-# Wine with a private PulseAudio to record what they play.
+# Wine with a private PulseAudio to record what they play, and tmux as the terminal whose screen
+# shows what fcplay.exe draws on its console.
 if [ "${1:-build}" = release ] || [ "${1:-build}" = test ]; then
   want+=(g++-mingw-w64-x86-64-posix)
 fi
 if [ "${1:-build}" = test ]; then
-  want+=(wine wine64 pulseaudio pulseaudio-utils)
+  want+=(wine wine64 pulseaudio pulseaudio-utils tmux)
 fi
 web_tests() {
   # The browser checks' packages, pinned by the lockfile; never a browser download.

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "platform/utf8_path.h"
 #include "platform/whole_file.h"
 
 namespace songc {
@@ -127,9 +128,9 @@ std::vector<Token> split_words(const std::string& line, int line_no) {
 // An include names a file relative to the including one, unless its name is absolute or starts
 // at a root. The system's own path rules apply (Windows: either slash, and drive letters).
 std::string include_path(const std::string& including, const std::string& name) {
-  const std::filesystem::path named(name);
+  const std::filesystem::path named = platform::utf8_path(name);
   if (!name.empty() && (named.is_absolute() || named.has_root_directory())) return name;
-  return (std::filesystem::path(including).parent_path() / named).string();
+  return platform::utf8_name(platform::utf8_path(including).parent_path() / named);
 }
 
 struct Budget {

@@ -1,4 +1,5 @@
-// The terminal on POSIX systems (see platform/terminal.h): raw key input and the ending signals.
+// The terminal on POSIX systems (see platform/terminal.h): raw key input, the ending signals and
+// the escape sequences that draw in place.
 // Only ICANON and ECHO are turned off: output processing stays, so a status line's "\r" and "\n"
 // behave as usual.
 #include "platform/terminal.h"
@@ -58,6 +59,12 @@ TerminalSize terminal_size(std::FILE* stream) {
 }
 
 void binary_standard_output() {}
+
+void utf8_console_text() {}
+
+bool console_is_own() { return false; }
+
+void wait_for_key_press() {}
 
 QuietStandardError::QuietStandardError() {
   std::fflush(stderr);
@@ -153,5 +160,16 @@ bool TerminalSession::wait_for_keys(int timeout_ms, std::string& keys) {
   if (n > 0) keys += terminal_keys(bytes, static_cast<std::size_t>(n));
   return false;
 }
+
+void TerminalSession::clear_below(std::FILE* display) {
+  std::fputs("\x1b[J", display);
+}
+
+void TerminalSession::cursor_up(std::FILE* display, int lines) {
+  if (lines > 0) std::fprintf(display, "\x1b[%dA", lines);
+  std::fputs("\r", display);
+}
+
+void TerminalSession::clear_screen(std::FILE* display) { std::fputs("\x1b[H\x1b[2J", display); }
 
 }  // namespace platform

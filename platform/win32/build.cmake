@@ -4,7 +4,8 @@
 # into intro.exe (a GUI program) and fcplay.exe (a console program), each one static executable
 # that imports only Windows' own DLLs; beside them the presenting baseline and fcplay's corpus
 # driver for the checks under Wine. The system's calls come from platform_system's Windows side;
-# fcplay's libsndfile formats stay on Linux.
+# fcplay's libsndfile formats stay on Linux. Both programs carry the project's icon, version
+# information and a manifest (resources.cmake).
 # Stripped, and with no link time in the header, so that two builds of a commit are the same bytes.
 add_link_options(-static -static-libgcc -static-libstdc++ -s -Wl,--no-insert-timestamp)
 # Every program at the top of the build folder, where the checks and the release take them.
@@ -29,3 +30,8 @@ foreach(dir platform canvas audio replayer capi songc player assets intro tools/
             tools/present_baseline tests/platform/win32)
   add_subdirectory(${dir})
 endforeach()
+
+# The programs people start carry the icon, their version and a manifest.
+include(platform/win32/resources.cmake)
+windows_resources(intro "Tunnel intro: a tunnel, a logo, three pages of text and a four-voice song")
+windows_resources(fcplay "fcplay: plays, renders and describes FC14 modules and song sources")

@@ -1,13 +1,18 @@
 // The terminal on Windows (see platform/terminal.h): console input without line editing or echo,
 // Ctrl-C, Ctrl-Break or the console closing turned into the request to quit by a console control
-// handler, the console window's size, looked at after every wait, and standard error reading the
-// terminal's escape sequences while a session lasts. The handler runs on a thread of the
-// system's; it only sets a flag and an event.
+// handler, UTF-8 output, the console window's size (looked at after every wait), and drawing in
+// place: escape sequences where the console takes them once
+// its virtual-terminal mode is on (Windows 10 and later), else the console's cursor and fill calls.
+// Wine's console accepts the mode but prints the sequences, so the session asks the console what
+// a harmless sequence did to the cursor before it trusts the mode. The handler runs on a thread of
+// the system's; it only sets a flag and an event.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 
 #include "platform/terminal.h"
 
@@ -20,10 +25,17 @@ HANDLE g_quit_event = nullptr;  // set by the handler, so that a wait ends at on
 HANDLE g_input = nullptr;
 DWORD g_saved_mode = 0;
 bool g_raw = false;
-TerminalSize g_size;  // the console window's when last looked at
-HANDLE g_output = nullptr;  // standard error, where the status line and the pattern view go
-DWORD g_saved_output_mode = 0;
-bool g_output_set = false;
+
+// The console the session draws on, found at its first drawing call.
+enum class Drawing { unknown, escapes, console_calls, none };
+Drawing g_drawing = Drawing::unknown;
+HANDLE g_display = nullptr;
+DWORD g_saved_display_mode = 0;
+bool g_display_mode_changed = false;
+
+UINT g_saved_output_code_page = 0;
+
+TerminalSize g_size;  // the console window's, when last looked at
 bool g_resized = false;
 
 // The size of the console window `handle` writes to, or zeros.
@@ -40,6 +52,10 @@ void look_at_size() {
   const TerminalSize size = console_size(GetStdHandle(STD_ERROR_HANDLE));
   if (size.columns != g_size.columns || size.rows != g_size.rows) g_resized = true;
   g_size = size;
+}
+
+void restore_output_code_page() {
+  if (g_saved_output_code_page != 0) SetConsoleOutputCP(g_saved_output_code_page);
 }
 
 BOOL WINAPI on_control(DWORD) {
@@ -65,7 +81,70 @@ void read_console_keys(std::string& keys) {
   }
 }
 
+// Whether the console behind `display` takes escape sequences: its virtual-terminal mode is
+// switched on, and the SGR reset (which shows nothing) must leave the cursor where it was; where it
+// moved, the sequence was printed, and its characters are blanked again.
+Drawing find_drawing(std::FILE* display) {
+  std::fflush(display);
+  g_display = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(display)));
+  CONSOLE_SCREEN_BUFFER_INFO before{};
+  if (!GetConsoleMode(g_display, &g_saved_display_mode) ||
+      !GetConsoleScreenBufferInfo(g_display, &before))
+    return Drawing::none;
+  if (!SetConsoleMode(g_display, g_saved_display_mode | ENABLE_PROCESSED_OUTPUT |
+                                     ENABLE_VIRTUAL_TERMINAL_PROCESSING))
+    return Drawing::console_calls;
+  g_display_mode_changed = true;
+  constexpr wchar_t probe[] = L"\x1b[0m";
+  constexpr DWORD probe_length = sizeof probe / sizeof probe[0] - 1;
+  DWORD written = 0;
+  CONSOLE_SCREEN_BUFFER_INFO after{};
+  if (WriteConsoleW(g_display, probe, probe_length, &written, nullptr) &&
+      GetConsoleScreenBufferInfo(g_display, &after) &&
+      after.dwCursorPosition.X == before.dwCursorPosition.X &&
+      after.dwCursorPosition.Y == before.dwCursorPosition.Y)
+    return Drawing::escapes;
+  DWORD blanked = 0;
+  FillConsoleOutputCharacterW(g_display, L' ', probe_length, before.dwCursorPosition, &blanked);
+  SetConsoleCursorPosition(g_display, before.dwCursorPosition);
+  SetConsoleMode(g_display, g_saved_display_mode);
+  g_display_mode_changed = false;
+  return Drawing::console_calls;
+}
+
+Drawing drawing_on(std::FILE* display) {
+  if (g_drawing == Drawing::unknown) g_drawing = find_drawing(display);
+  std::fflush(display);
+  return g_drawing;
+}
+
 }  // namespace
+
+void utf8_console_text() {
+  // The C library hands the bytes to the console, which reads them in its output code page.
+  // (Wine's C library converts them as Latin-1 on its own, so there the names outside ASCII in a
+  // message come out wrong on the console; redirected, the bytes are exact.)
+  const UINT now = GetConsoleOutputCP();
+  if (now == 0 || now == CP_UTF8 || !SetConsoleOutputCP(CP_UTF8)) return;  // no console, or UTF-8
+  g_saved_output_code_page = now;
+  std::atexit(restore_output_code_page);
+}
+
+bool console_is_own() {
+  DWORD processes[2];
+  return GetConsoleProcessList(processes, 2) == 1;
+}
+
+void wait_for_key_press() {
+  HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  DWORD mode = 0;
+  if (input == nullptr || input == INVALID_HANDLE_VALUE || !GetConsoleMode(input, &mode)) return;
+  FlushConsoleInputBuffer(input);
+  INPUT_RECORD record{};
+  DWORD count = 0;
+  while (ReadConsoleInputW(input, &record, 1, &count) && count == 1)
+    if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) return;
+}
 
 bool is_terminal(std::FILE* stream) { return _isatty(_fileno(stream)) != 0; }
 
@@ -86,12 +165,6 @@ TerminalSession::TerminalSession() {
   SetConsoleCtrlHandler(on_control, TRUE);
   g_size = console_size(GetStdHandle(STD_ERROR_HANDLE));
   g_resized = false;
-  // The status line and the pattern view move the cursor and erase with the terminal's escape
-  // sequences, which the console reads only when asked to (Windows 10 on; older consoles refuse).
-  g_output = GetStdHandle(STD_ERROR_HANDLE);
-  g_output_set = g_output != nullptr && g_output != INVALID_HANDLE_VALUE &&
-                 GetConsoleMode(g_output, &g_saved_output_mode) &&
-                 SetConsoleMode(g_output, g_saved_output_mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
   g_input = GetStdHandle(STD_INPUT_HANDLE);
   if (g_input != nullptr && g_input != INVALID_HANDLE_VALUE &&
       GetConsoleMode(g_input, &g_saved_mode) &&
@@ -105,8 +178,9 @@ TerminalSession::TerminalSession() {
 TerminalSession::~TerminalSession() {
   if (g_raw) SetConsoleMode(g_input, g_saved_mode);
   g_raw = false;
-  if (g_output_set) SetConsoleMode(g_output, g_saved_output_mode);
-  g_output_set = false;
+  if (g_display_mode_changed) SetConsoleMode(g_display, g_saved_display_mode);
+  g_display_mode_changed = false;
+  g_drawing = Drawing::unknown;
   SetConsoleCtrlHandler(on_control, FALSE);
 }
 
@@ -131,6 +205,55 @@ bool TerminalSession::wait_for_keys(int timeout_ms, std::string& keys) {
   if (woke == WAIT_OBJECT_0 + 1) read_console_keys(keys);
   look_at_size();
   return false;
+}
+
+void TerminalSession::clear_below(std::FILE* display) {
+  const Drawing drawing = drawing_on(display);
+  if (drawing == Drawing::escapes || drawing == Drawing::none) {
+    std::fputs("\x1b[J", display);
+    return;
+  }
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (!GetConsoleScreenBufferInfo(g_display, &info)) return;
+  const COORD at = info.dwCursorPosition;
+  const DWORD cells = static_cast<DWORD>(info.dwSize.X - at.X) +
+                      static_cast<DWORD>(info.dwSize.X) *
+                          static_cast<DWORD>(std::max(0, info.srWindow.Bottom - at.Y));
+  DWORD done = 0;
+  FillConsoleOutputCharacterW(g_display, L' ', cells, at, &done);
+  FillConsoleOutputAttribute(g_display, info.wAttributes, cells, at, &done);
+}
+
+void TerminalSession::cursor_up(std::FILE* display, int lines) {
+  const Drawing drawing = drawing_on(display);
+  if (drawing == Drawing::escapes || drawing == Drawing::none) {
+    if (lines > 0) std::fprintf(display, "\x1b[%dA", lines);
+    std::fputs("\r", display);
+    return;
+  }
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (!GetConsoleScreenBufferInfo(g_display, &info)) return;
+  COORD at = info.dwCursorPosition;
+  at.X = 0;
+  at.Y = static_cast<SHORT>(std::max(0, at.Y - lines));
+  SetConsoleCursorPosition(g_display, at);
+}
+
+void TerminalSession::clear_screen(std::FILE* display) {
+  const Drawing drawing = drawing_on(display);
+  if (drawing == Drawing::escapes || drawing == Drawing::none) {
+    std::fputs("\x1b[H\x1b[2J", display);
+    return;
+  }
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (!GetConsoleScreenBufferInfo(g_display, &info)) return;
+  const COORD top{0, info.srWindow.Top};
+  const DWORD cells = static_cast<DWORD>(info.dwSize.X) *
+                      static_cast<DWORD>(info.srWindow.Bottom - info.srWindow.Top + 1);
+  DWORD done = 0;
+  FillConsoleOutputCharacterW(g_display, L' ', cells, top, &done);
+  FillConsoleOutputAttribute(g_display, info.wAttributes, cells, top, &done);
+  SetConsoleCursorPosition(g_display, top);
 }
 
 }  // namespace platform

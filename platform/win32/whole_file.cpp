@@ -1,6 +1,6 @@
 // Whole-file reading on Windows (see whole_file.h): a folder is named as one before anything is
 // opened (Windows refuses to open it at all), then the file's kind and size come from the open
-// descriptor and it is read in binary mode.
+// descriptor and it is read in binary mode. The name is UTF-8, opened in UTF-16.
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "platform/whole_file.h"
+#include "platform/win32/wide_text.h"
 
 namespace platform {
 
@@ -42,11 +43,12 @@ WholeFile read_open_file(int fd, std::size_t max_bytes) {
 
 WholeFile read_whole_file(const char* path, std::size_t max_bytes) {
   if (path == nullptr) return WholeFile::failure(FileError::cannot_open);
-  const DWORD attributes = GetFileAttributesA(path);
+  const std::wstring name = wide_text(path);
+  const DWORD attributes = GetFileAttributesW(name.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
     return WholeFile::failure(FileError::is_directory);
   errno = 0;
-  const int fd = _open(path, _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+  const int fd = _wopen(name.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
   if (fd < 0) return WholeFile::failure(FileError::cannot_open, errno);
   WholeFile result = read_open_file(fd, max_bytes);
   _close(fd);

@@ -65,6 +65,8 @@ WindowOpen Win32Host::open_window(int width, int height) {
   window_class.hInstance = instance;
   window_class.lpszClassName = win32::class_name;
   window_class.hCursor = nullptr;
+  // The program's own icon (its resource 1), which the taskbar and Alt+Tab show; none without it.
+  window_class.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
   if (RegisterClassW(&window_class) == 0) return WindowOpen::no_window;
   const int screen_width = GetSystemMetrics(SM_CXSCREEN);
   const int screen_height = GetSystemMetrics(SM_CYSCREEN);

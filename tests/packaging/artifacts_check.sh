@@ -4,7 +4,8 @@
 # zip holds one folder with the site's pages and modules, its README, the guide and the song,
 # each page's footer saying the version; the bundle holds intro, fcplay, the README, the song
 # with its sources, ALSA's configuration and libraries in lib/; the Windows zip its programs, the
-# README and the song. Each carries the licence and the licence texts of what it holds: the
+# README and the song, each program with the icon, version information naming the version and a
+# manifest. Each carries the licence and the licence texts of what it holds: the
 # bundle one for the Debian package of every library in lib/ and for the intro's static C++
 # runtime, the Windows zip those of the static runtime (libstdc++, libgcc, winpthreads), the site
 # emscripten's.
@@ -71,5 +72,18 @@ if [ -f "$windows" ]; then
   has_all "the Windows zip" "$names" "$folder" intro.exe fcplay.exe README.txt "${song_files[@]}" \
     "${ours[@]}" licenses/g++-mingw-w64-x86-64-posix licenses/gcc-mingw-w64-x86-64-posix \
     licenses/mingw-w64-x86-64-dev
+  # Resource types by number: 3 icon images, 14 an icon group, 16 the version, 24 the manifest.
+  for program in intro fcplay; do
+    exe=$(mktemp)
+    unzip -p "$windows" "$folder/$program.exe" >"$exe"
+    types=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n '/^The .rsrc Resource Directory/,$p' |
+      sed -nE 's/^[0-9a-f]+   Entry: ID: 0x([0-9a-f]+),.*/\1/p' | while read -r id; do
+        echo $((16#$id)); done | sort -n | tr '\n' ' ')
+    [ "$types" = "3 14 16 24 " ] || fail "the Windows zip's $program.exe has resources of types $types"
+    strings -e l "$exe" | grep -qx "$version" || fail "the Windows zip's $program.exe names no $version"
+    strings "$exe" | grep -q "name=\"TunnelIntro.$program\"" ||
+      fail "the Windows zip's $program.exe has no manifest of its own"
+    rm -f "$exe"
+  done
 fi
 echo "$(ls | wc -l) files in $dist; checksums, packages, site and bundle as expected"

@@ -172,7 +172,7 @@ int render(const Options& o, const Module& m, std::FILE* err) {
     std::fprintf(err, "fcplay: the render is longer than one WAV file can hold\n");
     return exit_output_failed;
   }
-  if (format) {
+  if (!wav_file) {
     SoundFileWriter file;
     if (!file.open(o.out, *format, rate)) {
       std::fprintf(err, "fcplay: %s\n", file.error().c_str());
@@ -184,8 +184,10 @@ int render(const Options& o, const Module& m, std::FILE* err) {
     std::fprintf(err, "fcplay: --wav -: standard output is a terminal; send it to a file or a pipe\n");
     return exit_output_failed;
   }
+  // --wav, and --out with a .wav name: the same bytes either way.
   player::WavWriter wav;
-  if (!wav.open(o.wav, static_cast<std::uint32_t>(samples * player::wav_frame_bytes), rate)) {
+  if (!wav.open(format ? o.out : o.wav, static_cast<std::uint32_t>(samples * player::wav_frame_bytes),
+                rate)) {
     std::fprintf(err, "fcplay: %s\n", wav.error().c_str());
     return exit_output_failed;
   }

@@ -3,12 +3,14 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/open_file.h"
+#include "platform/utf8_path.h"
 #include "replayer/module_format.h"
+#include "tools/fcplay/file_extension.h"
 
 namespace fcplay {
 
@@ -19,13 +21,11 @@ constexpr std::size_t sniffed_bytes = 256;
 }  // namespace
 
 bool is_song_source(const std::string& path) {
-  std::string extension = std::filesystem::path(path).extension().string();
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (extension == ".fc14") return false;
+  if (lower_extension(path) == ".fc14") return false;
   std::error_code error;
   // Asked before opening: opening a pipe or a device could block or consume it.
-  if (!std::filesystem::is_regular_file(path, error)) return false;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!std::filesystem::is_regular_file(platform::utf8_path(path), error)) return false;
+  std::FILE* f = platform::open_file(path, "rb");
   if (f == nullptr) return false;
   std::array<std::uint8_t, sniffed_bytes> head{};
   const std::size_t n = std::fread(head.data(), 1, head.size(), f);

@@ -16,10 +16,10 @@ namespace fcplay {
 namespace {
 
 constexpr OutFormat candidates[] = {
-    {".wav", "WAV", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0},
-    {".flac", "FLAC", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 0},
-    {".ogg", "Ogg Vorbis", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 0},
-    {".opus", "Opus", SF_FORMAT_OGG | SF_FORMAT_OPUS, 48'000},
+    {".wav", "WAV", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0, "every sample kept"},
+    {".flac", "FLAC", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 0, "every sample kept"},
+    {".ogg", "Ogg Vorbis", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 0, "lossy"},
+    {".opus", "Opus", SF_FORMAT_OGG | SF_FORMAT_OPUS, 48'000, "lossy, always 48,000 Hz"},
 };
 
 SF_INFO stereo_info(const OutFormat& format, std::uint32_t rate) {
@@ -28,16 +28,6 @@ SF_INFO stereo_info(const OutFormat& format, std::uint32_t rate) {
   info.channels = player::wav_channels;
   info.format = format.sndfile_format;
   return info;
-}
-
-std::string lower_extension(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  const std::size_t dot = path.find_last_of('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-  std::string e = path.substr(dot);
-  std::transform(e.begin(), e.end(), e.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return e;
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 // chooses, at the render's rate. WAV and FLAC keep the 16-bit samples exactly; Ogg Vorbis and
 // Opus are lossy, and Opus, which libsndfile writes only at 48 kHz, needs the render made at that
 // rate. Which formats are offered is asked of the libsndfile at hand, so a build without one
-// leaves it out of the list. The file appears under its name only once it is whole (see
-// staged_file.h). Main thread.
+// leaves it out of the list (and a build with no libsndfile, on Windows, offers WAV alone). A WAV
+// file is written by the player's WAV writer (player/wav_writer.h), the same bytes libsndfile
+// writes; this writer takes the others. The file appears under its name only once it is whole
+// (see platform/part_file.h). Main thread.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "platform/part_file.h"
+#include "tools/fcplay/file_extension.h"
 
 // libsndfile's handle, as its header names it; only the writer's own file includes the header, so
 // that a build without the library (Windows) still compiles the commands.
@@ -25,6 +28,7 @@ struct OutFormat {
   const char* name;
   int sndfile_format;  // SF_FORMAT_* major | subtype
   std::uint32_t only_rate;  // the one rate the format takes, or 0 for any
+  const char* note;  // what the help says of it, e.g. "every sample kept"
 };
 
 // The formats this libsndfile writes in stereo (at 44,100 Hz or their only rate), in the order the

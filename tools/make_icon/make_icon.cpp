@@ -3,8 +3,9 @@
 // pure black, and everything else is pure black, so the black becomes transparent), centred on a
 // square, as OUT_DIR/NxN.png for each of the desktops' icon sizes. 128 is the letter nearly at the
 // logo's own scale, 256 that doubled pixel for pixel, the smaller sizes the 128 averaged down by
-// area (colours weighted by their cover). Built with the project, run by hand; its output is
-// committed.
+// area (colours weighted by their cover); beside them OUT_DIR/icon.ico, the Windows programs'
+// icon, holds the sizes Windows shows (16 to 64 and 256). Built with the project, run by hand; its
+// output is committed.
 // Usage: make_icon LOGO.png X Y OUT_DIR
 #include <png.h>
 
@@ -14,10 +15,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "tools/make_icon/ico_file.h"
 #include "tools/png_file/png_file.h"
 
 namespace {
@@ -25,6 +29,7 @@ namespace {
 constexpr int master_size = 128;
 constexpr double margin = 0.04;  // of the square's side, on each side of the letter
 constexpr std::array<int, 7> smaller_sizes = {16, 22, 24, 32, 48, 64, 96};
+constexpr std::array<int, 6> windows_sizes = {16, 24, 32, 48, 64, 256};
 
 struct Picture {
   int width = 0, height = 0;
@@ -184,14 +189,33 @@ int main(int argc, char** argv) {
   std::vector<Picture> icons{doubled(big), big};
   for (int size : smaller_sizes) icons.push_back(shrink(big, size));
   const png_file::Options options{.smallest = true, .software = "make_icon"};
+  const std::string dir = argv[4];
+  std::vector<ico_file::Image> windows_icon;
   for (const Picture& icon : icons) {
-    const std::string name = std::to_string(icon.width) + "x" + std::to_string(icon.height);
+    const std::string path =
+        dir + "/" + std::to_string(icon.width) + "x" + std::to_string(icon.height) + ".png";
     std::string error;
-    if (!png_file::write_rgba(std::string(argv[4]) + "/" + name + ".png", icon.width, icon.height,
-                              to_rgba(icon), options, error)) {
+    if (!png_file::write_rgba(path, icon.width, icon.height, to_rgba(icon), options, error)) {
       std::cerr << "make_icon: " << error << "\n";
       return 1;
     }
+    if (std::find(windows_sizes.begin(), windows_sizes.end(), icon.width) == windows_sizes.end())
+      continue;
+    ico_file::Image image{icon.width, to_rgba(icon), {}};
+    if (icon.width == 256) {  // Windows takes its largest size as PNG bytes: the file's own
+      std::ifstream png(path, std::ios::binary);
+      image.png.assign(std::istreambuf_iterator<char>(png), {});
+    }
+    windows_icon.push_back(std::move(image));
+  }
+  std::sort(windows_icon.begin(), windows_icon.end(),
+            [](const ico_file::Image& a, const ico_file::Image& b) { return a.size < b.size; });
+  const std::vector<std::uint8_t> ico = ico_file::ico_bytes(windows_icon);
+  std::ofstream out(dir + "/icon.ico", std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(ico.data()), static_cast<std::streamsize>(ico.size()));
+  if (!out.flush()) {
+    std::cerr << "make_icon: cannot write " << dir << "/icon.ico\n";
+    return 1;
   }
   return 0;
 }

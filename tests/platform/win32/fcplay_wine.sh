@@ -5,15 +5,18 @@
 # and the exit codes; fcplay.exe itself gives the same
 # whole-song render (to a file and to standard output), the same facts as text and JSON, and the
 # same line and exit code for a broken module, a missing one, a folder, and wrong arguments
-# (--out, which has no formats on Windows, says so in one line), and for live playback with no
-# sound device.
-# Usage: fcplay_wine.sh LINUX_FCPLAY LINUX_CORPUS_COMMANDS WINDOWS_BUILD CORPUS_DIR SONG PREFIX_NOTE
+# (--out with a format the Windows build lacks says so in one line), and for live playback with no
+# sound device. Names outside the ANSI code page (Zürich ♪, Greek, Japanese) are read and written:
+# a module, a song source and the file it includes in such a folder, --wav and --out FILE.wav
+# (Linux fcplay's --out bytes) through the part file's rename; --help lists .wav alone.
+# Usage: fcplay_wine.sh LINUX_FCPLAY LINUX_CORPUS_COMMANDS WINDOWS_BUILD CORPUS_DIR SONG
+#                       SONG_SOURCE_DIR PREFIX_NOTE
 set -u
-fcplay=$1 corpus_commands=$2 win=$3 corpus=$4 song=$5
+fcplay=$1 corpus_commands=$2 win=$3 corpus=$4 song=$5 sources=$6
 source "$(dirname "$0")/wine_session.sh"
 [ -f "$win/fcplay.exe" ] && [ -f "$win/corpus_commands.exe" ] ||
   { echo "no Windows build in $win (scripts/build_windows.sh): skipped"; exit 77; }
-use_wine_prefix "$6"
+use_wine_prefix "$7"
 unset DISPLAY
 work=$(mktemp -d)
 # No sound server: PulseAudio unreachable, ALSA without a configuration.
@@ -77,8 +80,33 @@ for args in "broken.fc14" "missing.fc14" "folder.fc14" "--seconds -1 song.fc14" 
 done
 wine_run "$win/fcplay.exe" --out x.flac song.fc14 >/dev/null 2>win.err
 code=$?
-[ "$code" = 2 ] && grep -q "^fcplay: --out x.flac: no format for this extension; known: none on Windows" win.err ||
-  fail "fcplay.exe --out: exit code $code, '$(cat win.err)'"
+[ "$code" = 2 ] && grep -q "^fcplay: --out x.flac: no format for this extension; known: .wav (WAV) only" win.err ||
+  fail "fcplay.exe --out x.flac: exit code $code, '$(cat win.err)'"
+wine_run "$win/fcplay.exe" --help >help.txt 2>&1 || fail "fcplay.exe --help ended with $?"
+grep -q -- "--out FILE MODULE   render to FILE in the format its extension names: .wav" help.txt &&
+  ! grep -qi "flac\|ogg\|opus" help.txt || fail "fcplay.exe --help offers formats it lacks"
+
+# Names outside the ANSI code page, read and written; what is written is Linux fcplay's.
+zurich="Zürich ♪.fc14" folder="Ελληνικά 日本語 ♪"
+cp song.fc14 "$zurich"
+mkdir -p "$folder"
+cp "$sources"/*.fcs "$folder/"
+"$fcplay" --out linux_out.wav --seconds 5 song.fc14 || fail "Linux fcplay --out"
+"$fcplay" --wav linux_source.wav --seconds 5 "$sources/song.fcs" || fail "Linux fcplay of the source"
+for run in "--out|$folder/Zürich ♪.wav|$zurich|linux_out.wav" \
+           "--wav|$folder/日本語.wav|$folder/song.fcs|linux_source.wav"; do
+  IFS='|' read -r option out module expected <<<"$run"
+  wine_run "$win/fcplay.exe" "$option" "$out" --seconds 5 "$module" 2>win.err ||
+    fail "fcplay.exe $option '$out' '$module': $(cat win.err)"
+  cmp -s "$out" "$expected" || fail "fcplay.exe $option '$out' '$module': not Linux fcplay's bytes"
+done
+wine_run "$win/fcplay.exe" --info --json "$zurich" >win.txt || fail "fcplay.exe --info '$zurich'"
+"$fcplay" --info --json "$zurich" >linux.txt
+cmp -s win.txt linux.txt || fail "fcplay.exe --info '$zurich': not Linux fcplay's facts"
+[ -z "$(find . -name '.*.part')" ] || fail "part files left: $(find . -name '.*.part')"
+wine_run "$win/fcplay.exe" --info "Ελληνικά ♪.fc14" >/dev/null 2>win.err
+grep -q "^fcplay: Ελληνικά ♪.fc14: cannot open the file: No such file or directory" win.err ||
+  fail "a missing Greek name: '$(cat win.err)'"
 
 # Live playback with no sound device: fcplay's line and exit code 1.
 wine_run "$win/fcplay.exe" --seconds 1 song.fc14 </dev/null >/dev/null 2>win.err

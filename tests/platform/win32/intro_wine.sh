@@ -81,21 +81,21 @@ echo "after Space again the window showed frame $n at its place"
 
 # Space pairs as fast as a person presses them, each press held for two frames: the second press
 # 0, 1, 2, 5 and 30 frames after the maximised size shows. Each pair ends at 640x480 at its place.
-# After each pair the next waits 100 ms: every new pointer clip makes Wine remake its screen-wide
-# clip window, and a key pressed while a clip shrinks can reach that window instead of the intro's
-# (the intro clips only when its area changes, so only right after a change).
+# Each press waits for Wine's pointer clip to follow the window's last change (wait_for_wine_clip).
+normal="320 272 640 480" maximised="0 0 1280 1024"
 for gap in 0 1 2 5 30; do
+  wait_for_wine_clip "$normal" || fail "pair $gap frames apart: Wine's clip never followed"
   press_space
-  wait_for_geometry "$window" "0 0 1280 1024" ||
+  wait_for_geometry "$window" "$maximised" ||
     fail "pair $gap frames apart: the first press left the window at $(window_geometry "$window")"
+  wait_for_wine_clip "$maximised" || fail "pair $gap frames apart: Wine's clip never followed"
   sleep "$(awk -v gap="$gap" 'BEGIN { print gap / 60 }')"
   press_space
-  wait_for_geometry "$window" "320 272 640 480" ||
+  wait_for_geometry "$window" "$normal" ||
     fail "pair $gap frames apart: the second press left the window at $(window_geometry "$window")"
   sleep 0.5
-  [ "$(window_geometry "$window")" = "320 272 640 480" ] ||
+  [ "$(window_geometry "$window")" = "$normal" ] ||
     fail "pair $gap frames apart: the window left its place for $(window_geometry "$window")"
-  sleep 0.1
 done
 echo "Space pairs 0 to 30 frames apart each ended at the window's place"
 

@@ -3,8 +3,9 @@
 # by itself): silence (the recording starts before the intro, then the 400 ms lead-in), then
 # exactly Linux fcplay's --wav render of the song for at least 12 s; gaps that a loaded machine's
 # sound server makes are reported and allowed, an altered sample never (sound_match). Then
-# fcplay.exe's live playback the same way, and its watch mode: two saves of the same size within
-# one second of each other are each noticed and rebuilt.
+# fcplay.exe's live playback the same way, and its watch mode (on a source in a folder named in
+# Greek and Japanese): two saves of the same size within one second of each other are each noticed
+# and rebuilt.
 # Usage: sound_wine.sh SOUND_MATCH LINUX_FCPLAY SONG WINDOWS_BUILD PREFIX_NOTE SONG_SOURCE_DIR
 set -u
 match=$1 fcplay=$2 song=$3 win=$4
@@ -52,16 +53,18 @@ echo "fcplay.exe, live:"
 # fcplay.exe --watch: the second save lands 0.5 s after the first within the same second (its
 # time set so), with the same size; it must still be rebuilt. Each save is one rename of a file
 # already holding its text and time, so that nothing between is seen.
-mkdir -p "$work/source"
-cp "$6"/*.fcs "$work/source/"
-patterns=$work/source/patterns.fcs
+# The source lies in a folder whose name is outside the ANSI code page: its stamps are read there.
+source_dir="$work/Ελληνικά 日本語 ♪"
+mkdir -p "$source_dir"
+cp "$6"/*.fcs "$source_dir/"
+patterns=$source_dir/patterns.fcs
 save() {  # $1: sed expression, $2: the file's time
   sed "$1" "$patterns" >"$patterns.new"
   touch -d "$2" "$patterns.new"
   mv "$patterns.new" "$patterns"
 }
 PULSE_LATENCY_MSEC=60 timeout 60 wine "$win/fcplay.exe" --watch --seconds 6 \
-  "$(windows_path "$work/source/song.fcs")" </dev/null >/dev/null 2>"$work/watch.log" &
+  "$(windows_path "$source_dir/song.fcs")" </dev/null >/dev/null 2>"$work/watch.log" &
 watch_pid=$!
 session_pids+=("$watch_pid")
 sleep 2.5

@@ -5,6 +5,9 @@
 # Needs: wine, wine64, pulseaudio, pulseaudio-utils (and xvfb_session.sh's tools for windows).
 
 export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine reads Unix file names and arguments in the locale's character set: UTF-8, as the checks
+# name their files (in the C locale a name such as "Zürich ♪" would not reach the program whole).
+export LC_ALL=C.UTF-8
 
 # Exports WINEPREFIX from the fixture's note ($1); exit 77 (skipped) when there is none.
 use_wine_prefix() {
@@ -39,4 +42,21 @@ start_intro_check() {
     echo "FAIL: $*"
     exit 1
   }
+}
+
+# Waits (three seconds at most) until Wine's pointer clip has followed a window of geometry $1
+# ("x y width height"): Wine keeps a clipped pointer inside a screen-wide window of its own, the
+# only mapped input-only window on the root, moved to each new clip. A key pressed while Wine is
+# still making a new clip can be lost inside Wine before it reaches the program.
+wait_for_wine_clip() {
+  local clip="" w
+  for _ in $(seq 300); do
+    for w in $(xwininfo -root -children | awk '/^ +0x/ {print $1}'); do
+      xwininfo -id "$w" | grep -q 'Class: InputOnly' && xwininfo -id "$w" | grep -q IsViewable &&
+        clip=$w && break
+    done
+    [ -n "$clip" ] && [ "$(window_geometry "$clip")" = "$1" ] && return 0
+    sleep 0.01
+  done
+  return 1
 }

@@ -99,7 +99,7 @@ TEST(FcplayOut, EachFormatDecodesToTheRenderWavAndFlacExactly) {
       EXPECT_GT(snr_db(reference, d.samples), 12) << "the lossy file still sounds like the render";
     }
   }
-  EXPECT_EQ(slurp(temp("out.wav")), slurp(wav)) << "libsndfile's WAV is --wav's file";
+  EXPECT_EQ(slurp(temp("out.wav")), slurp(wav)) << "--out's WAV is --wav's file";
 }
 
 TEST(FcplayOut, UnknownExtensionsAreRefusedWithTheKnownOnesAndBadPathsWithTheReason) {

@@ -1,15 +1,18 @@
 // fcplay --out where there is no libsndfile (Windows, where Debian has none), in place of
-// sound_file_writer.cpp: no formats, so --out is refused with one line that points to --wav,
-// which writes the same WAV bytes as everywhere.
+// sound_file_writer.cpp: WAV alone, which the commands write with the player's own WAV writer as
+// everywhere; any other extension is refused with one line that says so.
 #include "tools/fcplay/sound_file_writer.h"
 
 namespace fcplay {
 
-std::vector<OutFormat> out_formats() { return {}; }
+std::vector<OutFormat> out_formats() { return {{".wav", "WAV", 0, 0, "every sample kept"}}; }
 
-std::optional<OutFormat> out_format_for(const std::string&) { return std::nullopt; }
+std::optional<OutFormat> out_format_for(const std::string& path) {
+  if (lower_extension(path) == ".wav") return out_formats().front();
+  return std::nullopt;
+}
 
-std::string out_format_list() { return "none on Windows (--wav OUT.wav renders a WAV file)"; }
+std::string out_format_list() { return ".wav (WAV) only, in this build"; }
 
 bool is_wav_file(const OutFormat&) { return true; }
 
@@ -22,7 +25,7 @@ bool SoundFileWriter::fail(const std::string& what) {
 
 bool SoundFileWriter::open(const std::string& path, const OutFormat&, std::uint32_t) {
   path_ = path;
-  return fail("no sound file formats on Windows");
+  return fail("this build writes WAV files only");
 }
 
 bool SoundFileWriter::write(std::span<const std::uint8_t>) { return false; }
