@@ -25,7 +25,7 @@ endforeach()
 add_library(debian_headers INTERFACE)
 target_include_directories(debian_headers SYSTEM INTERFACE ${header_links})
 
-foreach(dir platform canvas audio replayer capi songc player assets intro tools/command_line
+foreach(dir platform canvas audio replayer capi songc player assets intro tools/options
             tools/fcplay
             tools/present_baseline tests/platform/win32)
   add_subdirectory(${dir})

@@ -15,7 +15,7 @@
 
 #include "intro/frame_loop.h"
 #include "platform/null/null_host.h"
-#include "tools/command_line/decimal.h"
+#include "tools/options/decimal.h"
 #include "tools/intro_capture/movie.h"
 #include "tools/intro_capture/movie_settings.h"
 #include "png_writer.h"
@@ -32,12 +32,12 @@ int usage_error(const std::string& reason) {
   return 2;
 }
 
-// A:B, each side decimal digits (see tools/command_line/decimal.h).
+// A:B, each side decimal digits (see tools/options/decimal.h).
 bool parse_range(const std::string& text, long long& first, long long& last) {
   const auto colon = text.find(':');
   if (colon == std::string::npos) return false;
-  const auto a = command_line::parse_decimal(std::string_view(text).substr(0, colon));
-  const auto b = command_line::parse_decimal(std::string_view(text).substr(colon + 1));
+  const auto a = tool_options::parse_decimal(std::string_view(text).substr(0, colon));
+  const auto b = tool_options::parse_decimal(std::string_view(text).substr(colon + 1));
   if (!a || !b) return false;
   // Past the last frame allowed is refused with the range, below.
   first = static_cast<long long>(std::min<std::uint64_t>(*a, max_frame + 1));
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
   long long frame = 0;
   std::string out, range, dir;
   auto* frame_opt = app.add_option("--frame", frame, "frame to write (1 is the first presented)")
-                        ->transform(command_line::decimal(1, max_frame));
+                        ->transform(tool_options::decimal(1, max_frame));
   auto* out_opt = app.add_option("--out", out, "PNG file for --frame");
   auto* range_opt = app.add_option("--frames", range, "first and last frame, A:B");
   auto* dir_opt = app.add_option("--dir", dir, "folder for --frames (made if missing)");
@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
       app.add_option("--seconds", movie.seconds, "length of the movie"),
       app.add_option("--size", movie.size, "movie frame WxH, even sides (default 1920x1080)"),
       app.add_option("--fps", movie.fps, "frames a second, the display's rate (default 60)")
-          ->transform(command_line::decimal(1, capture::max_fps)),
+          ->transform(tool_options::decimal(1, capture::max_fps)),
       app.add_flag("--fit", movie.fit, "fill the height, nearest pixel, not a whole factor")};
   try {
     app.parse(argc, argv);

@@ -7,15 +7,15 @@
 #include <string_view>
 
 #include "canvas/canvas.h"
-#include "tools/command_line/decimal.h"
+#include "tools/options/decimal.h"
 
 namespace capture {
 
 namespace {
 
-// Decimal digits only, as every whole number on the command line (tools/command_line).
+// Decimal digits only, as every whole number on the command line (tools/options).
 bool read_side(std::string_view text, int& value) {
-  const std::optional<std::uint64_t> v = command_line::parse_decimal(text);
+  const std::optional<std::uint64_t> v = tool_options::parse_decimal(text);
   if (!v) return false;
   value = static_cast<int>(std::min<std::uint64_t>(*v, INT_MAX));  // too large: refused below
   return true;

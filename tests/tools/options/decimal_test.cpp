@@ -1,6 +1,6 @@
 // Whole numbers on the command line: decimal digits only, leading zeros being zeros; anything else,
 // or a value out of the option's range, refused with one line naming the option and the value.
-#include "tools/command_line/decimal.h"
+#include "tools/options/decimal.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace command_line {
+namespace tool_options {
 namespace {
 
 TEST(Decimal, DigitsOnlyAndLeadingZerosAreZeros) {
@@ -67,4 +67,4 @@ TEST(Decimal, AnOptionTakesDecimalInItsRangeAndRefusesTheRest) {
 }
 
 }  // namespace
-}  // namespace command_line
+}  // namespace tool_options

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string_view>
 
-namespace command_line {
+namespace tool_options {
 
 // The value of `text` when it is decimal digits only (and fits 64 bits), else nothing.
 std::optional<std::uint64_t> parse_decimal(std::string_view text);
@@ -21,4 +21,4 @@ std::optional<std::uint64_t> parse_decimal(std::string_view text);
 // convert.
 CLI::Validator decimal(std::uint64_t min, std::uint64_t max);
 
-}  // namespace command_line
+}  // namespace tool_options

@@ -1,10 +1,10 @@
 // Decimal whole-number options (see decimal.h).
-#include "tools/command_line/decimal.h"
+#include "tools/options/decimal.h"
 
 #include <charconv>
 #include <string>
 
-namespace command_line {
+namespace tool_options {
 
 std::optional<std::uint64_t> parse_decimal(std::string_view text) {
   if (text.empty()) return std::nullopt;
@@ -29,4 +29,4 @@ CLI::Validator decimal(std::uint64_t min, std::uint64_t max) {
       "decimal in [" + range + "]");
 }
 
-}  // namespace command_line
+}  // namespace tool_options
