@@ -1,13 +1,12 @@
 /* fc14dec: maps GstNonstreamAudioDecoder's calls onto libfc14 and nothing more. Load opens the
  * gathered module (a refused one becomes an error message carrying the loader's one line) and sets
  * the library's output to the rate downstream takes (negotiate follows a later change of it),
- * decode renders the next piece, seek and tell
- * are frame positions, the duration is one pass, and num-loops sets where the output ends. The
- * properties interpolation and stereo are the library's. The base class calls all of these on its
- * streaming or application threads with the decoder's mutex held. Around the base class's pads:
- * the sink side refuses a stream larger than any module before gathering it and says so for an
- * empty one; the source side refuses, before anything is flushed, a seek the base class or the
- * library would refuse. */
+ * decode renders the next piece, seek and tell are frame positions, the duration is one pass, and
+ * num-loops sets where the output ends. The properties interpolation and stereo are the library's.
+ * The base class calls all of these on its streaming or application threads with the decoder's
+ * mutex held. Around the base class's pads: the sink side refuses a stream larger than any module
+ * before gathering it and says so for an empty one; the source side refuses, before anything is
+ * flushed, a seek the base class or the library would refuse. */
 #include "fc14dec.h"
 
 #include <fc14/fc14.h>
