@@ -123,20 +123,28 @@ void BM_SeekFar(benchmark::State& state) {
 BENCHMARK(BM_SeekFar)->Args({0, 1})->Args({0, 20})->Args({1, 1})->Args({1, 20})
     ->Unit(benchmark::kMillisecond);
 
+// The longest song sounding all the way, at the rate and interpolation the benchmark's two
+// arguments give; null (the benchmark skipped) when it does not open.
+player::ModuleHandle open_longest_song(benchmark::State& state) {
+  const std::vector<std::uint8_t> image = replayer::test::longest_sounding_song();
+  fc14_module* opened = nullptr;
+  if (fc14_open_memory(image.data(), image.size(), &opened) != FC14_OK) {
+    state.SkipWithError("the song does not open");
+    return player::ModuleHandle(nullptr);
+  }
+  fc14_set_output(opened, static_cast<std::uint32_t>(state.range(0)),
+                  static_cast<fc14_interpolation>(state.range(1)));
+  return player::ModuleHandle(opened);
+}
+
 // A seek to the farthest frame the library allows (2^32, 27 hours at 44,100 Hz and 6.2 hours at
 // 192,000 Hz) into the longest song sounding all the way, from a fresh start, at each rate and
 // interpolation; the first seek of a handle also looks for the song's repeat. Target: under a
 // second each.
 void BM_SeekToTheLimit(benchmark::State& state) {
-  const std::vector<std::uint8_t> image = replayer::test::longest_sounding_song();
-  fc14_module* opened = nullptr;
-  if (fc14_open_memory(image.data(), image.size(), &opened) != FC14_OK) {
-    state.SkipWithError("the song does not open");
-    return;
-  }
-  const player::ModuleHandle module(opened);
-  fc14_set_output(opened, static_cast<std::uint32_t>(state.range(0)),
-                  static_cast<fc14_interpolation>(state.range(1)));
+  const player::ModuleHandle module = open_longest_song(state);
+  if (!module) return;
+  fc14_module* const opened = module.get();
   for (auto _ : state) {
     fc14_start_at(opened, 0);
     if (fc14_seek(opened, FC14_MAX_SEEK_FRAMES) != FC14_OK)
@@ -159,15 +167,10 @@ BENCHMARK(BM_SeekToTheLimit)
 // module allows (speed 255: 8,160 ticks, 163.2 s), at each rate and interpolation. Target: a few
 // milliseconds, well inside the 240 ms by which a change is brought in ahead of the tick heard.
 void BM_PlaceAtTheEndOfTheLongestEntry(benchmark::State& state) {
-  const std::vector<std::uint8_t> image = replayer::test::longest_sounding_song();
-  fc14_module* opened = nullptr;
-  if (fc14_open_memory(image.data(), image.size(), &opened) != FC14_OK) {
-    state.SkipWithError("the song does not open");
-    return;
-  }
-  const player::ModuleHandle module(opened);
+  const player::ModuleHandle module = open_longest_song(state);
+  if (!module) return;
+  fc14_module* const opened = module.get();
   const auto rate = static_cast<std::uint32_t>(state.range(0));
-  fc14_set_output(opened, rate, static_cast<fc14_interpolation>(state.range(1)));
   const std::uint64_t into = std::uint64_t{replayer::test::longest_entry_ticks - 1} * rate / 50;
   for (auto _ : state) {
     fc14_start_at(opened, 3);
