@@ -90,22 +90,8 @@ TEST(ListeningMixer, ChannelsMoveAsUnderTheExactMixerWhateverTheRegistersDo) {
   for (auto& d : draws) d = static_cast<std::uint32_t>(random());
   const Script script = [&draws](MixerState& m, int t) {
     const std::uint32_t* d = &draws[static_cast<std::size_t>(t) * channel_count * 8];
-    for (std::uint32_t n = 0; n < channel_count; ++n, d += 8) {
-      select_channel(m, n);
-      const std::int8_t* r = memory.ramp + d[1] % 2'000;
-      switch (d[0] % 16) {
-        case 0: case 1:
-          start(m, n, r, 1 + d[2] % 600, r + d[3] % 64, 1 + d[4] % 40 * (d[5] % 3),
-                64 + d[6] % 3'361, d[7] % 65);
-          break;
-        case 2: set_channel_sample(m, r); set_channel_length(m, d[2] % 50); break;
-        case 3: set_channel_dma(m, 0); break;
-        case 4: set_channel_period(m, d[2] % 4 == 0 ? 0 : 64 + d[2] % 3'361); break;
-        case 5: set_channel_volume(m, d[2] % 3 == 0 ? 0 : d[2] % 65); break;
-        case 6: m.channels[n].rate = platform::sound_rate; break;
-        default: break;
-      }
-    }
+    for (std::uint32_t n = 0; n < channel_count; ++n, d += 8)
+      if (!drawn_write(m, n, d, 16) && d[0] % 16 == 6) m.channels[n].rate = platform::sound_rate;
   };
   for (const Interpolation q : {Interpolation::linear, Interpolation::smooth}) {
     auto exact = std::make_unique<Scripted>(script);

@@ -77,4 +77,25 @@ struct Memory {
 };
 inline const Memory memory;
 
+// One register write for channel `n` drawn from eight numbers `d`, d[0] % `kinds` picking it: a
+// trigger of a short or long region of the ramp with a short repeat, a new region, a switch-off, a
+// period from 64 to 3,424 or none, a volume or silence. The kinds past those six write nothing and
+// give false (for the caller to give a meaning of its own, or none).
+inline bool drawn_write(MixerState& m, std::uint32_t n, const std::uint32_t* d,
+                        std::uint32_t kinds) {
+  select_channel(m, n);
+  const std::int8_t* r = memory.ramp + d[1] % 2'000;
+  switch (d[0] % kinds) {
+    case 0: case 1:
+      start(m, n, r, 1 + d[2] % 600, r + d[3] % 64, 1 + d[4] % 40 * (d[5] % 3),
+            64 + d[6] % 3'361, d[7] % 65);
+      return true;
+    case 2: set_channel_sample(m, r); set_channel_length(m, d[2] % 50); return true;
+    case 3: set_channel_dma(m, 0); return true;
+    case 4: set_channel_period(m, d[2] % 4 == 0 ? 0 : 64 + d[2] % 3'361); return true;
+    case 5: set_channel_volume(m, d[2] % 3 == 0 ? 0 : d[2] % 65); return true;
+    default: return false;
+  }
+}
+
 }  // namespace audio
