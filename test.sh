@@ -2,8 +2,9 @@
 # Installs what is missing, builds and runs every test through ctest, then the same suite again
 # under AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize/), then each fuzz target
 # for a bounded time (scripts/fuzz.sh). Non-zero on any failure or sanitizer report.
-# Environment: FUZZ_SECONDS per fuzz target (default 60; 0 skips fuzzing). With six targets the
-# fuzzing stage takes about ten minutes on two cores: four to build them, a minute each.
+# Environment: FUZZ_SECONDS per fuzz target (default 60; 0 skips fuzzing; two short targets get a
+# third of it). With eight targets the fuzzing stage takes about eleven minutes on two cores: four
+# to build them, a minute each for six, twenty seconds each for two.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install_deps.sh test
