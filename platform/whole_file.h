@@ -1,7 +1,8 @@
 // Reading a file whole, with one read into one buffer: the module reader (replayer/module_file.h)
 // and the song compiler take their files through here. Only a regular file is read: anything else
 // (a pipe, a device, a socket) is refused without waiting for it, and a file larger than the
-// caller's limit is refused before anything is allocated. Reading only; what the bytes are is the
+// caller's limit is refused before anything is allocated; one whose size the system gives as 0 is
+// read to its end all the same, up to the limit (read_to_end.h). Reading only; what the bytes are is the
 // caller's question. One implementation per system: posix/ (the browser's build too, over
 // emscripten's file calls) and win32/. Caller's thread.
 #pragma once

@@ -70,9 +70,11 @@ echo "== site"
 scripts/build_web.sh
 # Each file keeps its place below the site's folder (song/ holds the composing page's sources);
 # beside them a README on serving it, the licence, and the texts of what the pages' WebAssembly
-# holds: emscripten's C and C++ libraries and runtime, and stb_image.
+# holds: emscripten's C and C++ libraries and runtime, and stb_image; and of the composing page's
+# editor, CodeMirror.
 mapfile -t site_files < <(entries_of build-web/site "")
-packaging/licences.sh "$scratch/site" /usr/share/emscripten/emcc.py /usr/include/stb/stb_image.h
+packaging/licences.sh "$scratch/site" /usr/share/emscripten/emcc.py /usr/include/stb/stb_image.h \
+  /usr/share/javascript/codemirror/lib/codemirror.js
 mapfile -t site_licences < <(entries_of "$scratch/site" licenses/)
 packaging/zip_folder.sh "$dist/tunnel-intro-$version-site.zip" "tunnel-intro-$version-site" \
   "${site_files[@]}" packaging/site_readme.txt:README.txt LICENSE:LICENSE.txt \

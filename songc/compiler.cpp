@@ -94,6 +94,13 @@ Declarations declare(const std::vector<Statement>& statements, Context& context)
                     std::string(kind_name(kind)) + " needs a name (letters, digits, _)");
       continue;
     }
+    if (kind == Kind::freq || kind == Kind::instrument || kind == Kind::pattern) {
+      if (statement.head.size() > 2)
+        context.error(statement, statement.line,
+                      "extra word '" + statement.head[2].text + "' after '" +
+                          statement.head[0].text + " " + statement.head[1].text +
+                          "' (only a comment may follow the name)");
+    }
     const auto [it, fresh] =
         context.names.emplace(std::make_pair(Context::name_space(kind), statement.head[1].text),
                               Declared{kind, static_cast<int>(list.size()), &statement});
@@ -276,6 +283,7 @@ CompileResult compile_source(const std::string& text, const std::string& file,
       result.image = std::move(image);
   }
   result.errors = context.diag.errors();
+  result.unlisted_errors = context.diag.unlisted();
   if (!result.image.empty())
     result.report = report_of(declared, result.spec, sample_bytes, *loaded);
   return result;
@@ -286,15 +294,18 @@ CompileResult compile_file(const std::string& path) {
   const std::optional<std::string> text = load_file(path, &why);
   if (!text) {
     CompileResult result;
-    result.errors.push_back(path + ": cannot read the file: " + why);
+    Diagnostics diag;
+    diag.error(path, 0, "cannot read the file: " + why);
+    result.errors = diag.errors();
     result.files.push_back(path);
     return result;
   }
   std::vector<std::string> files{path};
-  CompileResult result = compile_source(*text, path, [&files](const std::string& included) {
+  const auto load = [&files](const std::string& included, std::string& why) {
     if (std::find(files.begin(), files.end(), included) == files.end()) files.push_back(included);
-    return load_file(included);
-  });
+    return load_file(included, &why);
+  };
+  CompileResult result = compile_source(*text, path, load);
   result.files = std::move(files);
   return result;
 }

@@ -3,6 +3,7 @@
 // replayer's checks would refuse is never produced.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,7 +21,8 @@ struct SongReport {
 };
 
 struct CompileResult {
-  std::vector<std::string> errors;
+  std::vector<std::string> errors;  // listed in source order, then "and N more errors" if need be
+  std::size_t unlisted_errors = 0;   // the N of that last line (0 without it)
   replayer::ModuleSpec spec;
   std::vector<std::uint8_t> image;  // empty when there are errors
   SongReport report;

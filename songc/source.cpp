@@ -6,7 +6,9 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <sstream>
+#include <string_view>
 #include <tuple>
 
 #include "platform/utf8_path.h"
@@ -18,7 +20,8 @@ namespace {
 
 constexpr std::size_t max_quoted_chars = 40;
 
-// The message as one line of printable ASCII, its quoted words cut short.
+}  // namespace
+
 std::string printable(const std::string& message) {
   static const char hex[] = "0123456789abcdef";
   std::string out;
@@ -46,8 +49,6 @@ std::string printable(const std::string& message) {
   }
   return out;
 }
-
-}  // namespace
 
 void Diagnostics::file_read(const std::string& file) {
   if (std::find(files_.begin(), files_.end(), file) == files_.end()) files_.push_back(file);
@@ -106,8 +107,7 @@ std::optional<std::string> load_file(const std::string& path, std::string* why) 
 namespace {
 
 constexpr int max_include_depth = 8;
-// In all: a file that includes itself twice doubles per level.
-constexpr int max_included_files = 64;
+constexpr int max_included_files = 64;  // in all, each a different file
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -133,16 +133,45 @@ std::string include_path(const std::string& including, const std::string& name) 
   return platform::utf8_name(platform::utf8_path(including).parent_path() / named);
 }
 
+// What one compilation has read so far.
 struct Budget {
   int included = 0;       // files included so far
   std::size_t bytes = 0;  // text read so far, the first file's included
+  std::vector<std::string> reading;  // the files being read, the first one first, as named
+  std::map<std::string, std::string> read;  // each file included, by its plain path: from where
 };
+
+// A file's path with "." and ".." steps taken out, so that one file named two ways is known.
+std::string plain_path(const std::string& path) {
+  const std::u8string plain = platform::utf8_path(path).lexically_normal().generic_u8string();
+  return {plain.begin(), plain.end()};
+}
+
+// Why an include of `path` must not be read, or nothing when it may: a cycle through the files
+// being read, or a file read before.
+std::optional<std::string> refused_include(const std::string& path, const Budget& budget) {
+  const std::string plain = plain_path(path);
+  const auto open = std::find_if(budget.reading.begin(), budget.reading.end(),
+                                 [&](const std::string& f) { return plain_path(f) == plain; });
+  if (open != budget.reading.end()) {
+    std::string cycle = "include cycle: ";
+    for (auto f = open; f != budget.reading.end(); ++f) cycle += *f + " -> ";
+    return cycle + path;
+  }
+  if (const auto before = budget.read.find(plain); before != budget.read.end())
+    return "'" + path + "' is already included at " + before->second;
+  return std::nullopt;
+}
+
+constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 
 // Appends the statements of `text` (the contents of `file`, `depth` includes down) to `out`,
 // reading each include in its place.
 void read_into(std::vector<Statement>& out, const std::string& text, const std::string& file,
                const FileLoader& load, Diagnostics& diag, int depth, Budget& budget) {
-  std::istringstream lines(text);
+  budget.reading.push_back(file);
+  const bool marked = text.compare(0, byte_order_mark.size(), byte_order_mark) == 0;
+  std::istringstream lines(marked ? text.substr(byte_order_mark.size()) : text);
   std::string line;
   int line_no = 0;
   bool in_statement = false;  // body lines belong to the last statement of this file only
@@ -164,6 +193,11 @@ void read_into(std::vector<Statement>& out, const std::string& text, const std::
         diag.error(file, line_no, "include takes one file name");
         continue;
       }
+      const std::string path = include_path(file, words[1].text);
+      if (const auto refusal = refused_include(path, budget)) {
+        diag.error(file, line_no, *refusal);
+        continue;
+      }
       if (depth >= max_include_depth) {
         diag.error(file, line_no, "includes nested too deeply");
         continue;
@@ -172,10 +206,10 @@ void read_into(std::vector<Statement>& out, const std::string& text, const std::
         diag.error(file, line_no, "too many included files");
         continue;
       }
-      const std::string path = include_path(file, words[1].text);
-      const std::optional<std::string> included_text = load(path);
+      std::string why;
+      const std::optional<std::string> included_text = load(path, why);
       if (!included_text) {
-        diag.error(file, line_no, "cannot read included file '" + path + "'");
+        diag.error(file, line_no, "cannot read included file '" + path + "': " + why);
         continue;
       }
       if (included_text->size() > max_source_bytes - budget.bytes) {
@@ -183,6 +217,7 @@ void read_into(std::vector<Statement>& out, const std::string& text, const std::
         continue;
       }
       budget.bytes += included_text->size();
+      budget.read.emplace(plain_path(path), file + ":" + std::to_string(line_no));
       diag.file_read(path);
       read_into(out, *included_text, path, load, diag, depth + 1, budget);
       continue;
@@ -190,6 +225,7 @@ void read_into(std::vector<Statement>& out, const std::string& text, const std::
     out.push_back(Statement{file, line_no, std::move(words), {}});
     in_statement = true;
   }
+  budget.reading.pop_back();
 }
 
 }  // namespace

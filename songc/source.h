@@ -29,8 +29,12 @@ struct Statement {
   std::vector<std::vector<Token>> body;  // indented lines, one word list per line
 };
 
-// Errors collected while compiling, each "file:line: message" on one line of printable text: a
-// byte that is not printable ASCII shows as \xNN and a quoted word is cut after 40 characters.
+// `message` as one line of printable ASCII: a byte that is not printable ASCII shows as \xNN, and
+// a word quoted in it ('like this') is cut after 40 characters. Every message of the compiler and
+// of fcbuild takes this form.
+std::string printable(const std::string& message);
+
+// Errors collected while compiling, each "file:line: message" made printable.
 // They are listed in source order, whatever order the checks found them in: by file (in the order
 // the files were read, the including file before its includes), then by line (an error of the
 // whole file after its lines), each message once.
@@ -43,6 +47,8 @@ class Diagnostics {
   // The first max_listed_errors errors in source order, then "and N more errors" when there
   // were more.
   std::vector<std::string> errors() const;
+  // How many errors that last line counts (0 when there is none).
+  std::size_t unlisted() const { return unlisted_; }
 
  private:
   struct Entry {
@@ -57,10 +63,14 @@ class Diagnostics {
   std::size_t unlisted_ = 0;
 };
 
-// Returns a file's text, or nothing when it cannot be read.
-using FileLoader = std::function<std::optional<std::string>(const std::string& path)>;
+// Returns a file's text, or nothing when it cannot be read, with the reason in `why` (e.g. "No such
+// file or directory").
+using FileLoader =
+    std::function<std::optional<std::string>(const std::string& path, std::string& why)>;
 
-// Splits `text` (the contents of `file`) into statements, following includes through `load`.
+// Splits `text` (the contents of `file`) into statements, following includes through `load`. A
+// UTF-8 byte-order mark at the start of a file is not part of its text. A file is read once: an
+// include of a file that is being read (a cycle) or was read before is an error at its line.
 std::vector<Statement> read_source(const std::string& text, const std::string& file,
                                    const FileLoader& load, Diagnostics& diag);
 

@@ -1,16 +1,14 @@
 // The composing page's program: the entry points exported to its script (site/compose-page.js).
-// The page hands over the song's files (the source and the files it includes, by name); a compile
-// gives the module image or the compiler's errors in source order. A compiled song plays live
-// through the stream output on the browser's host, through the status tap; a later compile goes
+// The page hands over each module its compiler's worker made (compile_worker.cpp); the newest plays
+// live through the stream output on the browser's host, through the status tap; a later one goes
 // on from the same entry, a little after the tick heard, through the watched song fcplay's watch
-// mode uses (the output rendering its ring again from there), and one with errors leaves the old
-// song playing. Main thread only: the page calls these from its event callbacks, and the output's
-// refill step (the swap's rendering side) runs from the page's timer.
+// mode uses (the output rendering its ring again from there), and a compile with errors (which
+// the page keeps to itself) leaves the old song playing. Main thread only: the page calls these
+// from its event callbacks, and the output's refill step (the swap's rendering side) runs from
+// the page's timer.
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
-#include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,9 +24,8 @@
 
 namespace {
 
-std::map<std::string, std::string> files;  // the song's files by name, as the page gave them
-std::string incoming;                      // the text of the file being handed over
-std::uint32_t entries = 0;                 // of the last compile without errors
+std::vector<std::uint8_t> incoming;  // the module being handed over
+std::uint32_t entries = 0;           // of the last module taken
 std::uint64_t length_ticks = 0;
 
 platform::WebHost host;
@@ -59,36 +56,27 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void compose_prepare() { host.prepare_sound(); }
 
-// Room for the page to copy a file into, before compose_put_file: its name, a zero byte, then its
-// text (UTF-8).
-EMSCRIPTEN_KEEPALIVE char* compose_text_buffer(std::uint32_t size) {
-  incoming.assign(size, '\0');
+// Room for the page to copy a compiled module into, before compose_take.
+EMSCRIPTEN_KEEPALIVE std::uint8_t* compose_module_buffer(std::uint32_t size) {
+  incoming.assign(size, 0);
   return incoming.data();
 }
 
-// The file in the buffer replaces the one of its name (the source is "song.fcs").
-EMSCRIPTEN_KEEPALIVE void compose_put_file() {
-  const std::size_t end = incoming.find('\0');
-  if (end == std::string::npos) return;
-  files[incoming.substr(0, end)] = incoming.substr(end + 1);
-}
-
-// Compiles "song.fcs" with the files given: the number of errors (0: the song is ready, and goes
-// on playing from where it is when something plays).
-EMSCRIPTEN_KEEPALIVE int compose_compile() {
-  const auto load = [](const std::string& name) -> std::optional<std::string> {
-    const auto it = files.find(name);
-    if (it == files.end()) return std::nullopt;
-    return it->second;
-  };
-  const bool good = song.take(songc::compile_source(files["song.fcs"], "song.fcs", load), "song.fcs");
+// Takes the module in the buffer as the song: 0 when it is the song now (and goes on playing from
+// where it is when something plays), 1 when the library refuses it (compose_error(0) says so, and
+// the old song plays on).
+EMSCRIPTEN_KEEPALIVE int compose_take() {
+  songc::CompileResult compiled;
+  compiled.image = std::move(incoming);
+  incoming = {};
+  const bool good = song.take(std::move(compiled), "song.fcs");
   if (good) {
     fc14_info info{};
     fc14_get_info(song.newest(), &info);
     entries = info.sequence_entries;
     fc14_length_ticks(song.newest(), 1, &length_ticks);
   }
-  look();  // a good compile goes on from where the song is, when something plays
+  look();  // a good module goes on from where the song is, when something plays
   return static_cast<int>(song.errors().size());
 }
 
@@ -98,13 +86,13 @@ EMSCRIPTEN_KEEPALIVE const char* compose_error(int index) {
                                                                        : "";
 }
 
-// The last good compile's module: its bytes and their count.
+// The last module taken: its bytes and their count.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* compose_module() { return song.image().data(); }
 EMSCRIPTEN_KEEPALIVE std::uint32_t compose_module_bytes() {
   return static_cast<std::uint32_t>(song.image().size());
 }
 
-// Plays the last good compile from sequence entry `entry`: 1 when it plays, 0 without a song or
+// Plays the last module taken from sequence entry `entry`: 1 when it plays, 0 without a song or
 // a sound device.
 EMSCRIPTEN_KEEPALIVE int compose_play_from(std::uint32_t entry) {
   stop_playing();
@@ -120,7 +108,7 @@ EMSCRIPTEN_KEEPALIVE int compose_play_from(std::uint32_t entry) {
 
 EMSCRIPTEN_KEEPALIVE void compose_stop() { stop_playing(); }
 
-// The players' status line for what is heard now (empty while nothing plays); a compile waiting
+// The players' status line for what is heard now (empty while nothing plays); a module waiting
 // behind an offer is offered here once the earlier one is taken.
 EMSCRIPTEN_KEEPALIVE const char* compose_status_line() {
   status_text.clear();

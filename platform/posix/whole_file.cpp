@@ -1,6 +1,7 @@
 // Whole-file reading on POSIX systems and in the browser (see whole_file.h). The file is opened
 // without blocking, so that opening a named pipe with no writer returns at once; its kind and size
-// come from the open descriptor, and only then is the descriptor made blocking again for the read.
+// come from the open descriptor, and only then is the descriptor made blocking again for the read
+// (read_to_end.h).
 #include "platform/whole_file.h"
 
 #include <fcntl.h>
@@ -9,24 +10,11 @@
 
 #include <cerrno>
 
+#include "platform/read_to_end.h"
+
 namespace platform {
 
 namespace {
-
-// Reads up to bytes.size() bytes; the file may have shrunk since its size was taken, so the bytes
-// are cut to what was there. False with errno on a failed read.
-bool read_all(int fd, std::vector<std::uint8_t>& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  bytes.resize(done);
-  return true;
-}
 
 WholeFile read_open_file(int fd, std::size_t max_bytes) {
   struct stat info {};
@@ -35,16 +23,17 @@ WholeFile read_open_file(int fd, std::size_t max_bytes) {
   if (!S_ISREG(info.st_mode)) return WholeFile::failure(FileError::not_regular);
   if (info.st_size < 0 || static_cast<std::uintmax_t>(info.st_size) > max_bytes)
     return WholeFile::failure(FileError::too_large);
-  if (info.st_size == 0) return WholeFile::failure(FileError::empty);
   const int flags = fcntl(fd, F_GETFL);
   if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
     return WholeFile::failure(FileError::cannot_read, errno);
-  WholeFile result;
-  result.bytes.resize(static_cast<std::size_t>(info.st_size));
-  errno = 0;
-  if (!read_all(fd, result.bytes)) return WholeFile::failure(FileError::cannot_read, errno);
-  if (result.bytes.empty()) return WholeFile::failure(FileError::empty);
-  return result;
+  const auto read_some = [fd](std::uint8_t* data, std::size_t size) {
+    ssize_t n;
+    do {
+      n = read(fd, data, size);
+    } while (n < 0 && errno == EINTR);
+    return n;
+  };
+  return read_to_end(read_some, static_cast<std::size_t>(info.st_size), max_bytes);
 }
 
 }  // namespace

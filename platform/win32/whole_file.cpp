@@ -1,6 +1,6 @@
 // Whole-file reading on Windows (see whole_file.h): a folder is named as one before anything is
 // opened (Windows refuses to open it at all), then the file's kind and size come from the open
-// descriptor and it is read in binary mode. The name is UTF-8, opened in UTF-16.
+// descriptor and it is read in binary mode (read_to_end.h). The name is UTF-8, opened in UTF-16.
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
@@ -8,6 +8,7 @@
 
 #include <cerrno>
 
+#include "platform/read_to_end.h"
 #include "platform/whole_file.h"
 #include "platform/win32/wide_text.h"
 
@@ -22,21 +23,10 @@ WholeFile read_open_file(int fd, std::size_t max_bytes) {
   if ((info.st_mode & _S_IFMT) != _S_IFREG) return WholeFile::failure(FileError::not_regular);
   if (info.st_size < 0 || static_cast<std::uintmax_t>(info.st_size) > max_bytes)
     return WholeFile::failure(FileError::too_large);
-  if (info.st_size == 0) return WholeFile::failure(FileError::empty);
-  WholeFile result;
-  result.bytes.resize(static_cast<std::size_t>(info.st_size));
-  std::size_t done = 0;
-  errno = 0;
-  while (done < result.bytes.size()) {
-    const int n = _read(fd, result.bytes.data() + done,
-                        static_cast<unsigned>(result.bytes.size() - done));
-    if (n < 0) return WholeFile::failure(FileError::cannot_read, errno);
-    if (n == 0) break;  // shrunk since its size was taken
-    done += static_cast<std::size_t>(n);
-  }
-  result.bytes.resize(done);
-  if (result.bytes.empty()) return WholeFile::failure(FileError::empty);
-  return result;
+  const auto read_some = [fd](std::uint8_t* data, std::size_t size) {
+    return _read(fd, data, static_cast<unsigned>(size));
+  };
+  return read_to_end(read_some, static_cast<std::size_t>(info.st_size), max_bytes);
 }
 
 }  // namespace

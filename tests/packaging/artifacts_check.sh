@@ -39,7 +39,9 @@ site=tunnel-intro-$version-site
 names=$(unzip -Z1 "$site.zip" | sort)
 has_all "the site zip" "$names" "$site" index.html player.html compose.html fcs.html \
   intro-module.js intro-module.wasm player-module.js player-module.wasm compose-module.js \
-  compose-module.wasm favicon.png README.txt "${song_files[@]}" "${ours[@]}" licenses/emscripten
+  compose-module.wasm compile-worker.js compile-module.js compile-module.wasm codemirror.js \
+  codemirror.css favicon.png README.txt "${song_files[@]}" "${ours[@]}" licenses/emscripten \
+  licenses/libjs-codemirror
 unzip -p "$site.zip" "$site/README.txt" | grep -q 'python3 -m http.server' ||
   fail "the site's README does not say how to serve it"
 for page in index.html player.html compose.html; do

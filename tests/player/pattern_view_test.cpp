@@ -35,8 +35,8 @@ song speed 5
 )";
 
 ModuleHandle open_source(const char* text) {
-  const songc::CompileResult r =
-      songc::compile_source(text, "t.fcs", [](const std::string&) { return std::nullopt; });
+  const songc::CompileResult r = songc::compile_source(
+      text, "t.fcs", [](const std::string&, std::string&) { return std::nullopt; });
   EXPECT_TRUE(r.errors.empty()) << r.errors.front();
   fc14_module* m = nullptr;
   EXPECT_EQ(fc14_open_memory(r.image.data(), r.image.size(), &m), FC14_OK);

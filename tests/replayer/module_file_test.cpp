@@ -1,6 +1,7 @@
-// Reading module files whole: the bytes of a good file, and one reason for each file that cannot
-// be had (missing, a directory, empty, far too large, a named pipe or a device, which must not
-// block), which music_start's file case turns into no music and fcplay into its one-line message.
+// Reading module files whole: the bytes of a good file (one of no given size read to its end), and
+// one reason for each file that cannot be had (missing, a directory, empty, far too large, a named
+// pipe or a device, which must not block), which music_start's file case turns into no music and
+// fcplay into its one-line message.
 #include "replayer/module_file.h"
 
 #include <fcntl.h>
@@ -82,6 +83,21 @@ TEST(ModuleFile, TheCallersLimitCountsEveryByte) {
   EXPECT_EQ(platform::read_whole_file(path.c_str(), 8).bytes.size(), 8u);
   EXPECT_EQ(platform::read_whole_file(path.c_str(), 7).error, platform::FileError::too_large);
   std::remove(path.c_str());
+}
+
+// The system gives the size of the kernel's own text files as 0: they are read to their end, and
+// the limit counts what they hold.
+TEST(ModuleFile, AFileOfNoGivenSizeIsReadToItsEnd) {
+  struct stat info {};
+  ASSERT_EQ(stat("/proc/self/status", &info), 0);
+  ASSERT_EQ(info.st_size, 0);
+  const platform::WholeFile f = platform::read_whole_file("/proc/self/status", 1 << 20);
+  ASSERT_EQ(f.error, platform::FileError::none);
+  const std::string text(f.bytes.begin(), f.bytes.end());
+  EXPECT_EQ(text.rfind("Name:", 0), 0u) << text.substr(0, 40);
+  EXPECT_EQ(text.back(), '\n');
+  EXPECT_EQ(platform::read_whole_file("/proc/self/status", 100).error,
+            platform::FileError::too_large);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // source and expects the error that names the file, the line and the fault, and no image.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 
 #include "songc/compiler.h"
@@ -29,6 +30,12 @@ struct Case {
   std::string error;   // expected among the errors
 };
 
+// Every include is refused: the sources stand alone.
+std::optional<std::string> no_files(const std::string&, std::string& why) {
+  why = "no such file";
+  return std::nullopt;
+}
+
 std::string repeat(const std::string& text, int n) {
   std::string out;
   for (int i = 0; i < n; ++i) out += text;
@@ -51,8 +58,7 @@ std::string source_for(const Case& c) {
 }
 
 TEST(FcbuildErrors, BaseSourceCompiles) {
-  const CompileResult r = compile_source(source_for({"", 0, "", ""}), "t.fcs",
-                                         [](const std::string&) { return std::nullopt; });
+  const CompileResult r = compile_source(source_for({"", 0, "", ""}), "t.fcs", no_files);
   EXPECT_TRUE(r.errors.empty());
   EXPECT_FALSE(r.image.empty());
 }
@@ -126,11 +132,26 @@ TEST(FcbuildErrors, BadSourcesAreReportedWithFileAndLine) {
       {"unknown statement", 0, "tempo 120",
        "t.fcs:10: unknown statement 'tempo' (sample, waveform, freq, instrument, pattern, song, "
        "include)"},
-      {"missing include", 0, "include missing.fcs", "t.fcs:10: cannot read included file 'missing.fcs'"},
+      {"missing include", 0, "include missing.fcs",
+       "t.fcs:10: cannot read included file 'missing.fcs': no such file"},
+      // Nothing but a comment after a statement's arguments, in every statement.
+      {"a word after a pattern's name", 6, "pattern p x",
+       "t.fcs:6: extra word 'x' after 'pattern p' (only a comment may follow the name)"},
+      {"a word after a frequency sequence's name", 2, "freq f 0",
+       "t.fcs:2: extra word '0' after 'freq f' (only a comment may follow the name)"},
+      {"a word after an instrument's name", 4, "instrument i speed 2",
+       "t.fcs:4: extra word 'speed' after 'instrument i' (only a comment may follow the name)"},
+      {"a word after a sound's options", 1, "waveform w saw loud",
+       "t.fcs:1: waveform 'w': unknown option 'loud' for shape 'saw'"},
+      {"a word after the song's speed", 8, "song speed 6 fast",
+       "t.fcs:8: unknown word 'fast' after 'song'"},
+      {"a word after an include's file", 0, "include a.fcs b.fcs",
+       "t.fcs:10: include takes one file name"},
+      {"a fifth pattern on a song line", 9, "  p p p p p",
+       "t.fcs:9: a song line holds four patterns, one per voice"},
   };
   for (const Case& c : cases) {
-    const CompileResult r =
-        compile_source(source_for(c), "t.fcs", [](const std::string&) { return std::nullopt; });
+    const CompileResult r = compile_source(source_for(c), "t.fcs", no_files);
     EXPECT_TRUE(r.image.empty()) << c.what;
     EXPECT_NE(std::find(r.errors.begin(), r.errors.end(), c.error), r.errors.end())
         << c.what << "\n  expected: " << c.error << "\n  got:      "
@@ -139,7 +160,7 @@ TEST(FcbuildErrors, BadSourcesAreReportedWithFileAndLine) {
 }
 
 TEST(FcbuildErrors, IncludedFilesReportTheirOwnNames) {
-  const auto loader = [](const std::string& path) -> std::optional<std::string> {
+  const auto loader = [](const std::string& path, std::string&) -> std::optional<std::string> {
     if (path == "dir/sounds.fcs") return std::string("waveform w saw\nwaveform w sine\n");
     return std::nullopt;
   };
@@ -149,11 +170,88 @@ TEST(FcbuildErrors, IncludedFilesReportTheirOwnNames) {
             r.errors.end());
 }
 
+// Each file is read once: a cycle of includes is named once where it closes, a second include of
+// a file is refused at its line, and the limits on depth and count are reported where they are
+// passed; an include that cannot be read says why. None of them leaves errors behind it.
+TEST(FcbuildErrors, IncludesAreReadOnceAndTheirFaultsSaidOnce) {
+  using Files = std::map<std::string, std::string>;
+  const std::string song = "song\n  p p p p\n", pattern = "pattern p\n  .*32\n";
+  const auto chain = [&](int files) {  // t.fcs includes f1.fcs, which includes f2.fcs, ...
+    Files chained{{"t.fcs", "include f1.fcs\n" + song}};
+    for (int i = 1; i < files; ++i)
+      chained["f" + std::to_string(i) + ".fcs"] = "include f" + std::to_string(i + 1) + ".fcs\n";
+    chained["f" + std::to_string(files) + ".fcs"] = pattern;
+    return chained;
+  };
+  Files many{{"t.fcs", song + pattern}};
+  for (int i = 0; i < 65; ++i) {
+    many["t.fcs"] += "include e" + std::to_string(i) + ".fcs\n";
+    many["e" + std::to_string(i) + ".fcs"] = "# nothing\n";
+  }
+  struct Case {
+    const char* what;
+    Files files;
+    std::vector<std::string> errors;  // all of them
+  };
+  const Case cases[] = {
+      {"a cycle of two", {{"t.fcs", "include a.fcs\n" + song}, {"a.fcs", "include b.fcs\n"},
+                          {"b.fcs", "include a.fcs\n" + pattern}},
+       {"b.fcs:1: include cycle: a.fcs -> b.fcs -> a.fcs"}},
+      {"the source including itself", {{"t.fcs", song + pattern + "include t.fcs\n"}},
+       {"t.fcs:5: include cycle: t.fcs -> t.fcs"}},
+      {"a cycle through a folder", {{"t.fcs", "include sub/a.fcs\n" + song},
+                                    {"sub/a.fcs", pattern + "include ../t.fcs\n"}},
+       {"sub/a.fcs:3: include cycle: t.fcs -> sub/a.fcs -> sub/../t.fcs"}},
+      {"one file by two ways", {{"t.fcs", "include a.fcs\ninclude b.fcs\n" + song},
+                                {"a.fcs", "include p.fcs\n"}, {"b.fcs", "include ./p.fcs\n"},
+                                {"p.fcs", pattern}},
+       {"b.fcs:1: './p.fcs' is already included at a.fcs:1"}},
+      {"nine deep", chain(9),
+       {"t.fcs:3: unknown pattern 'p'", "f8.fcs:1: includes nested too deeply"}},
+      {"eight deep", chain(8), {}},
+      {"65 files", many, {"t.fcs:69: too many included files"}},
+      {"an include that cannot be read", {{"t.fcs", "include gone.fcs\n" + song + pattern}},
+       {"t.fcs:1: cannot read included file 'gone.fcs': no such file"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const FileLoader load = [&](const std::string& path, std::string& why) {
+      const auto it = c.files.find(path);
+      if (it == c.files.end()) return no_files(path, why);
+      return std::optional<std::string>(it->second);
+    };
+    EXPECT_EQ(compile_source(c.files.at("t.fcs"), "t.fcs", load).errors, c.errors);
+  }
+}
+
+// What editors on Windows write: a byte-order mark before the first line (of the source and of
+// each include) and CR LF line ends. Each compiles to the module of its plain text.
+TEST(FcbuildErrors, AByteOrderMarkAndCrLfLinesCompile) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const std::string plain = source_for({"", 0, "", ""});
+  std::string crlf;
+  for (const char c : plain) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  const auto included = [&](const std::string&, std::string&) {
+    return std::optional<std::string>(mark + "pattern q\r\n  .*32\r\n");
+  };
+  const std::pair<std::string, std::string> cases[] = {
+      {mark + plain, plain},
+      {mark + crlf, plain},
+      {mark + crlf + "include q.fcs\r\n", plain + "pattern q\n  .*32\n"},
+  };
+  for (const auto& [text, same_as] : cases) {
+    SCOPED_TRACE(text.substr(0, 24));
+    const CompileResult r = compile_source(text, "t.fcs", included);
+    EXPECT_EQ(r.errors, std::vector<std::string>{});
+    EXPECT_EQ(r.image, compile_source(same_as, "t.fcs", no_files).image);
+  }
+}
+
 // The checks run kind by kind (statements, sounds, sequences, patterns, the song), not line by
 // line; the list comes out in source order all the same: the including file first, then each
 // include in the order it was read, by line within a file, and a fault found twice listed once.
 TEST(FcbuildErrors, ErrorsComeInSourceOrderEachOnce) {
-  const auto loader = [](const std::string& path) -> std::optional<std::string> {
+  const auto loader = [](const std::string& path, std::string&) -> std::optional<std::string> {
     if (path == "inc.fcs") return std::string("pattern q\n  C-3:nope .*31\ntempo 1\n");
     return std::nullopt;
   };
@@ -190,9 +288,7 @@ TEST(FcbuildErrors, TheListedErrorsAreTheFirstInSourceOrder) {
   std::string text = "song\n  p p p p\n";  // patterns are checked after the statements
   for (int i = 0; i < 25; ++i) text += "pattern p" + std::to_string(i) + "\n  C-3:x .*31\n";
   text += "tempo 1\n";  // found first, listed nowhere: 25 earlier lines have faults
-  const CompileResult r = compile_source(text, "t.fcs", [](const std::string&) {
-    return std::nullopt;
-  });
+  const CompileResult r = compile_source(text, "t.fcs", no_files);
   ASSERT_EQ(r.errors.size(), max_listed_errors + 1);
   EXPECT_EQ(r.errors[0], "t.fcs:2: unknown pattern 'p'");
   for (std::size_t i = 1; i < max_listed_errors; ++i)

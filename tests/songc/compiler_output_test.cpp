@@ -9,7 +9,7 @@
 namespace songc {
 namespace {
 
-std::optional<std::string> no_files(const std::string&) { return std::nullopt; }
+std::optional<std::string> no_files(const std::string&, std::string&) { return std::nullopt; }
 
 replayer::Block64 block(std::initializer_list<std::uint8_t> bytes, std::size_t at = 0) {
   replayer::Block64 b;

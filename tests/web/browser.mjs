@@ -91,6 +91,26 @@ export async function recordPresents(page) {
   });
 }
 
+// Records, in the page, what each key press costs the page's thread (window.keyCosts, ms): from
+// the start of its key's handling to the page laid out again after the page's own handlers, all
+// in the key's one task: after its input event, or after its keydown when a handler took the key
+// there (an editor's Enter, say). Rendering the frame after it is left out.
+export async function recordKeyCosts(page) {
+  await page.addInitScript(() => {
+    window.keyCosts = [];
+    let start = -1;
+    const done = () => {
+      if (start < 0) return;
+      document.body.getBoundingClientRect();
+      window.keyCosts.push(performance.now() - start);
+      start = -1;
+    };
+    window.addEventListener('keydown', () => { start = performance.now(); }, true);
+    window.addEventListener('keydown', (event) => { if (event.defaultPrevented) done(); });
+    window.addEventListener('input', done);
+  });
+}
+
 // Records, in the page, what the page's sound processor hands to Web Audio: as soon as the page's
 // audio context has loaded its processor, a recording node of the test's own runs in it, and every
 // audio worklet node the page makes (one per start of the device) is also connected to it; the

@@ -1,8 +1,9 @@
 // Measures the site in headless Chromium and prints the figures: each page's size gzip-compressed
-// (html, scripts, style, module), the time from the click to the first intro frame put into the
+// (html, scripts, style, modules), the time from the click to the first intro frame put into the
 // canvas (several runs), and over a run of the intro the frames per second held, the longest gap
 // between two frames and, given fcplay and the song, the late refills heard: the sound's 200 ms
-// halves against fcplay's render. Run by hand; a busy machine makes it noisy.
+// halves against fcplay's render. Run by hand; a busy machine makes it noisy. (The composing
+// page's keys and pastes: measure_compose.mjs.)
 // Usage: node measure.mjs SITE_DIR [SECONDS [FCPLAY SONG]]
 import fs from 'node:fs';
 import path from 'node:path';
@@ -22,6 +23,9 @@ const pages = {
   'intro page': ['index.html', 'intro-page.js', 'page.css', 'intro-module.js', 'intro-module.wasm'],
   'player page': ['player.html', 'player-page.js', 'player.css', 'player-module.js',
                   'player-module.wasm'],
+  'composing page': ['compose.html', 'compose-page.js', 'player.css', 'compose.css',
+                     'codemirror.js', 'codemirror.css', 'compose-module.js', 'compose-module.wasm',
+                     'compile-worker.js', 'compile-module.js', 'compile-module.wasm'],
 };
 for (const [page, files] of Object.entries(pages)) {
   let raw = 0, packed = 0;

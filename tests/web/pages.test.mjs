@@ -115,7 +115,8 @@ for (const size of sizes) {
     const page = await pageAt(size);
     await page.goto(`${site.url}compose.html`);
     await page.locator('#state', {hasText: 'compiled: '}).waitFor();
-    assert.match(await page.locator('#text').inputValue(), /^# "Tunnel Run", the intro's song/);
+    assert.match(await page.locator('#editor .CodeMirror-line').first().textContent(),
+                 /^# "Tunnel Run", the intro's song/);
     await noSidewaysScroll(page, 'the composing page');
     await keep(page, `compose-${at}`);
     await page.locator('main > p a', {hasText: 'the guide'}).click();

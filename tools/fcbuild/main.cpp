@@ -2,8 +2,8 @@
 //   fcbuild SOURCE -o OUT        write the module, print a summary
 //   fcbuild SOURCE --check FILE  fail unless FILE holds exactly what SOURCE compiles to
 // Errors are lines "file:line: message" (at most twenty, then a count of the rest); a source,
-// include or --check file that cannot be read, and memory running out, each give one line. Exit
-// code 1 for any of them.
+// include or --check file that cannot be read, and memory running out, each give one line. Every
+// line is printable text (songc::printable). Exit code 1 for any of them.
 #include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cstdio>
@@ -28,9 +28,9 @@ bool read_committed(const std::string& path, std::vector<std::uint8_t>& bytes) {
   const bool has_reason = file.system_error != 0 &&
                           (file.error == platform::FileError::cannot_open ||
                            file.error == platform::FileError::cannot_read);
-  std::cerr << path << ": cannot check against it: "
-            << (has_reason ? std::strerror(file.system_error)
-                           : replayer::file_error_reason(file.error))
+  std::cerr << songc::printable(path + ": cannot check against it: " +
+                               (has_reason ? std::strerror(file.system_error)
+                                           : replayer::file_error_reason(file.error)))
             << '\n';
   return false;
 }
@@ -46,7 +46,7 @@ int run(const std::string& source, const std::string& output, const std::string&
     out.write(reinterpret_cast<const char*>(result.image.data()),
               static_cast<std::streamsize>(result.image.size()));
     if (!out) {
-      std::cerr << output << ": cannot write the module\n";
+      std::cerr << songc::printable(output + ": cannot write the module") << '\n';
       return 1;
     }
   }
@@ -54,8 +54,10 @@ int run(const std::string& source, const std::string& output, const std::string&
     std::vector<std::uint8_t> committed;
     if (!read_committed(check, committed)) return 1;
     if (committed != result.image) {
-      std::cerr << check << " is out of date: it differs from what " << source
-                << " compiles to (rebuild with: fcbuild " << source << " -o " << check << ")\n";
+      std::cerr << songc::printable(check + " is out of date: it differs from what " + source +
+                                    " compiles to (rebuild with: fcbuild " + source + " -o " +
+                                    check + ")")
+                << '\n';
       return 1;
     }
   }

@@ -1,21 +1,32 @@
-// The composing page: the intro's song source (song/*.fcs, one tab a file) in an editor. After a
-// short pause in typing the files go to the page's program (compose_page.cpp), which compiles
-// them; errors are listed as the compiler gives them ("file:line: message") and marked at their
-// lines, and the song that was playing goes on. A song without errors is heard from the same
-// entry and tick on; the page says how long after the last key press it was heard. "Save module"
-// downloads the compiled module, "Save source" the open file.
+// The composing page: the intro's song source (song/*.fcs, one tab a file) in an editor
+// (CodeMirror, which lays out only the lines in view, so that a key costs the same in a file of
+// any length). After a short pause in typing the files that changed go to the page's worker
+// (compile-worker.js), which compiles them off this thread: this thread draws the page and
+// refills the sound, and does no work per key that grows with the file. Errors are listed as the
+// compiler gives them ("file:line: message") and marked at their lines, and the song that was
+// playing goes on; a module without errors goes to the page's program (compose_page.cpp) and is
+// heard from the same entry and tick on; the page says how long after the last key press it was
+// heard. "Save module" downloads the compiled module, "Save source" the open file.
 'use strict';
 (function () {
   const element = (id) => document.getElementById(id);
   const fileNames = ['song.fcs', 'instruments.fcs', 'patterns.fcs'];
   const pauseMs = 300;  // the pause in typing that compiles
-  const texts = {};
+  const docs = {};      // the editor's document of each file
+  const changed = new Set();  // files edited since they last went to the worker
+  let editor = null;
   let composer = null;
+  let worker = null;
   let open = fileNames[0];
-  let errorLines = [];  // [{file, line, text}] of the last compile
+  let marked = [];      // [{doc, handle}]: the lines the last compile's errors mark
   let timer = 0;
   let playing = false;
   let lastKey = 0;      // when the text last changed
+  let asked = 0;        // compiles asked of the worker
+  let answered = 0;     // and answered
+  const askedAt = new Map();  // compile -> when the last key before it was pressed
+  const waiting = [];   // [{compile, done}]: callers waiting for a compile's answer
+  let starting = false; // Play waits for what is written to be compiled
   let waitingSwap = -1; // swaps seen when a compile during playback succeeded
   let editAt = 0;
 
@@ -24,84 +35,99 @@
     element('message').hidden = !text;
   }
 
-  // The file's name, a zero byte and its text, in the program's buffer.
-  function putFile(name) {
-    const bytes = new TextEncoder().encode(`${name}\0${texts[name]}`);
-    composer.HEAPU8.set(bytes, composer._compose_text_buffer(bytes.length));
-    composer._compose_put_file();
-  }
-
-  function drawGutter() {
-    const count = texts[open].split('\n').length;
-    const bad = new Set(errorLines.filter((e) => e.file === open).map((e) => e.line));
-    const gutter = element('gutter');
-    gutter.replaceChildren();
-    for (let line = 1; line <= count; ++line) {
-      const span = document.createElement('span');
-      span.textContent = String(line);
-      if (bad.has(line)) span.className = 'bad';
-      gutter.append(span, '\n');
-    }
-    gutter.scrollTop = element('text').scrollTop;
-  }
-
   function showTab(name) {
     open = name;
-    element('text').value = texts[name];
+    editor.swapDoc(docs[name]);
     document.querySelectorAll('#tabs button').forEach((b) => {
       b.setAttribute('aria-selected', String(b.dataset.file === name));
     });
-    drawGutter();
   }
 
   function goTo(file, line) {
-    if (file !== open && texts[file] !== undefined) showTab(file);
-    const area = element('text');
-    const lines = texts[open].split('\n');
-    const start = lines.slice(0, line - 1).reduce((n, l) => n + l.length + 1, 0);
-    area.focus();
-    area.setSelectionRange(start, start + (lines[line - 1] || '').length);
-    area.scrollTop = Math.max(0, (line - 5) * parseFloat(getComputedStyle(area).lineHeight));
-    drawGutter();
+    if (file !== open && docs[file]) showTab(file);
+    const doc = docs[open];
+    const at = Math.min(line, doc.lineCount()) - 1;
+    doc.setSelection({line: at, ch: 0}, {line: at, ch: doc.getLine(at).length});
+    editor.scrollIntoView({line: at, ch: 0}, editor.defaultTextHeight() * 4);
+    editor.focus();
   }
 
+  // The files edited since, then a compile: resolves once the worker has answered it.
   function compile() {
+    clearTimeout(timer);
     timer = 0;
-    const count = composer._compose_compile();
-    errorLines = [];
+    for (const name of changed) worker.postMessage({file: name, text: docs[name].getValue()});
+    changed.clear();
+    const compile = ++asked;
+    worker.postMessage({compile});
+    askedAt.set(compile, lastKey);
+    return new Promise((done) => waiting.push({compile, done}));
+  }
+
+  // Waits for what is written to be compiled: a compile asked now if an edit waits for one.
+  function compiled() {
+    if (timer || changed.size) return compile();
+    if (answered === asked) return Promise.resolve();
+    return new Promise((done) => waiting.push({compile: asked, done}));
+  }
+
+  function mark(errors) {
+    for (const {doc, handle} of marked) doc.removeLineClass(handle, 'wrap', 'bad');
+    marked = [];
+    for (const {file, line} of errors) {
+      const doc = docs[file];
+      if (!doc || line < 1 || line > doc.lineCount()) continue;
+      marked.push({doc, handle: doc.addLineClass(line - 1, 'wrap', 'bad')});
+    }
+  }
+
+  // The worker's answer: its errors listed and marked, or its module taken as the song.
+  function answer({compile, errors, unlisted, image}) {
+    answered = compile;
+    let count = errors.length - (unlisted ? 1 : 0);  // the last line may count the rest
+    if (count === 0) {
+      const bytes = new Uint8Array(image);
+      composer.HEAPU8.set(bytes, composer._compose_module_buffer(bytes.length));
+      const refusals = composer._compose_take();
+      errors = [];
+      for (let i = 0; i < refusals; ++i) errors.push(composer.UTF8ToString(composer._compose_error(i)));
+      count = errors.length;
+    }
+    const located = [];
     const list = element('errors');
     list.replaceChildren();
-    for (let i = 0; i < count; ++i) {
-      const text = composer.UTF8ToString(composer._compose_error(i));
-      const m = /^([^:]+):(\d+): /.exec(text);
+    errors.forEach((text, i) => {
       const item = document.createElement('li');
       item.textContent = text;
+      const m = /^([^:]+):(\d+): /.exec(text);
       if (m) {
-        errorLines.push({file: m[1], line: Number(m[2]), text});
+        located.push({file: m[1], line: Number(m[2])});
         item.addEventListener('click', () => goTo(m[1], Number(m[2])));
+      } else if (i === count) {
+        item.className = 'more';
       }
       list.append(item);
-    }
-    drawGutter();
-    element('state').textContent = count
-      ? `${count === 1 ? 'an error' : count + ' errors'}: the song plays on as it was`
+    });
+    mark(located);
+    const total = count + unlisted;
+    element('state').textContent = total
+      ? `${total === 1 ? 'an error' : total + ' errors'}: the song plays on as it was`
       : `compiled: ${composer._compose_module_bytes()} bytes`;
     element('save-module').disabled = composer._compose_module_bytes() === 0;
     element('play').disabled = composer._compose_module_bytes() === 0;
-    if (!count && playing) {
+    if (!total && playing) {
       waitingSwap = composer._compose_swaps();
-      editAt = lastKey;
+      editAt = askedAt.get(compile);
     }
-    return count;
+    askedAt.delete(compile);
+    while (waiting.length && waiting[0].compile <= compile) waiting.shift().done();
   }
 
-  function edited() {
-    texts[open] = element('text').value;
+  function edited(doc) {
+    for (const name of fileNames) if (docs[name] === doc) changed.add(name);
     lastKey = performance.now();
-    putFile(open);
     clearTimeout(timer);
     timer = setTimeout(compile, pauseMs);
-    drawGutter();
   }
 
   // Ten times a second: the status line, and whether a compiled edit has been heard yet.
@@ -128,11 +154,20 @@
   async function start(module) {
     composer = module;
     composer._compose_prepare();
+    worker = new Worker('compile-worker.js');
+    worker.onmessage = (event) => {
+      if (event.data.failed) say('The page could not be loaded: ' + event.data.failed);
+      else answer(event.data);
+    };
+    worker.onerror = (event) => say('The page could not be loaded: ' + event.message);
+    editor = CodeMirror(element('editor'), {lineNumbers: true, indentUnit: 2, tabSize: 8,
+                                            viewportMargin: 20, readOnly: true});
     for (const name of fileNames) {
       const response = await fetch(`song/${name}`);
       if (!response.ok) throw new Error(`song/${name}: ${response.status}`);
-      texts[name] = await response.text();
-      putFile(name);
+      docs[name] = CodeMirror.Doc(await response.text());
+      docs[name].on('change', edited);
+      changed.add(name);
       const tab = document.createElement('button');
       tab.type = 'button';
       tab.textContent = name;
@@ -141,25 +176,25 @@
       tab.addEventListener('click', () => showTab(name));
       element('tabs').append(tab);
     }
-    element('text').disabled = false;
-    element('save-source').disabled = false;
     showTab(open);
+    editor.setOption('readOnly', false);
+    element('save-source').disabled = false;
     compile();
     setInterval(tick, 100);
   }
 
-  element('text').addEventListener('input', edited);
-  element('text').addEventListener('scroll', () => {
-    element('gutter').scrollTop = element('text').scrollTop;
-  });
-  element('play').addEventListener('click', () => {
+  element('play').addEventListener('click', async () => {
     if (playing) {
       composer._compose_stop();
       playing = false;
       element('play').textContent = 'Play';
       return;
     }
-    if (timer) compile();
+    if (starting) return;
+    starting = true;
+    await compiled();  // what is written plays
+    starting = false;
+    if (composer._compose_module_bytes() === 0) return;
     const entry = Math.max(0, Math.floor(Number(element('entry').value) || 0));
     if (!composer._compose_play_from(entry)) {
       say('This browser gives the page no sound.');
@@ -168,13 +203,14 @@
     playing = true;
     element('play').textContent = 'Stop';
   });
-  element('save-module').addEventListener('click', () => {
+  element('save-module').addEventListener('click', async () => {
+    await compiled();
     const at = composer._compose_module();
     const bytes = composer.HEAPU8.slice(at, at + composer._compose_module_bytes());
     download(new Blob([bytes], {type: 'application/octet-stream'}), 'song.fc14');
   });
   element('save-source').addEventListener('click', () => {
-    download(new Blob([texts[open]], {type: 'text/plain'}), open);
+    download(new Blob([docs[open].getValue()], {type: 'text/plain'}), open);
   });
 
   if (window.pageFromDisk) return;

@@ -1,9 +1,9 @@
 // The built fcbuild program at its edges, under a memory limit of 1 GB and a time limit: sources,
-// includes and --check files that are no regular file or far too large, a source that includes
-// itself, a flood of errors, binary bytes, and memory running out. Each ends with exit code 1 and
-// a short, printable report. (Under the address sanitizer, whose shadow memory needs far more
-// address space than any limit here, the program runs without one and the memory case is left
-// out.)
+// includes and --check files that are no regular file, far too large or oddly named, includes that
+// pass the limit together, a flood of errors, binary bytes, and memory running out. Each ends with
+// exit code 1 and a short, printable report. (Under the address sanitizer, whose shadow memory
+// needs far more address space than any limit here, the program runs without one and the memory
+// case is left out.)
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -83,22 +83,40 @@ TEST(FcbuildCli, FilesThatAreNoSourceEndWithOneLine) {
   fs::create_symlink("/dev/zero", dir() + "/zero.fcs");
   write("include_zero.fcs", "include /dev/zero\n");
   write("include_link.fcs", "include zero.fcs\n");
+  write("include_missing.fcs", "include missing.fcs\n");
+  write("include_status.fcs", "include /proc/self/status\n");  // its size is given as 0
   write("big.fcs", std::string(3 << 20, '#'));
+  // Names with a line end and a terminal's escape sequence in them, given through the shell.
+  const std::string odd_name = "\"$(printf 'odd\\033[31m\\nname')\"";
   struct Case {
     std::string args;
     std::string says;
     std::size_t lines = 1;  // an include that cannot be read also leaves the song block out
+    std::string also = {};  // the start of the second line, when given
   };
+  const char* not_regular = "not a regular file (a pipe, a device or a socket)";
   const Case cases[] = {
       {"/dev/zero -o out.fc14", "/dev/zero: cannot read the file: not a regular file"},
       {"pipe.fcs -o out.fc14", "pipe.fcs: cannot read the file: not a regular file"},
       {"big.fcs -o out.fc14", "big.fcs: cannot read the file: larger than 2 MiB"},
       {"missing.fcs -o out.fc14", "missing.fcs: cannot read the file: No such file or directory"},
-      {"include_zero.fcs", "include_zero.fcs:1: cannot read included file '/dev/zero'", 2},
-      {"include_link.fcs", "include_link.fcs:1: cannot read included file 'zero.fcs'", 2},
+      {odd_name + " -o out.fc14",
+       "odd\\x1b[31m\\x0aname: cannot read the file: No such file or directory"},
+      {"include_zero.fcs",
+       std::string("include_zero.fcs:1: cannot read included file '/dev/zero': ") + not_regular, 2},
+      {"include_link.fcs",
+       std::string("include_link.fcs:1: cannot read included file 'zero.fcs': ") + not_regular, 2},
+      {"include_missing.fcs",
+       "include_missing.fcs:1: cannot read included file 'missing.fcs': No such file or "
+       "directory",
+       2},
+      {"include_status.fcs", "include_status.fcs: no song block", 21,
+       "/proc/self/status:1: unknown statement 'Name:'"},
       {song + " --check /dev/zero", "/dev/zero: cannot check against it: not a regular file"},
       {song + " --check missing.fc14",
        "missing.fc14: cannot check against it: No such file or directory"},
+      {song + " --check " + odd_name,
+       "odd\\x1b[31m\\x0aname: cannot check against it: No such file or directory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
@@ -106,13 +124,18 @@ TEST(FcbuildCli, FilesThatAreNoSourceEndWithOneLine) {
     EXPECT_EQ(r.code, 1);
     ASSERT_EQ(r.lines.size(), c.lines);
     EXPECT_EQ(r.lines[0].find(c.says), 0u) << r.lines[0];
+    if (!c.also.empty()) {
+      EXPECT_EQ(r.lines[1].find(c.also), 0u) << r.lines[1];
+    }
   }
   EXPECT_FALSE(fs::exists(dir() + "/out.fc14"));
 }
 
 TEST(FcbuildCli, WhatASourceBringsInIsBoundedAndReportedShort) {
-  // Includes itself twice: each include would double the text read.
-  write("self.fcs", "include self.fcs\ninclude self.fcs\n" + words(1'500'000));
+  // Two files that each fit, and together do not.
+  write("half.fcs", words(1'200'000));
+  write("other_half.fcs", words(1'200'000));
+  write("halves.fcs", "include half.fcs\ninclude other_half.fcs\n");
   std::mt19937 random(14);
   const char* const vocabulary[] = {"sample", "tempo", "C-3:i", "x", "12", "song", "end"};
   std::string noise;
@@ -128,7 +151,8 @@ TEST(FcbuildCli, WhatASourceBringsInIsBoundedAndReportedShort) {
     std::size_t most_lines;
   };
   const Case cases[] = {
-      {"self.fcs", "self.fcs:1: 'self.fcs' takes the source with its includes past 2 MiB", 21},
+      {"halves.fcs", "halves.fcs:2: 'other_half.fcs' takes the source with its includes past 2 MiB",
+       21},
       {"noise.fcs", "noise.fcs:1: ", 21},
       {"binary.fcs", "binary.fcs:1: unknown statement '\\x01\\x02\\xff\\x1b[31mRED\\x07'", 21},
   };
