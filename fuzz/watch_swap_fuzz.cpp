@@ -66,7 +66,10 @@ struct Output {
 // A save's compile; an include finds no file (the song compiler's own target fuzzes those).
 songc::CompileResult compile(const std::string& text) {
   return songc::compile_source(text, "fuzz.fcs",
-                               [](const std::string&) { return std::optional<std::string>(); });
+                               [](const std::string&, std::string& why) {
+                                 why = "no such file";
+                                 return std::optional<std::string>();
+                               });
 }
 
 class Run {
