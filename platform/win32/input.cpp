@@ -1,8 +1,10 @@
-// The Windows host's keyboard, mouse and Escape polling through GetAsyncKeyState: its high bit is
-// "down now", its low bit "pressed since the last query" (by any program, so only a hint); the
-// window's key messages count the presses between two examinations (platform/key_presses.h). Keys
-// and buttons are read while the window is the foreground window; Escape whatever window has the
-// focus. Main thread only.
+// The Windows host's keyboard, mouse and Escape polling. Keys are read from the window's key
+// messages alone (the presses between two examinations, platform/key_presses.h, and whether the
+// last one is still held): the system's key state runs ahead of the messages, and a press seen
+// there before its message is counted would read as two. Buttons come from GetAsyncKeyState (its
+// high bit "down now", its low bit "pressed since the last query" by any program, so only a hint)
+// and the button messages. Keys and buttons are read while the window is the foreground window;
+// Escape for the exit test whatever window has the focus. Main thread only.
 #include "platform/win32/win32_host.h"
 #include "platform/win32/window_system.h"
 
@@ -24,6 +26,11 @@ InputState& input() {
 
 bool down_or_pressed(int virtual_key) {
   return (static_cast<unsigned short>(GetAsyncKeyState(virtual_key)) & 0x8001u) != 0;
+}
+
+bool forget(win32::KeyMessages& key) {
+  key.held = false;
+  return forget_key(key.presses);
 }
 
 bool focused() {
@@ -56,10 +63,8 @@ int Win32Host::examine_keyboard() {
   InputState& in = input();
   win32::WindowSystem& ws = win32::window_system();
   const bool read = in.keyboard_ready && focused();
-  in.escape = read ? read_key(ws.escape_presses, down_or_pressed(VK_ESCAPE))
-                   : forget_key(ws.escape_presses);
-  in.space = read ? read_key(ws.space_presses, down_or_pressed(VK_SPACE))
-                  : forget_key(ws.space_presses);
+  in.escape = read ? read_key(ws.escape.presses, ws.escape.held) : forget(ws.escape);
+  in.space = read ? read_key(ws.space.presses, ws.space.held) : forget(ws.space);
   return read ? 1 : 0;
 }
 

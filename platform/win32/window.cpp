@@ -16,6 +16,12 @@ namespace {
 
 constexpr wchar_t class_name[] = L"tunnel_intro";
 
+KeyMessages* key_of(WindowSystem& ws, WPARAM virtual_key) {
+  if (virtual_key == VK_SPACE) return &ws.space;
+  if (virtual_key == VK_ESCAPE) return &ws.escape;
+  return nullptr;
+}
+
 LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   WindowSystem& ws = window_system();
   switch (message) {
@@ -26,9 +32,17 @@ LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPAR
     case WM_MBUTTONDOWN: ws.button_pressed_since[3] = true; return 0;
     case WM_KEYDOWN:
       if ((lparam & (1 << 30)) == 0) {  // not the system's repeat of a held key
-        if (wparam == VK_SPACE) note_key_press(ws.space_presses);
-        if (wparam == VK_ESCAPE) note_key_press(ws.escape_presses);
+        if (KeyMessages* key = key_of(ws, wparam)) {
+          note_key_press(key->presses);
+          key->held = true;
+        }
       }
+      break;
+    case WM_KEYUP:
+      if (KeyMessages* key = key_of(ws, wparam)) key->held = false;
+      break;
+    case WM_KILLFOCUS:  // a release after this goes to another window
+      ws.space.held = ws.escape.held = false;
       break;
     case WM_SETCURSOR:
       if (LOWORD(lparam) == HTCLIENT) {

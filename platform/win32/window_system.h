@@ -13,6 +13,14 @@ namespace platform::win32 {
 
 constexpr int default_refresh_hz = 60;  // used where the display reports no rate
 
+// One key as the window's messages report it: the presses since the last examination, and whether
+// the last press has not been released yet. Both come from the same messages, so an examination
+// never sees a press in the key's state before it is counted.
+struct KeyMessages {
+  KeyPresses presses;
+  bool held = false;
+};
+
 struct WindowSystem {
   HWND window = nullptr;
   int normal_x = 0, normal_y = 0;           // the centred place of the normal window
@@ -28,7 +36,7 @@ struct WindowSystem {
   std::int64_t deadline = 0;
 
   bool button_pressed_since[4] = {};  // from the window's messages: 1 left, 2 right, 3 middle
-  KeyPresses space_presses, escape_presses;  // from the window's key messages
+  KeyMessages space, escape;  // from the window's key messages
 };
 
 WindowSystem& window_system();
