@@ -2,8 +2,8 @@
 # Installs what is missing, builds and runs every test through ctest, then the same suite again
 # under AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize/), then each fuzz target
 # for a bounded time (scripts/fuzz.sh). Non-zero on any failure or sanitizer report.
-# Environment: FUZZ_SECONDS per fuzz target (default 60; 0 skips fuzzing): the fuzzing stage builds
-# the targets, then runs each of them that long.
+# Environment: FUZZ_SECONDS per fuzz target (default 60; 0 skips fuzzing; two short targets get a
+# third of it): the fuzzing stage builds the targets, then runs each of them that long.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install_deps.sh test

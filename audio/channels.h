@@ -79,6 +79,9 @@ struct MixerState {
   std::uint32_t current_channel;               // 0..3
   // Where the mixers also write each voice's own sound as they mix, or null (the usual case).
   VoiceCapture* capture;
+  // The channels as the exact mixer's last tick began (after its hook), so that a capture
+  // attached while the rest of that tick waits in tick_buffer can still be given that tick.
+  MixChannel tick_channels[channel_count];
 };
 
 void mixer_reset(MixerState& mixer);

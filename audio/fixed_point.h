@@ -18,17 +18,9 @@ constexpr std::uint32_t whole_of(std::uint64_t x) {
 constexpr std::uint32_t fraction_of(std::uint64_t x) { return static_cast<std::uint32_t>(x); }
 
 // How far one output frame at `output_rate` moves through samples played at `rate` per second:
-// the whole part exactly, the fraction rounded down; as one 32.32 value, or as its two parts for
-// a caller that keeps them apart.
-constexpr std::uint32_t step_whole(std::uint32_t rate, std::uint32_t output_rate) {
-  return rate / output_rate;
-}
-constexpr std::uint32_t step_fraction(std::uint32_t rate, std::uint32_t output_rate) {
-  return static_cast<std::uint32_t>(
-      (static_cast<std::uint64_t>(rate % output_rate) << fraction_bits) / output_rate);
-}
+// the whole part exactly, the fraction rounded down (one division gives both).
 constexpr std::uint64_t step_for(std::uint32_t rate, std::uint32_t output_rate) {
-  return fixed(step_whole(rate, output_rate), step_fraction(rate, output_rate));
+  return (std::uint64_t{rate} << fraction_bits) / output_rate;
 }
 
 }  // namespace audio

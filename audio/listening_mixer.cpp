@@ -1,8 +1,8 @@
-// The listening mixer (see listening_mixer.h): ticks of rate / 50 frames, the remainder spread so
-// that tick k ends at frame floor(k x rate / 50); each tick the hook, then every channel staged,
-// then mixed a chunk at a time with its interpolation. Rendering thread only, except
-// listening_reset. Integer and fixed-point arithmetic; no allocation, no lock. With a capture
-// attached to the mixer, each voice's own share is kept beside the mix (voice_capture.h).
+// The listening mixer (see listening_mixer.h): each tick started (listening_tick.h: its frames,
+// the hook, every channel staged), then mixed a chunk at a time with its interpolation. Rendering
+// thread only, except listening_reset. Integer and fixed-point arithmetic; no allocation, no lock.
+// With a capture attached to the mixer, each voice's own share is kept beside the mix
+// (voice_capture.h).
 #include "audio/listening_mixer.h"
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "audio/fixed_point.h"
+#include "audio/listening_tick.h"
 #include "audio/sinc_reader.h"
 #include "audio/sinc_reader_avx2.h"
 #include "audio/voice_capture.h"
@@ -20,8 +21,6 @@ namespace {
 
 constexpr int sample_bits = 15;      // a linear sample in units of 2^-15
 constexpr int accumulator_bits = 8;  // the accumulator in units of 2^-8 of the output
-constexpr std::uint32_t region_min_bytes = 3;
-constexpr std::uint32_t fastest_rate = chip_clock / min_period;  // 55,420 Hz
 constexpr std::uint32_t unit_stretch = 1u << 16;
 
 // The exact mixer's (s x g x pan x 256) >> 16 is s x g x pan / 256; the accumulator keeps 8 bits
@@ -150,62 +149,6 @@ void mix_channel_chunk(const ListeningMixer& m, StagedChannel& s, std::int32_t (
   for (int v = 0; v < channel_count; ++v)
     mix_channel_chunk<true>(m, m.channels[v], m.accumulator, n, {&capture, v});
   capture_close(capture, n);
-}
-
-// Step, gains and kernel reach of a channel that sounds this tick, written as the exact mixer
-// writes them (step for this output rate).
-void set_up_channel(const ListeningMixer& m, MixChannel& c, StagedChannel& s) {
-  const std::uint32_t rate = std::min(c.rate, fastest_rate);
-  s.step = step_for(rate, m.rate);
-  c.step = whole_of(s.step);
-  c.step_frac = fraction_of(s.step);
-  const std::int32_t g = static_cast<std::int32_t>((c.volume * 50) >> 5);  // 0..63 -> 0..98
-  s.left_gain = g * static_cast<std::int32_t>(c.pan);
-  s.right_gain = g * static_cast<std::int32_t>(c.pan ^ 255u);
-  c.left_gain = s.left_gain * 256;
-  c.right_gain = s.right_gain * 256;
-  s.stretch = rate > m.rate ? static_cast<std::uint32_t>((std::uint64_t{m.rate} << 16) / rate)
-                            : unit_stretch;
-  if (m.interpolation == Interpolation::linear) s.reach = 1;
-  else s.reach = (static_cast<std::uint32_t>(sinc_half_taps) << 16) / s.stretch + 1;
-  if (s.stretch == unit_stretch) s.reach = std::min<std::uint32_t>(s.reach, sinc_half_taps);
-}
-
-// What each channel does this tick: the same decisions as the exact mixer's, plus the ring-out of
-// a channel that has just gone off.
-void start_channel(const ListeningMixer& m, MixChannel& c, StagedChannel& s,
-                   std::uint32_t frames) {
-  using Play = StagedChannel::Play;
-  const bool was_playing = s.play == Play::playing;
-  if (c.active != 0 && c.volume != 0 && c.play_length != 0 && c.rate != 0) {
-    set_up_channel(m, c, s);
-    if (c.play_length >= region_min_bytes) {
-      c.loop_end = static_cast<std::int32_t>(c.play_length);
-      stage_playing(c, s, frames);
-      return;
-    }
-    c.active = 0;
-  }
-  if (c.active != 0) {  // frozen: carries on from the same place later
-    s.play = Play::paused;
-    s.frames = 0;
-  } else if (was_playing || s.play == Play::fading) {
-    stage_fading(s, frames, was_playing);
-  } else if (s.play != Play::silent) {
-    stage_reset(s);
-  }
-}
-
-void start_tick(ListeningMixer& m, MixerState& mixer) {
-  m.tick_left = m.tick_frames;
-  m.remainder_sum += m.tick_remainder;
-  if (m.remainder_sum >= ticks_per_second) {
-    m.remainder_sum -= ticks_per_second;
-    ++m.tick_left;
-  }
-  if (mixer.frame_hook != nullptr) mixer.frame_hook(mixer.hook_context);
-  for (int n = 0; n < channel_count; ++n)
-    start_channel(m, mixer.channels[n], m.channels[n], m.tick_left);
 }
 
 // Rounded to the nearest and held to 16 bits (a band-limited edge overshoots), little-endian.

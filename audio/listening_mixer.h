@@ -46,10 +46,18 @@ bool listening_supports(std::uint32_t rate, Interpolation interpolation);
 // kernel on the first call; caller's thread.
 void listening_reset(ListeningMixer& out, std::uint32_t rate, Interpolation interpolation);
 
-// Renders the next bytes.size() bytes (whole 4-byte frames) of signed 16-bit little-endian stereo
-// at out.rate from the channels of `mixer`, calling its frame hook at the start of every tick. A
-// render may end anywhere inside a tick; the next one carries on. Does nothing while
-// mixer.initialised is 0.
+// Renders the next bytes.size() bytes (whole 4-byte frames, fewer than 2^32) of signed 16-bit
+// little-endian stereo at out.rate from the channels of `mixer`, calling its frame hook at the
+// start of every tick. A render may end anywhere inside a tick; the next one carries on. Does
+// nothing while mixer.initialised is 0.
 void render_listening(ListeningMixer& out, MixerState& mixer, std::span<std::uint8_t> bytes);
+
+// Moves on `frames` frames exactly as render_listening would, without producing them: every tick
+// passed runs the frame hook and moves the channels in a few operations; the samples that the
+// kernel reads behind the position (and a ring-out reads after a channel stops) are staged only for
+// the last ticks each channel sounded, and the tick the skip ends in is started as a render starts
+// it. So what is rendered next is byte for byte what follows a render of those frames. Nothing is
+// captured for scopes. On the seeking thread (no allocation; about 40 KiB of stack).
+void skip_listening(ListeningMixer& out, MixerState& mixer, std::uint64_t frames);
 
 }  // namespace audio

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "audio/fixed_point.h"
 #include "audio/voice_capture.h"
@@ -41,8 +42,9 @@ inline void store_position(MixChannel& c, std::uint64_t pos) {
 bool begin_channel_tick(MixChannel& c) {
   if (c.active == 0 || c.volume == 0 || c.play_length == 0 || c.rate == 0) return false;
 
-  c.step = step_whole(c.rate, platform::sound_rate);
-  c.step_frac = step_fraction(c.rate, platform::sound_rate);
+  const std::uint64_t step = step_for(c.rate, platform::sound_rate);
+  c.step = whole_of(step);
+  c.step_frac = fraction_of(step);
 
   const std::int32_t g = static_cast<std::int32_t>((c.volume * 50) >> 5);  // 0..63 -> 0..98
   c.left_gain = g * static_cast<std::int32_t>(c.pan) * 256;
@@ -115,30 +117,35 @@ void mix_samples(MixerState& mixer, MixChannel& c) {
 }
 
 // The sample loop of mix_channel in closed form. The position only grows between wrap tests, so
-// with no wrap before the last sample it is that sample's position plus a step; otherwise the
-// first wrap comes at the first sample whose position reaches the region's end, and from then on
-// the region is the start and length registers', so the last test leaves the overshoot past the
-// first end reduced modulo that length.
-void skip_channel(MixChannel& c) {
-  if (!begin_channel_tick(c)) return;
-  const std::uint64_t step = fixed(c.step, c.step_frac);
+// with no wrap before the last frame it is that frame's position plus a step; otherwise the first
+// wrap comes at the first frame whose position reaches the region's end, and from then on the
+// region is the start and length registers', so the last test leaves the overshoot past the first
+// end reduced modulo that length.
+void pass_channel(MixChannel& c, std::uint64_t step, std::uint32_t frames) {
   const std::uint64_t pos = fixed(static_cast<std::uint32_t>(c.pos), c.pos_frac);
   const std::uint64_t end = fixed(static_cast<std::uint32_t>(c.loop_end), 0);
-  const std::uint64_t last = pos + step * (tick_frames - 1);  // the last frame's, unwrapped
+  const std::uint64_t last = pos + step * (frames - 1);  // the last frame's, unwrapped
   if (last < end) {
     store_position(c, last + step);
     return;
   }
-  const std::uint64_t first = pos >= end ? 0 : (end - pos + step - 1) / step;
   c.play_start = c.start;
   if (c.length < region_min_bytes) {
+    const std::uint64_t first = pos >= end ? 0 : (end - pos + step - 1) / step;
     c.active = 0;
     store_position(c, pos + first * step - end);
     return;
   }
   c.play_length = c.length;
   c.loop_end = static_cast<std::int32_t>(c.length);
-  store_position(c, (last - end) % fixed(c.length, 0) + step);
+  const std::uint64_t length = fixed(c.length, 0);
+  std::uint64_t over = last - end;
+  if (over >= length) over %= length;
+  store_position(c, over + step);
+}
+
+void skip_channel(MixChannel& c) {
+  if (begin_channel_tick(c)) pass_channel(c, fixed(c.step, c.step_frac), tick_frames);
 }
 
 void skip_tick(MixerState& mixer) {
@@ -146,12 +153,36 @@ void skip_tick(MixerState& mixer) {
   for (MixChannel& c : mixer.channels) skip_channel(c);
 }
 
+void skip_frames(MixerState& mixer, std::uint64_t frames) {
+  if (mixer.initialised == 0) return;
+  constexpr std::uint32_t frame_bytes = platform::sound_frame_bytes;
+  const std::uint64_t begun = std::min<std::uint64_t>(frames, mixer.tick_left / frame_bytes);
+  mixer.tick_left -= static_cast<std::uint32_t>(begun * frame_bytes);
+  frames -= begun;
+  for (; frames >= tick_frames; frames -= tick_frames) skip_tick(mixer);
+  if (frames > 0) {  // mixed, as a render ending there mixes it
+    render_frame(mixer);
+    mixer.out_cursor = mixer.tick_buffer;
+    convert_frame(mixer);
+    mixer.tick_left = static_cast<std::uint32_t>(tick_bytes - frames * frame_bytes);
+  }
+}
+
 void render_frame(MixerState& mixer) {
   for (auto& pair : mixer.accumulator) pair[0] = pair[1] = 0;
   if (mixer.frame_hook != nullptr) mixer.frame_hook(mixer.hook_context);
+  std::copy(std::begin(mixer.channels), std::end(mixer.channels), mixer.tick_channels);
   if (mixer.capture != nullptr) capture_open(*mixer.capture, tick_frames);
   for (MixChannel& c : mixer.channels) mix_channel(mixer, c);
   if (mixer.capture != nullptr) capture_close(*mixer.capture, tick_frames);
+}
+
+// Mixed again from copies of the channels as the tick began: the accumulator is scratch between
+// ticks (the tick's bytes are in tick_buffer already) and the channels themselves stay as they are.
+void capture_last_tick(MixerState& mixer) {
+  capture_open(*mixer.capture, tick_frames);
+  for (MixChannel c : mixer.tick_channels) mix_channel(mixer, c);
+  capture_close(*mixer.capture, tick_frames);
 }
 
 // Each sum fits 16 bits after the shift (at most two channels of gain 6,397,440 per side), so

@@ -57,15 +57,18 @@ void stage_playing(MixChannel& c, StagedChannel& s, std::uint32_t frames) {
   const std::uint64_t pos0 = fixed(static_cast<std::uint32_t>(c.pos), c.pos_frac);
   const std::uint32_t first = whole_of(pos0);
   const std::uint32_t last = whole_of(pos0 + (frames - 1) * s.step);
+  // Where the tick leaves the position: a ring-out after it starts with that sample.
+  const std::uint32_t after = whole_of(pos0 + frames * s.step);
   s.cursor = fixed(stream_margin, c.pos_frac);
   s.frames = frames;
   s.play = StagedChannel::Play::playing;
 
   // Positions are counted from the first byte of the region playing now ("unrolled"): the
   // region after it starts at its length, and so on. Boundaries up to `last` are wraps that
-  // really happen this tick; later ones only feed the look ahead.
+  // really happen this tick; later ones only feed the look ahead, which reaches the sample the
+  // tick ends on whatever the kernel's reach.
   std::int16_t* out = s.stream + stream_margin;
-  const std::uint32_t want = last - first + 1 + s.reach;
+  const std::uint32_t want = std::max(last + s.reach, after) - first + 1;
   const std::int8_t* region = c.play_start;
   std::uint32_t length = c.play_length;
   std::uint32_t offset = first;  // in `region`; past its end when the last tick overshot it

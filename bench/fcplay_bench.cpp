@@ -5,7 +5,8 @@
 // the embedded song and for the longest song a module can hold (256 entries of 32 rows at speed
 // 255, about 11.6 hours of sound). And the library's seeks far into a song, as a player's seek
 // bar or an endless stream asks them: into the embedded song, which repeats after its first
-// pass, and into the longest song, whose first pass outlasts them.
+// pass, and into the longest song, whose first pass outlasts them; and as far as a seek may go
+// (2^32 frames) at every rate and interpolation, under a second each.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "player/module_handle.h"
 #include "tools/fcplay/module_info.h"
 #include "player/render.h"
+#include "tests/replayer/longest_song.h"
 #include "tests/replayer/module_builders.h"
 
 namespace {
@@ -120,6 +122,67 @@ void BM_SeekFar(benchmark::State& state) {
                  std::to_string(state.range(1)) + " h");
 }
 BENCHMARK(BM_SeekFar)->Args({0, 1})->Args({0, 20})->Args({1, 1})->Args({1, 20})
+    ->Unit(benchmark::kMillisecond);
+
+// The longest song sounding all the way, at the rate and interpolation the benchmark's two
+// arguments give; null (the benchmark skipped) when it does not open.
+player::ModuleHandle open_longest_song(benchmark::State& state) {
+  const std::vector<std::uint8_t> image = replayer::test::longest_sounding_song();
+  fc14_module* opened = nullptr;
+  if (fc14_open_memory(image.data(), image.size(), &opened) != FC14_OK) {
+    state.SkipWithError("the song does not open");
+    return player::ModuleHandle(nullptr);
+  }
+  fc14_set_output(opened, static_cast<std::uint32_t>(state.range(0)),
+                  static_cast<fc14_interpolation>(state.range(1)));
+  return player::ModuleHandle(opened);
+}
+
+// A seek to the farthest frame the library allows (2^32, 27 hours at 44,100 Hz and 6.2 hours at
+// 192,000 Hz) into the longest song sounding all the way, from a fresh start, at each rate and
+// interpolation; the first seek of a handle also looks for the song's repeat. Target: under a
+// second each.
+void BM_SeekToTheLimit(benchmark::State& state) {
+  const player::ModuleHandle module = open_longest_song(state);
+  if (!module) return;
+  fc14_module* const opened = module.get();
+  for (auto _ : state) {
+    fc14_start_at(opened, 0);
+    if (fc14_seek(opened, FC14_MAX_SEEK_FRAMES) != FC14_OK)
+      state.SkipWithError("the seek was refused");
+  }
+}
+BENCHMARK(BM_SeekToTheLimit)
+    ->ArgNames({"rate", "interpolation"})
+    ->Args({FC14_SAMPLE_RATE, FC14_INTERPOLATION_EXACT})
+    ->Args({22'050, FC14_INTERPOLATION_LINEAR})
+    ->Args({22'050, FC14_INTERPOLATION_SMOOTH})
+    ->Args({48'000, FC14_INTERPOLATION_SMOOTH})
+    ->Args({192'000, FC14_INTERPOLATION_LINEAR})
+    ->Args({192'000, FC14_INTERPOLATION_SMOOTH})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// Watch mode's placing of a new song where the old one plays, as the song swap does it (the entry
+// restarted, then a seek to the tick reached in it), at the last tick of the longest entry a
+// module allows (speed 255: 8,160 ticks, 163.2 s), at each rate and interpolation. Target: a few
+// milliseconds, well inside the 240 ms by which a change is brought in ahead of the tick heard.
+void BM_PlaceAtTheEndOfTheLongestEntry(benchmark::State& state) {
+  const player::ModuleHandle module = open_longest_song(state);
+  if (!module) return;
+  fc14_module* const opened = module.get();
+  const auto rate = static_cast<std::uint32_t>(state.range(0));
+  const std::uint64_t into = std::uint64_t{replayer::test::longest_entry_ticks - 1} * rate / 50;
+  for (auto _ : state) {
+    fc14_start_at(opened, 3);
+    if (fc14_seek(opened, into) != FC14_OK) state.SkipWithError("the seek was refused");
+  }
+}
+BENCHMARK(BM_PlaceAtTheEndOfTheLongestEntry)
+    ->ArgNames({"rate", "interpolation"})
+    ->Args({FC14_SAMPLE_RATE, FC14_INTERPOLATION_EXACT})
+    ->Args({48'000, FC14_INTERPOLATION_SMOOTH})
+    ->Args({192'000, FC14_INTERPOLATION_SMOOTH})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

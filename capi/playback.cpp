@@ -18,7 +18,7 @@
 extern "C" {
 
 fc14_result fc14_render(fc14_module* module, void* pcm, std::size_t frames) {
-  if (module == nullptr || (pcm == nullptr && frames > 0) ||
+  if (module == nullptr || (pcm == nullptr && frames > 0) || frames > FC14_MAX_RENDER_FRAMES ||
       frames > std::numeric_limits<std::size_t>::max() / FC14_FRAME_BYTES)
     return FC14_ERROR_ARGUMENT;
   const std::span<std::uint8_t> bytes(static_cast<std::uint8_t*>(pcm), frames * FC14_FRAME_BYTES);

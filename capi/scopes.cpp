@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "audio/channels.h"
+#include "audio/mixer.h"
 #include "capi/guarded.h"
 #include "capi/module_handle.h"
 
@@ -11,8 +12,9 @@ static_assert(FC14_SCOPE_FRAMES + audio::tick_frames <= audio::capture_frames);
 
 namespace fc14 {
 
-// The exact mixer mixes a whole tick ahead of what it hands out; the listening one no further than
-// asked.
+// The exact mixer mixes a whole tick ahead of what it hands out: attached inside a tick, the
+// capture is given that tick again, so that the rest of it shows. The listening mixer mixes no
+// further than asked.
 void attach_scopes(fc14_module& m) {
   if (m.scope_points.empty()) return;
   m.scope.points = m.scope_points.data();
@@ -20,7 +22,12 @@ void attach_scopes(fc14_module& m) {
   const std::uint64_t ahead = m.interpolation == audio::Interpolation::exact
                                   ? m.song.mixer.tick_left / FC14_FRAME_BYTES
                                   : 0;
-  audio::capture_restart(m.scope, m.frames + ahead);
+  if (ahead > 0) {
+    audio::capture_restart(m.scope, m.frames + ahead - audio::tick_frames);
+    audio::capture_last_tick(m.song.mixer);
+  } else {
+    audio::capture_restart(m.scope, m.frames);
+  }
   m.scope_from = m.frames;
 }
 

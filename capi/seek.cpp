@@ -3,13 +3,15 @@
 // passes are where a song most likely repeats, so a long seek first compares the states at the
 // ends of the first three passes, on a copy played on from the start by skipping (never farther
 // than the seek itself goes); once a repeat is known, a frame past it is taken back into its first
-// round, and no seek goes farther than that round's end.
+// round, and no seek goes farther than that round's end. Whatever the output, a seek mixes none of
+// the frames it passes (audio/mixer.h: skip_frames; audio/listening_mixer.h: skip_listening).
 #include "capi/seek.h"
 
 #include <algorithm>
 #include <memory>
 
 #include "audio/channels.h"
+#include "audio/listening_mixer.h"
 #include "audio/mixer.h"
 #include "audio/voice_capture.h"
 #include "replayer/song_walk.h"
@@ -19,37 +21,13 @@ namespace fc14 {
 namespace {
 
 constexpr std::uint32_t passes_compared = 3;
-// Shorter seeks just play on: a minute of frames takes well under a millisecond to skip (some
-// tens of milliseconds to mix).
+// Shorter seeks just play on: a minute of frames takes well under a millisecond to skip.
 constexpr std::uint64_t look_after_seconds = 60;
 
-// Moves `song` on by `frames`: the rest of a tick begun, whole ticks skipped, then the part of
-// the last tick rendered (so that its rest is handed out next, as after any render).
-void move_on(replayer::Song& song, std::uint64_t frames) {
-  alignas(8) std::uint8_t scratch[audio::tick_bytes];
-  const auto render = [&](std::uint64_t n) {
-    song.render(std::span(scratch, static_cast<std::size_t>(n) * FC14_FRAME_BYTES));
-  };
-  if (const std::uint64_t begun = song.mixer.tick_left / FC14_FRAME_BYTES; begun > 0) {
-    const std::uint64_t n = std::min(frames, begun);
-    render(n);
-    frames -= n;
-  }
-  for (; frames >= audio::tick_frames; frames -= audio::tick_frames)
-    audio::skip_tick(song.mixer);
-  if (frames > 0) render(frames);
-}
-
-// Moves the handle's song on by `frames` at its output's rate. The listening mixer reads the
-// samples each channel played before its position, so it mixes its way there.
+// Moves the handle's song on by `frames` at its output's rate, mixing nothing it passes.
 void move_on(fc14_module& m, std::uint64_t frames) {
-  if (m.interpolation == audio::Interpolation::exact) return move_on(m.song, frames);
-  alignas(8) std::uint8_t scratch[audio::tick_bytes];
-  while (frames > 0) {
-    const std::uint64_t n = std::min<std::uint64_t>(frames, audio::tick_frames);
-    render(m, std::span(scratch, static_cast<std::size_t>(n) * FC14_FRAME_BYTES));
-    frames -= n;
-  }
+  if (m.interpolation == audio::Interpolation::exact) audio::skip_frames(m.song.mixer, frames);
+  else audio::skip_listening(m.listening, m.song.mixer, frames);
 }
 
 // The ticks from the song's start to the ends of its first passes.
@@ -75,7 +53,7 @@ void look_for_repeat(fc14_module& m, std::uint64_t frame) {
     const std::uint64_t end = pass_end(m, p);
     if (end <= at) break;   // a walk that hit its bound: no pass to compare
     if (audio::tick_start(end, m.rate) > frame) return;
-    move_on(*copy, (end - at) * audio::tick_frames);
+    audio::skip_frames(copy->mixer, (end - at) * audio::tick_frames);
     const std::uint64_t previous = at;
     at = end;
     const replayer::SongMoment now = replayer::moment_of(*copy);

@@ -1,10 +1,11 @@
 // The terminal a tool talks to: whether a stream is one, standard output as plain bytes, standard
 // error kept quiet while a library would print lines of its own, and a session of keys read as
 // they are typed (no echo, no line editing) with the ending signals (Ctrl-C and the like) turned
-// into a request to quit, the terminal's settings restored on every way out, and drawing in place
-// (the status line with the lines under it). One implementation per system: posix/ (termios,
-// poll, signals and escape sequences) and win32/ (the console, its modes and its control handler).
-// Main thread only; a signal handler only sets a flag and puts the saved settings back.
+// into a request to quit, the terminal's settings restored on every way out, its size and its
+// changes of size, and drawing in place (the status line with the lines under it). One
+// implementation per system: posix/ (termios, poll, signals and escape sequences) and win32/ (the
+// console, its modes and its control handler). Main thread only; a signal handler only sets a
+// flag and puts the saved settings back.
 #pragma once
 #include <cstdio>
 #include <string>
@@ -13,6 +14,14 @@ namespace platform {
 
 // True when `stream` is a terminal (a console).
 bool is_terminal(std::FILE* stream);
+
+// The size of the terminal (the console's window) that `stream` writes to, in characters; zeros
+// when it is no terminal or will not say.
+struct TerminalSize {
+  int columns = 0;
+  int rows = 0;
+};
+TerminalSize terminal_size(std::FILE* stream);
 
 // Standard output takes bytes as they are, with no line ends rewritten (a render or JSON sent
 // there); call it before anything is written. Only Windows has anything to change.
@@ -54,10 +63,13 @@ class TerminalSession {
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
 
-  // Waits up to `timeout_ms` for keys or an ending signal, and appends the keys typed to `keys`:
-  // a character as itself, Escape as escape_key; key sequences (arrows, function keys) are left
-  // out. True once an ending signal arrived.
+  // Waits up to `timeout_ms` for keys, an ending signal or a change of the terminal's size, and
+  // appends the keys typed to `keys`: a character as itself, Escape as escape_key; key sequences
+  // (arrows, function keys) are left out. True once an ending signal arrived.
   bool wait_for_keys(int timeout_ms, std::string& keys);
+  // True once after the terminal's size changed (SIGWINCH on POSIX; the console window's size
+  // on Windows, looked at in each wait).
+  bool take_resize();
   // The signal that asked to quit, or 0 (always 0 where there are no signals to end by).
   static int quit_signal();
 
@@ -68,6 +80,9 @@ class TerminalSession {
   // the console's own calls on one that does not (before Windows 10, and Wine's).
   void clear_below(std::FILE* display);
   void cursor_up(std::FILE* display, int lines);
+  // The whole window cleared and the cursor at its top left corner (most terminals keep what it
+  // showed in their scrollback): where drawing starts afresh after a resize.
+  void clear_screen(std::FILE* display);
 };
 
 }  // namespace platform

@@ -99,7 +99,8 @@ int play_live_song(const LiveSong& song, const LiveOptions& o, platform::SoundHo
     while (!terminal.wait_for_keys(wait_ms, keys) && !keys_ask_to_quit(keys)) {
       const audio::StatusTap::Heard heard = chain->tap.heard(host.sound_device().play_position());
       if (heard.ended) break;
-      bool draw = (since_drawn += wait_ms) >= status_interval_ms;
+      const bool resized = terminal.take_resize();
+      bool draw = (since_drawn += wait_ms) >= status_interval_ms || resized;
       const int view_presses = view_key_presses(keys);
       keys.clear();
       if (view_presses % 2 != 0 && song.rows_module) {
@@ -122,11 +123,25 @@ int play_live_song(const LiveSong& song, const LiveOptions& o, platform::SoundHo
       }
       if (!draw) continue;
       since_drawn = 0;
+      // Every line within the terminal's width, and the view within its height under the status
+      // line, so that nothing wraps or scrolls: each redraw then covers the last one.
+      const platform::TerminalSize size = platform::terminal_size(err);
       const StatusInfo info = heard_status(heard, facts);
-      const std::string line = !note.status.empty() ? note.status : status_line(info);
+      const std::string line = !note.status.empty() ? fit_message(note.status, size.columns)
+                                                    : status_line(info, size.columns);
+      const std::size_t rows_under =
+          size.rows > 1 ? static_cast<std::size_t>(size.rows - 1) : pattern_view_rows + 1;
       const std::vector<std::string> rows =
-          view ? pattern_view(song.rows_module(), info.heard.entry, info.heard.row)
+          view ? pattern_view(song.rows_module(), info.heard.entry, info.heard.row, size.columns,
+                              rows_under)
                : std::vector<std::string>{};
+      // After a resize the terminal may have rewrapped what was drawn, and brought back lines it
+      // had scrolled away: drawing starts afresh at the top of a cleared screen.
+      if (resized) {
+        terminal.clear_screen(err);
+        drawn = 0;
+        view_widths.clear();
+      }
       std::fputs("\r", err);
       // Each line is written over the one drawn there before, padded to its width, so that no
       // frame is seen half drawn; what is drawn under the status line is cleared only when a line

@@ -31,7 +31,7 @@ struct LiveOptions {
 // What a player adds to live playback besides the sound (watch mode: its rebuilds), asked on the
 // main thread between two looks at the heard tick.
 struct LiveNote {
-  std::string log;     // a line printed once above the status line, when not empty
+  std::string log;     // lines printed once above the status line, when not empty
   std::string status;  // shown instead of the status line while not empty
   std::optional<SongFacts> song;  // the song's facts from now on, when they change
   // A tick from which the output renders again what its ring holds, for a change of the song to

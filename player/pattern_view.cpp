@@ -1,7 +1,10 @@
 // The pattern view's lines (see pattern_view.h).
 #include "player/pattern_view.h"
 
+#include <algorithm>
 #include <cstdio>
+
+#include "player/status_line.h"
 
 namespace player {
 
@@ -46,6 +49,33 @@ std::string note_name(int note) {
     return "^^^";
   }
   return std::string(semitones[semitone]) + static_cast<char>('0' + octave);
+}
+
+std::vector<std::string> pattern_view(const fc14_module* module, std::uint32_t entry,
+                                      std::uint32_t row, int columns, std::size_t most) {
+  std::vector<std::string> lines = pattern_view(module, entry, row);
+  if (lines.size() > most && most > 0) {
+    const std::size_t head = most >= 2 ? 1 : 0, rows = most - head;
+    const std::size_t heard = 1 + pattern_view_rows / 2;  // after the head line
+    const std::size_t first = heard - std::min<std::size_t>(rows / 2, pattern_view_rows / 2);
+    std::vector<std::string> kept(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(head));
+    kept.insert(kept.end(), lines.begin() + static_cast<std::ptrdiff_t>(first),
+                lines.begin() + static_cast<std::ptrdiff_t>(first + rows));
+    lines = std::move(kept);
+  } else if (most == 0) {
+    lines.clear();
+  }
+  const std::size_t room = usable_columns(columns);
+  // A row is its number (3 columns), then " | " and a cell of 10 for each voice.
+  constexpr std::size_t number_width = 3, voice_width = 13;
+  const std::size_t voices =
+      room < number_width + voice_width ? 1 : (room - number_width) / voice_width;
+  const std::size_t row_width = number_width + voices * voice_width;
+  for (std::size_t i = 1; i < lines.size(); ++i)
+    lines[i].resize(std::min(lines[i].size(), row_width));
+  for (std::string& line : lines)
+    if (line.size() > room) line.resize(room);
+  return lines;
 }
 
 std::vector<std::string> pattern_view(const fc14_module* module, std::uint32_t entry,

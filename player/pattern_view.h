@@ -2,7 +2,8 @@
 // one line a row (at most 79 columns): the row number, then per voice the note heard (with its
 // entry's note transpose), the instrument (with the sound transpose) and the row's command
 // (portamento on "^NN" or off "^--"). The heard row is marked ">". Pure formatting over the
-// library's fc14_get_pattern; shared by the live player and the player page. Any thread.
+// library's fc14_get_pattern; shared by the live player (fitted to its terminal) and the player
+// page. Any thread.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -22,5 +23,11 @@ std::string note_name(int note);
 // module has no such entry.
 std::vector<std::string> pattern_view(const fc14_module* module, std::uint32_t entry,
                                       std::uint32_t row);
+// The same within `columns` (status_line.h: usable_columns) and at most `lines` lines: the voices
+// that fit, from voice 0 on, every line cut to the width, and when the lines are fewer than the
+// view's, the heard row with the rows around it that fit, under the head line when two or more
+// fit.
+std::vector<std::string> pattern_view(const fc14_module* module, std::uint32_t entry,
+                                      std::uint32_t row, int columns, std::size_t lines);
 
 }  // namespace player

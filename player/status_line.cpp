@@ -12,6 +12,16 @@ namespace {
 constexpr std::uint64_t ticks_per_tenth = audio::ticks_per_second / 10;
 constexpr int bar_width = 30;
 constexpr int full_level = 64;
+
+// The position and the time heard, and the pass's length when `length` is set.
+std::string head_of(const StatusInfo& s, bool length = true) {
+  char head[96];
+  std::snprintf(head, sizeof head, "entry %3u/%-3u row %2u speed %3u %s", s.heard.entry,
+                s.song.entries, s.heard.row, s.heard.speed, clock_text(s.elapsed_ticks).c_str());
+  std::string text = head;
+  if (length) text += " / " + clock_text(s.song.pass_ticks);
+  return text;
+}
 }  // namespace
 
 std::string clock_text(std::uint64_t ticks) {
@@ -24,12 +34,12 @@ std::string clock_text(std::uint64_t ticks) {
   return text;
 }
 
+std::size_t usable_columns(int columns) {
+  return columns > 1 ? static_cast<std::size_t>(columns - 1) : columns == 1 ? 1 : 79;
+}
+
 std::string status_line(const StatusInfo& s) {
-  char head[96];
-  std::snprintf(head, sizeof head, "entry %3u/%-3u row %2u speed %3u %s / %s ", s.heard.entry,
-                s.song.entries, s.heard.row, s.heard.speed, clock_text(s.elapsed_ticks).c_str(),
-                clock_text(s.song.pass_ticks).c_str());
-  std::string line = head;
+  std::string line = head_of(s) + ' ';
   for (const std::uint8_t level : s.heard.levels) {
     // Any sound shows at least one mark; full volume fills the meter.
     const int marks = level == 0 ? 0
@@ -39,6 +49,30 @@ std::string status_line(const StatusInfo& s) {
     line += std::string(marks, '#') + std::string(meter_width - marks, '.');
   }
   return line;
+}
+
+std::string status_line(const StatusInfo& s, int columns) {
+  const std::size_t room = usable_columns(columns);
+  std::string line = status_line(s);
+  if (line.size() <= room) return line;
+  line = head_of(s);
+  if (line.size() > room) line = head_of(s, false);
+  if (line.size() > room) {  // entry/entries, row and time, in the fewest characters
+    char compact[64];
+    std::snprintf(compact, sizeof compact, "%u/%u %u %s", s.heard.entry, s.song.entries, s.heard.row,
+                  clock_text(s.elapsed_ticks).c_str());
+    line = compact;
+  }
+  if (line.size() > room) line.resize(room);
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
+}
+
+std::string fit_message(const std::string& message, int columns) {
+  const std::size_t room = usable_columns(columns);
+  if (message.size() <= room) return message;
+  if (room <= 3) return message.substr(message.size() - room);
+  return "..." + message.substr(message.size() - (room - 3));
 }
 
 std::string progress_bar(std::uint64_t done, std::uint64_t total) {

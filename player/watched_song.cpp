@@ -56,15 +56,28 @@ SongSwap& WatchedSong::play(ModuleHandle first) {
 
 void WatchedSong::stop() {
   if (!swap_) return;
-  fc14_module* held[] = {swap_->take_returned(), offered_, swap_->current(), playing_};
+  fc14_module* held[] = {swap_->take_returned(), offered_, swap_->current(), playing_, replaced_};
   for (std::size_t i = 0; i < std::size(held); ++i) {
     bool first = held[i] != nullptr;
     for (std::size_t j = 0; j < i; ++j) first = first && held[j] != held[i];
     if (first) fc14_close(held[i]);
   }
   swap_.reset();
-  playing_ = offered_ = nullptr;
+  playing_ = offered_ = replaced_ = nullptr;
   offer_out_ = false;
+}
+
+namespace {
+
+// Whether tick `tick` has been heard when `heard_ticks` have (ticks counted modulo 2^32).
+bool is_heard(std::uint32_t tick, std::uint64_t heard_ticks) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(heard_ticks) - tick) >= 0;
+}
+
+}  // namespace
+
+const fc14_module* WatchedSong::heard(std::uint64_t heard_ticks) const {
+  return replaced_ != nullptr && !is_heard(replaced_until_, heard_ticks) ? replaced_ : playing_;
 }
 
 std::optional<std::uint32_t> WatchedSong::step(std::uint64_t heard_ticks) {
@@ -72,11 +85,15 @@ std::optional<std::uint32_t> WatchedSong::step(std::uint64_t heard_ticks) {
   if (fc14_module* back = swap_->take_returned()) {
     offer_out_ = false;
     if (back != offered_) {  // else its tick had been rendered already: offered again below
-      fc14_close(back);      // the song it replaced
+      fc14_close(replaced_);  // one replaced earlier, if its tick is still unheard
+      replaced_ = back;       // the song it replaced
+      replaced_until_ = swap_->last_swap_tick();
       playing_ = std::exchange(offered_, nullptr);
       playing_facts_ = offered_facts_;
     }
   }
+  if (replaced_ != nullptr && is_heard(replaced_until_, heard_ticks))
+    fc14_close(std::exchange(replaced_, nullptr));
   if (offered_ == nullptr && next_ != nullptr) {
     offered_ = std::exchange(next_, nullptr);
     offered_facts_ = compiled_facts_;

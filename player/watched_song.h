@@ -2,9 +2,10 @@
 // composing page. It opens every good compile as a handle set to the player's stereo, rate and
 // interpolation, offers the newest to the song swap where the song will be a little after the tick
 // heard (for the output to render its ring again from there), takes back what the swap hands over
-// (the replaced song, or an offer whose tick had passed, offered again), and closes each handle
-// once. A compile with errors, or one the library refuses, leaves the old song playing. Main thread
-// (the swap's watching side); the swap renders on the rendering thread.
+// (the replaced song, kept until its last tick is heard, or an offer whose tick had passed,
+// offered again), and closes each handle once. A compile with errors, or one the library refuses,
+// leaves the old song playing. Main thread (the swap's watching side); the swap renders on the
+// rendering thread.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -62,10 +63,14 @@ class WatchedSong {
   // The handle the swap renders, as this side last learnt it (its tables may be read while it
   // renders); null while nothing plays.
   const fc14_module* playing() const { return playing_; }
+  // The handle heard when `heard_ticks` have been heard: the song a swap replaced (kept open until
+  // then) while the swap's tick is still to be heard, else playing().
+  const fc14_module* heard(std::uint64_t heard_ticks) const;
 
-  // One look while playing, with the ticks heard so far: takes back what the swap handed over and
-  // offers the newest song (again). The tick from which the output must render its ring again for
-  // the offer to be heard there (output_rewrite), when one was just offered so.
+  // One look while playing, with the ticks heard so far: takes back what the swap handed over
+  // (closing a replaced song once its last tick is heard) and offers the newest song (again).
+  // The tick from which the output must render its ring again for the offer to be heard there
+  // (output_rewrite), when one was just offered so.
   std::optional<std::uint32_t> step(std::uint64_t heard_ticks);
 
  private:
@@ -78,6 +83,8 @@ class WatchedSong {
   std::vector<std::uint8_t> image_;
   std::unique_ptr<SongSwap> swap_;
   fc14_module* playing_ = nullptr;  // the handle the swap renders (or last rendered)
+  fc14_module* replaced_ = nullptr;  // the song the latest swap replaced, until its tick is heard
+  std::uint32_t replaced_until_ = 0;  // that tick
   fc14_module* offered_ = nullptr;  // offered, or to be offered again
   bool offer_out_ = false;          // offered_ waits in the swap
   fc14_module* next_ = nullptr;     // compiled, not yet offered

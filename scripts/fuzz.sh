@@ -2,9 +2,11 @@
 # Builds the libFuzzer targets with clang and fuzzes them, bounded (as ./test.sh does) or long.
 # A target's seeds are its family's corpus (fuzz/corpus/<family>/, the family being the name up to
 # the first '_'), the inputs fuzzing found for any target of the family (tests/regressions/) and the
-# real assets and song sources; module and song-compiler targets get their dictionary.
+# real assets and song sources; module and song-compiler targets get their dictionary (watch mode's
+# hand-over, whose inputs are song sources, the song compiler's).
 #
-# Bounded: each target for SECONDS. The first crash, hang (an input over 10 s), leak, sanitizer
+# Bounded: each target for SECONDS (module_calls_fuzz and watch_swap_fuzz for a third of it). The
+# first crash, hang (an input over 10 s), leak, sanitizer
 # report or out-of-memory ends that target's run and fails the script; the input stays in
 # $FUZZ_BUILD/artifacts/<target>/, and the script prints the name it should be kept under.
 # Long (--jobs or --keep): N processes per target (libFuzzer's fork mode) that go on past findings;
@@ -93,15 +95,23 @@ for name in "${targets[@]}"; do
   [ -d "fuzz/corpus/$family" ] && cp -r "fuzz/corpus/$family/." "$work/"
   for found in tests/regressions/"$family"_*fuzz; do [ -d "$found" ] && cp -r "$found/." "$work/"; done
   for f in $(extra_seeds "$family"); do [ -s "$f" ] && cp "$f" "$work/"; done
+  # The targets of the library's calls and of watch mode's hand-over check a few paths each,
+  # which they reach within seconds: bounded, they get a third of the time.
+  time=$seconds
+  [ "$long" = 0 ] && [[ $name =~ ^(module_calls|watch_swap)_fuzz$ ]] && time=$(( (seconds + 2) / 3 ))
   options=(-timeout=10 -rss_limit_mb=2048 -artifact_prefix="$artifacts/" -print_final_stats=1
-           -max_total_time="$seconds" -runs="$runs")
-  [ -f "fuzz/$family.dict" ] && options+=(-dict="fuzz/$family.dict")
+           -max_total_time="$time" -runs="$runs")
+  dict=fuzz/$family.dict
+  [ "$family" = watch ] && dict=fuzz/fcbuild.dict  # saves of song sources
+  [ -f "$dict" ] && options+=(-dict="$dict")
   # Song sources: every statement fits in a few lines (fuzz/corpus/fcbuild/every_statement.fcs has
   # 410 bytes), and the compiler's time grows with the text; the songs' own files, 2-4 KB, are
   # fuzzed from their first kilobyte (ctest replays them whole).
   [ "$family" = fcbuild ] && options+=(-max_len=1024)
+  # Watch mode's saves: a few such sources one after the other.
+  [ "$family" = watch ] && options+=(-max_len=2048)
   seeds=$(files "$work")
-  echo "== $name: $([ "$seconds" -gt 0 ] && echo "$seconds s" || echo "$runs inputs") from $seeds seeds$([ "$long" = 1 ] && echo ", $jobs jobs")"
+  echo "== $name: $([ "$time" -gt 0 ] && echo "$time s" || echo "$runs inputs") from $seeds seeds$([ "$long" = 1 ] && echo ", $jobs jobs")"
   started=$SECONDS
   if [ "$long" = 0 ]; then
     if ! "$bin" "$work" "${options[@]}" >"$log" 2>&1; then

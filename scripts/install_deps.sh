@@ -12,6 +12,8 @@ want=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev libx11-
 if [ "${1:-build}" = test ]; then
   want+=(xvfb openbox xfwm4 metacity xdotool wmctrl x11-utils imagemagick sox clang libclang-rt-14-dev llvm-14
          procps emscripten chromium nodejs ffmpeg)
+  # fcplay's status line on terminals of every size: tmux gives one of a chosen size, read back.
+  want+=(tmux)
   # tone_spectrum's anchors: the held tones resampled by well-kept libraries beside our mixer.
   want+=(libsamplerate0-dev libsoxr-dev)
   # npm comes with some builds of nodejs; Debian's own nodejs needs the npm package beside it.

@@ -66,8 +66,10 @@ extern "C" {
 #define FC14_MAX_PASSES 1000   /* the most passes fc14_length_ticks measures at once */
 #define FC14_MIN_RATE 22050    /* frames per second that linear and smooth output ranges over */
 #define FC14_MAX_RATE 192000
-/* The farthest fc14_seek goes: 2^32 frames, 27 hours. */
+/* The farthest fc14_seek goes: 2^32 frames, 27 hours at 44,100 Hz. */
 #define FC14_MAX_SEEK_FRAMES 4294967296ull
+/* The most frames one fc14_render gives: 2^32 - 1 (16 GiB of sound). */
+#define FC14_MAX_RENDER_FRAMES 4294967295u
 /* Frames of each voice's own sound kept while scopes are on (see fc14_set_scopes): 0.67 s at
  * 192,000 Hz, 2.9 s at 44,100 Hz. */
 #define FC14_SCOPE_FRAMES 129024u
@@ -190,7 +192,9 @@ FC14_API void fc14_close(fc14_module* module);
  * opening, fc14_set_output, fc14_start_at or fc14_seek to 0 is the song's first tick: there is no
  * lead-in. (The
  * intro and fcplay start live playback with 400 ms of silence, 17,640 frames of zeros; a caller
- * who wants the same writes them itself.) Any split of a render into calls gives the same bytes. */
+ * who wants the same writes them itself.) Any split of a render into calls gives the same bytes.
+ * More than FC14_MAX_RENDER_FRAMES frames in one call is FC14_ERROR_ARGUMENT, before anything is
+ * written. */
 FC14_API fc14_result fc14_render(fc14_module* module, void* pcm, size_t frames);
 
 /* Narrows the hard left/right split of what fc14_render gives from now on, as `fcplay --stereo`:
@@ -215,11 +219,13 @@ FC14_API fc14_result fc14_start_at(fc14_module* module, uint32_t entry);
 
 /* Places the song `frame` frames (at the output's rate) after its start (the entry of the last
  * fc14_start_at, else 0), at most FC14_MAX_SEEK_FRAMES, as if that many frames had been rendered.
- * Plays on to the point from the current place when it lies ahead, else from the start: the exact
- * interpolation without mixing what it passes (an hour of song takes some milliseconds), linear
- * and smooth mixing their way there (some hundred milliseconds). A song that comes back to the
- * very same state at the end of a pass (most do, after their first or second) is placed in time
- * bounded by a few passes however far the frame lies. */
+ * Plays on to the point from the current place when it lies ahead, else from the start, without
+ * mixing what it passes, at every rate and interpolation (an hour of song takes some
+ * milliseconds); what is rendered after it is byte for byte what a render of the frames before
+ * would have left. A song that comes back to the very same state at the end of a pass (most do,
+ * after their first or second) is placed in time bounded by a few passes however far the frame
+ * lies; the farthest seek into the longest song a module holds (2^32 frames, its first pass
+ * 11.6 hours) takes under a second. */
 FC14_API fc14_result fc14_seek(fc14_module* module, uint64_t frame);
 
 /* The module's facts. */

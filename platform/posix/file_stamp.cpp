@@ -1,4 +1,5 @@
-// File stamps on POSIX systems (see platform/file_stamp.h): stat's modification time in nanoseconds.
+// File stamps on POSIX systems (see platform/file_stamp.h): stat's modification and status change
+// times in nanoseconds.
 #include "platform/file_stamp.h"
 
 #include <sys/stat.h>
@@ -7,17 +8,22 @@
 
 namespace platform {
 
+namespace {
+
+std::int64_t ns_of(const timespec& t) { return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; }
+
+}  // namespace
+
 FileStamp file_stamp(const std::string& path) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) return {};
-  return {true, static_cast<std::uint64_t>(info.st_size),
-          std::int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec};
+  return {true, static_cast<std::uint64_t>(info.st_size), ns_of(info.st_mtim), ns_of(info.st_ctim)};
 }
 
 std::int64_t now_ns() {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
-  return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+  return ns_of(now);
 }
 
 }  // namespace platform

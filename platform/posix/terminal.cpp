@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -25,8 +26,10 @@ constexpr int signal_count = sizeof ending_signals / sizeof ending_signals[0];
 
 volatile std::sig_atomic_t signal_received = 0;
 volatile std::sig_atomic_t raw_mode = 0;  // the saved settings must be put back
+volatile std::sig_atomic_t resize_received = 0;
 termios saved_settings{};
 struct sigaction previous_actions[signal_count];
+struct sigaction previous_resize_action;
 
 void restore_terminal() {
   if (raw_mode) {
@@ -42,9 +45,18 @@ extern "C" void on_signal(int signal) {
   if (raw_mode) tcsetattr(STDIN_FILENO, TCSANOW, &saved_settings);
 }
 
+// A resize only sets its flag; the wait it interrupts (poll is never restarted) ends at once.
+extern "C" void on_resize(int) { resize_received = 1; }
+
 }  // namespace
 
 bool is_terminal(std::FILE* stream) { return isatty(fileno(stream)) != 0; }
+
+TerminalSize terminal_size(std::FILE* stream) {
+  winsize size{};
+  if (ioctl(fileno(stream), TIOCGWINSZ, &size) != 0) return {};
+  return {size.ws_col, size.ws_row};
+}
 
 void binary_standard_output() {}
 
@@ -92,6 +104,12 @@ TerminalSession::TerminalSession() {
     sigemptyset(&action.sa_mask);
     sigaction(ending_signals[i], &action, &previous_actions[i]);
   }
+  resize_received = 0;
+  struct sigaction resize {};
+  resize.sa_handler = on_resize;
+  sigemptyset(&resize.sa_mask);
+  resize.sa_flags = SA_RESTART;  // other calls go on; poll still returns
+  sigaction(SIGWINCH, &resize, &previous_resize_action);
   if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved_settings) == 0) {
     termios raw = saved_settings;
     raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
@@ -109,6 +127,13 @@ TerminalSession::TerminalSession() {
 TerminalSession::~TerminalSession() {
   restore_terminal();
   for (int i = 0; i < signal_count; ++i) sigaction(ending_signals[i], &previous_actions[i], nullptr);
+  sigaction(SIGWINCH, &previous_resize_action, nullptr);
+}
+
+bool TerminalSession::take_resize() {
+  if (resize_received == 0) return false;
+  resize_received = 0;
+  return true;
 }
 
 int TerminalSession::quit_signal() { return signal_received; }
@@ -123,6 +148,7 @@ bool TerminalSession::wait_for_keys(int timeout_ms, std::string& keys) {
   pollfd in{STDIN_FILENO, POLLIN, 0};
   const int ready = poll(&in, 1, timeout_ms);
   if (signal_received != 0) return true;
+  if (ready < 0) return false;  // interrupted (a resize)
   if (ready > 0 && !(in.revents & POLLIN)) {
     // The terminal went away: keep the pace without it.
     poll(nullptr, 0, timeout_ms);
@@ -143,5 +169,7 @@ void TerminalSession::cursor_up(std::FILE* display, int lines) {
   if (lines > 0) std::fprintf(display, "\x1b[%dA", lines);
   std::fputs("\r", display);
 }
+
+void TerminalSession::clear_screen(std::FILE* display) { std::fputs("\x1b[H\x1b[2J", display); }
 
 }  // namespace platform

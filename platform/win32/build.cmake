@@ -25,7 +25,7 @@ add_library(debian_headers INTERFACE)
 target_include_directories(debian_headers SYSTEM INTERFACE ${header_links})
 
 add_library_folders()
-foreach(dir tools/fcplay tools/present_baseline tests/platform/win32)
+foreach(dir tools/options tools/fcplay tools/present_baseline tests/platform/win32)
   add_subdirectory(${dir})
 endforeach()
 

@@ -1,6 +1,7 @@
 // The terminal on Windows (see platform/terminal.h): console input without line editing or echo,
 // Ctrl-C, Ctrl-Break or the console closing turned into the request to quit by a console control
-// handler, UTF-8 output, and drawing in place: escape sequences where the console takes them once
+// handler, UTF-8 output, the console window's size (looked at after every wait), and drawing in
+// place: escape sequences where the console takes them once
 // its virtual-terminal mode is on (Windows 10 and later), else the console's cursor and fill calls.
 // Wine's console accepts the mode but prints the sequences, so the session asks the console what
 // a harmless sequence did to the cursor before it trusts the mode. The handler runs on a thread of
@@ -33,6 +34,25 @@ DWORD saved_output_mode = 0;
 bool output_mode_changed = false;
 
 UINT saved_output_code_page = 0;
+
+TerminalSize last_size;  // the console window's, when last looked at
+bool size_changed = false;
+
+// The size of the console window `handle` writes to, or zeros.
+TerminalSize console_size(HANDLE handle) {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE ||
+      !GetConsoleScreenBufferInfo(handle, &info))
+    return {};
+  return {info.srWindow.Right - info.srWindow.Left + 1,
+          info.srWindow.Bottom - info.srWindow.Top + 1};
+}
+
+void look_at_size() {
+  const TerminalSize size = console_size(GetStdHandle(STD_ERROR_HANDLE));
+  if (size.columns != last_size.columns || size.rows != last_size.rows) size_changed = true;
+  last_size = size;
+}
 
 void restore_output_code_page() {
   if (saved_output_code_page != 0) SetConsoleOutputCP(saved_output_code_page);
@@ -128,6 +148,10 @@ void wait_for_key_press() {
 
 bool is_terminal(std::FILE* stream) { return _isatty(_fileno(stream)) != 0; }
 
+TerminalSize terminal_size(std::FILE* stream) {
+  return console_size(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))));
+}
+
 void binary_standard_output() { _setmode(_fileno(stdout), _O_BINARY); }
 
 // DirectSound says nothing on standard error: there is nothing to keep quiet.
@@ -139,6 +163,8 @@ TerminalSession::TerminalSession() {
   if (quit_event == nullptr) quit_event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   if (quit_event != nullptr) ResetEvent(quit_event);
   SetConsoleCtrlHandler(on_control, TRUE);
+  last_size = console_size(GetStdHandle(STD_ERROR_HANDLE));
+  size_changed = false;
   console_input = GetStdHandle(STD_INPUT_HANDLE);
   if (console_input != nullptr && console_input != INVALID_HANDLE_VALUE &&
       GetConsoleMode(console_input, &saved_console_mode) &&
@@ -161,6 +187,13 @@ TerminalSession::~TerminalSession() {
 // A tool ends with its own exit code after a Ctrl-C: there are no signals to end by.
 int TerminalSession::quit_signal() { return 0; }
 
+bool TerminalSession::take_resize() {
+  look_at_size();
+  const bool resized = size_changed;
+  size_changed = false;
+  return resized;
+}
+
 bool TerminalSession::wait_for_keys(int timeout_ms, std::string& keys) {
   if (quit_asked.load()) return true;
   HANDLE waits[2] = {quit_event, console_input};
@@ -170,6 +203,7 @@ bool TerminalSession::wait_for_keys(int timeout_ms, std::string& keys) {
                          : (Sleep(static_cast<DWORD>(timeout_ms)), WAIT_TIMEOUT);
   if (quit_asked.load()) return true;
   if (woke == WAIT_OBJECT_0 + 1) read_console_keys(keys);
+  look_at_size();
   return false;
 }
 
@@ -203,6 +237,23 @@ void TerminalSession::cursor_up(std::FILE* display, int lines) {
   at.X = 0;
   at.Y = static_cast<SHORT>(std::max(0, at.Y - lines));
   SetConsoleCursorPosition(console_output, at);
+}
+
+void TerminalSession::clear_screen(std::FILE* display) {
+  const Drawing drawing = drawing_on(display);
+  if (drawing == Drawing::escapes || drawing == Drawing::none) {
+    std::fputs("\x1b[H\x1b[2J", display);
+    return;
+  }
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (!GetConsoleScreenBufferInfo(console_output, &info)) return;
+  const COORD top{0, info.srWindow.Top};
+  const DWORD cells = static_cast<DWORD>(info.dwSize.X) *
+                      static_cast<DWORD>(info.srWindow.Bottom - info.srWindow.Top + 1);
+  DWORD done = 0;
+  FillConsoleOutputCharacterW(console_output, L' ', cells, top, &done);
+  FillConsoleOutputAttribute(console_output, info.wAttributes, cells, top, &done);
+  SetConsoleCursorPosition(console_output, top);
 }
 
 }  // namespace platform

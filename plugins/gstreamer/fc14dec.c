@@ -1,12 +1,12 @@
 /* fc14dec: maps GstNonstreamAudioDecoder's calls onto libfc14 and nothing more. Load opens the
  * gathered module (a refused one becomes an error message carrying the loader's one line) and sets
- * the library's output to the rate downstream takes, decode renders the next piece, seek and tell
- * are frame positions, the duration is one pass, and num-loops sets where the output ends. The
- * properties interpolation and stereo are the library's. The base class calls all of these on its
- * streaming or application threads with the decoder's mutex held. Around the base class's pads:
- * the sink side refuses a stream larger than any module before gathering it and says so for an
- * empty one; the source side refuses, before anything is flushed, a seek the base class or the
- * library would refuse. */
+ * the library's output to the rate downstream takes (negotiate follows a later change of it),
+ * decode renders the next piece, seek and tell are frame positions, the duration is one pass, and
+ * num-loops sets where the output ends. The properties interpolation and stereo are the library's.
+ * The base class calls all of these on its streaming or application threads with the decoder's
+ * mutex held. Around the base class's pads: the sink side refuses a stream larger than any module
+ * before gathering it and says so for an empty one; the source side refuses, before anything is
+ * flushed, a seek the base class or the library would refuse. */
 #include "fc14dec.h"
 
 #include <fc14/fc14.h>
@@ -75,7 +75,7 @@ static guint64 ticks_to_frames(const Fc14Dec* self, guint64 ticks) {
 }
 
 /* The output's rate: 44,100 Hz where downstream takes it (or says nothing), else the rate it takes
- * nearest to that. */
+ * nearest to that; 0 when it takes none of ours. */
 static guint fc14_dec_pick_rate(GstNonstreamAudioDecoder* dec) {
   GstPad* src = GST_NONSTREAM_AUDIO_DECODER_SRC_PAD(dec);
   GstCaps* ours = gst_pad_get_pad_template_caps(src);
@@ -88,7 +88,9 @@ static guint fc14_dec_pick_rate(GstNonstreamAudioDecoder* dec) {
   GST_NONSTREAM_AUDIO_DECODER_LOCK_MUTEX(dec);
   gst_caps_unref(ours);
   exact = gst_caps_new_simple("audio/x-raw", "rate", G_TYPE_INT, FC14_SAMPLE_RATE, NULL);
-  if (!gst_caps_is_empty(allowed) && !gst_caps_can_intersect(allowed, exact)) {
+  if (gst_caps_is_empty(allowed)) {
+    rate = 0;
+  } else if (!gst_caps_can_intersect(allowed, exact)) {
     allowed = gst_caps_make_writable(gst_caps_truncate(allowed));
     gst_structure_fixate_field_nearest_int(gst_caps_get_structure(allowed, 0), "rate",
                                            FC14_SAMPLE_RATE);
@@ -129,6 +131,55 @@ static gboolean fc14_dec_move_to(Fc14Dec* self, GstClockTime* position) {
   return TRUE;
 }
 
+/* The library's output at self->rate with the interpolation asked for: exact plays at 44,100 Hz
+ * only, so another rate is played smooth. Puts the song back at its start. */
+static void fc14_dec_set_output(Fc14Dec* self) {
+  fc14_interpolation interpolation = self->interpolation;
+  if (interpolation == FC14_INTERPOLATION_EXACT && self->rate != FC14_SAMPLE_RATE) {
+    GST_INFO_OBJECT(self, "downstream takes %u Hz: smooth instead of exact", self->rate);
+    interpolation = FC14_INTERPOLATION_SMOOTH;
+  }
+  if (fc14_set_output(self->module, self->rate, interpolation) != FC14_OK) {
+    self->rate = FC14_SAMPLE_RATE;
+    fc14_set_output(self->module, self->rate, FC14_INTERPOLATION_EXACT);
+  }
+}
+
+/* Negotiation, called by the base class with the decoder's mutex held after a load and whenever
+ * downstream asks again what it takes (its caps changed while the song plays). At a new rate the
+ * library goes on at the time the song has reached (a seek, which finds it at once), and the base
+ * class's counts of frames follow, so that time runs on without a jump and the next buffer goes out
+ * in the new format. Downstream that takes none of our rates gets a line saying so. */
+static gboolean fc14_dec_negotiate(GstNonstreamAudioDecoder* dec) {
+  Fc14Dec* self = FC14_DEC(dec);
+  const guint rate = fc14_dec_pick_rate(dec);
+  const guint old_rate = self->rate;
+  GstClockTime at;
+  if (rate == 0) {
+    GST_NONSTREAM_AUDIO_DECODER_UNLOCK_MUTEX(dec);
+    GST_ELEMENT_ERROR(dec, CORE, NEGOTIATION,
+                      ("downstream takes no rate from 22,050 to 192,000 Hz"), (NULL));
+    GST_NONSTREAM_AUDIO_DECODER_LOCK_MUTEX(dec);
+    return FALSE;
+  }
+  if (self->module != NULL && rate != old_rate) {
+    GST_INFO_OBJECT(self, "downstream now takes %u Hz instead of %u Hz", rate, old_rate);
+    at = frames_to_time(self, fc14_dec_frame(self));
+    self->rate = rate;
+    fc14_dec_set_output(self);
+    fc14_dec_place_end(self);
+    if (!fc14_dec_move_to(self, &at) ||
+        !gst_nonstream_audio_decoder_set_output_format_simple(dec, self->rate,
+                                                              GST_AUDIO_FORMAT_S16LE,
+                                                              FC14_CHANNELS))
+      return FALSE;
+    dec->cur_pos_in_samples = fc14_dec_frame(self);
+    dec->num_decoded_samples =
+        gst_util_uint64_scale_int_round(dec->num_decoded_samples, (gint)rate, (gint)old_rate);
+  }
+  return GST_NONSTREAM_AUDIO_DECODER_CLASS(fc14_dec_parent_class)->negotiate(dec);
+}
+
 static gboolean fc14_dec_load_from_buffer(GstNonstreamAudioDecoder* dec, GstBuffer* source_data,
                                           guint initial_subsong,
                                           GstNonstreamAudioSubsongMode initial_subsong_mode,
@@ -138,7 +189,6 @@ static gboolean fc14_dec_load_from_buffer(GstNonstreamAudioDecoder* dec, GstBuff
   Fc14Dec* self = FC14_DEC(dec);
   GstMapInfo map;
   fc14_result result;
-  fc14_interpolation interpolation;
   (void)initial_subsong;
   (void)initial_subsong_mode;
 
@@ -146,6 +196,7 @@ static gboolean fc14_dec_load_from_buffer(GstNonstreamAudioDecoder* dec, GstBuff
   fc14_close(self->module);
   self->module = NULL;
   self->rate = fc14_dec_pick_rate(dec);
+  if (self->rate == 0) self->rate = FC14_SAMPLE_RATE; /* negotiation will say what is wrong */
   if (!gst_buffer_map(source_data, &map, GST_MAP_READ)) {
     GST_NONSTREAM_AUDIO_DECODER_UNLOCK_MUTEX(dec);
     GST_ELEMENT_ERROR(dec, STREAM, DECODE, ("could not read the module's data"), (NULL));
@@ -167,17 +218,7 @@ static gboolean fc14_dec_load_from_buffer(GstNonstreamAudioDecoder* dec, GstBuff
     return FALSE;
   }
 
-  /* The interpolation asked for, at the rate downstream takes: exact plays at 44,100 Hz only, so
-   * another rate is played smooth. */
-  interpolation = self->interpolation;
-  if (interpolation == FC14_INTERPOLATION_EXACT && self->rate != FC14_SAMPLE_RATE) {
-    GST_INFO_OBJECT(self, "downstream takes %u Hz: smooth instead of exact", self->rate);
-    interpolation = FC14_INTERPOLATION_SMOOTH;
-  }
-  if (fc14_set_output(self->module, self->rate, interpolation) != FC14_OK) {
-    self->rate = FC14_SAMPLE_RATE;
-    fc14_set_output(self->module, self->rate, FC14_INTERPOLATION_EXACT);
-  }
+  fc14_dec_set_output(self);
   fc14_set_stereo(self->module, (int)self->stereo);
   g_atomic_int_set(&self->loaded, 1);
   self->num_loops = *initial_num_loops;
@@ -259,13 +300,15 @@ static guint fc14_dec_get_supported_output_modes(GstNonstreamAudioDecoder* dec) 
 static gboolean fc14_dec_decode(GstNonstreamAudioDecoder* dec, GstBuffer** buffer,
                                 guint* num_samples) {
   Fc14Dec* self = FC14_DEC(dec);
-  const guint64 at = fc14_dec_frame(self);
+  guint64 at;
   guint frames;
   GstBuffer* out;
   GstMapInfo map;
   fc14_result result;
 
-  if (self->module == NULL || at >= self->end_frame) return FALSE;
+  if (self->module == NULL) return FALSE;
+  at = fc14_dec_frame(self);
+  if (at >= self->end_frame) return FALSE;
   frames = (guint)MIN(self->end_frame - at, ticks_to_frames(self, FC14DEC_BUFFER_TICKS));
   out = gst_nonstream_audio_decoder_allocate_output_buffer(dec, frames * FC14_FRAME_BYTES);
   if (out == NULL) return FALSE;
@@ -465,6 +508,7 @@ static void fc14_dec_class_init(Fc14DecClass* klass) {
   dec_class->get_supported_output_modes =
       GST_DEBUG_FUNCPTR(fc14_dec_get_supported_output_modes);
   dec_class->decode = GST_DEBUG_FUNCPTR(fc14_dec_decode);
+  dec_class->negotiate = GST_DEBUG_FUNCPTR(fc14_dec_negotiate);
 }
 
 static void fc14_dec_init(Fc14Dec* self) {

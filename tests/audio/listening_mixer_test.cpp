@@ -1,7 +1,8 @@
 // The listening mixer: its channels move through regions, wraps, switch-offs and frozen frames
 // exactly as under the exact mixer; ticks land on floor(k x rate / 50) at every rate; levels and
 // pans match the exact mixer's; the kernel reads across a wrap into the next region; a channel
-// that stops rings out to exact silence; any split of a render gives the same stream. The
+// that stops rings out from where it stood to exact silence; any split of a render gives the same
+// stream. The
 // spectrum of held notes is checked in tests/tools (tone_spectrum_test).
 #include "audio/listening_mixer.h"
 
@@ -17,71 +18,10 @@
 
 #include "audio/mixer.h"
 #include "audio/sinc_reader_avx2.h"
+#include "tests/audio/scripted_mixer.h"
 
 namespace audio {
 namespace {
-
-using Script = std::function<void(MixerState&, int tick)>;
-
-// A mixer state whose hook runs `script` with the tick's number.
-struct Scripted {
-  MixerState mixer;
-  Script script;
-  int ticks = 0;
-
-  explicit Scripted(Script s) : script(std::move(s)) {
-    mixer_reset(mixer);
-    mixer.initialised = 1;
-    mixer.frame_hook = [](void* self) {
-      auto& x = *static_cast<Scripted*>(self);
-      if (x.script) x.script(x.mixer, x.ticks);
-      ++x.ticks;
-    };
-    mixer.hook_context = this;
-  }
-};
-
-std::unique_ptr<ListeningMixer> listening(std::uint32_t rate, Interpolation interpolation) {
-  auto m = std::make_unique<ListeningMixer>();
-  listening_reset(*m, rate, interpolation);
-  return m;
-}
-
-// `frames` stereo frames as 16-bit values, left then right.
-std::vector<std::int16_t> render(ListeningMixer& m, MixerState& mixer, std::size_t frames) {
-  std::vector<std::uint8_t> bytes(frames * 4);
-  render_listening(m, mixer, bytes);
-  std::vector<std::int16_t> v(frames * 2);
-  for (std::size_t i = 0; i < v.size(); ++i)
-    v[i] = static_cast<std::int16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
-  return v;
-}
-
-void start(MixerState& m, std::uint32_t channel, const std::int8_t* sample, std::uint32_t words,
-           const std::int8_t* repeat, std::uint32_t repeat_words, std::uint32_t period,
-           std::uint32_t volume) {
-  select_channel(m, channel);
-  set_channel_sample(m, sample);
-  set_channel_length(m, words);
-  set_channel_dma(m, 1);
-  set_channel_sample(m, repeat);
-  set_channel_length(m, repeat_words);
-  set_channel_period(m, period);
-  set_channel_volume(m, volume);
-}
-
-// Sample memory: a ramp, and a block of constant 127 whose regions are followed in memory by
-// -128 (never the next region's bytes).
-struct Memory {
-  std::int8_t ramp[4'096];
-  std::int8_t level[96];
-  Memory() {
-    for (int k = 0; k < 4'096; ++k) ramp[k] = static_cast<std::int8_t>((k * 37) % 251 - 125);
-    std::memset(level, 127, sizeof level);
-    level[32] = level[65] = -128;  // after the 32-byte region at 0 and the 32 at 33
-  }
-};
-const Memory memory;
 
 TEST(ListeningMixer, ChannelsMoveAsUnderTheExactMixer) {
   // At 44,100 Hz the step is the exact mixer's, so after every tick the registers must agree.
@@ -150,22 +90,8 @@ TEST(ListeningMixer, ChannelsMoveAsUnderTheExactMixerWhateverTheRegistersDo) {
   for (auto& d : draws) d = static_cast<std::uint32_t>(random());
   const Script script = [&draws](MixerState& m, int t) {
     const std::uint32_t* d = &draws[static_cast<std::size_t>(t) * channel_count * 8];
-    for (std::uint32_t n = 0; n < channel_count; ++n, d += 8) {
-      select_channel(m, n);
-      const std::int8_t* r = memory.ramp + d[1] % 2'000;
-      switch (d[0] % 16) {
-        case 0: case 1:
-          start(m, n, r, 1 + d[2] % 600, r + d[3] % 64, 1 + d[4] % 40 * (d[5] % 3),
-                64 + d[6] % 3'361, d[7] % 65);
-          break;
-        case 2: set_channel_sample(m, r); set_channel_length(m, d[2] % 50); break;
-        case 3: set_channel_dma(m, 0); break;
-        case 4: set_channel_period(m, d[2] % 4 == 0 ? 0 : 64 + d[2] % 3'361); break;
-        case 5: set_channel_volume(m, d[2] % 3 == 0 ? 0 : d[2] % 65); break;
-        case 6: m.channels[n].rate = platform::sound_rate; break;
-        default: break;
-      }
-    }
+    for (std::uint32_t n = 0; n < channel_count; ++n, d += 8)
+      if (!drawn_write(m, n, d, 16) && d[0] % 16 == 6) m.channels[n].rate = platform::sound_rate;
   };
   for (const Interpolation q : {Interpolation::linear, Interpolation::smooth}) {
     auto exact = std::make_unique<Scripted>(script);
@@ -305,6 +231,24 @@ TEST(ListeningMixer, ChannelThatStopsRingsOutToSilence) {
     for (std::size_t i = 960 + reach * 48'000 / 8'287 + 1; i < v.size() / 2; ++i)
       ASSERT_EQ(v[2 * i + 1], 0) << "right " << i;
     for (const int n : {0, 1, 3}) EXPECT_EQ(s.mixer.channels[n].active, 0u) << n;
+  }
+}
+
+// A channel faster than the output, switched off between two ticks, rings out from the sample
+// its last tick ended on (a constant level here), not from whatever an older tick left behind.
+TEST(ListeningMixer, ARingOutGoesOnFromTheSampleTheLastTickEndedOn) {
+  for (const Interpolation q : {Interpolation::linear, Interpolation::smooth}) {
+    Scripted s([](MixerState& m, int t) {
+      if (t == 0) start(m, 0, memory.level, 16, memory.level, 16, min_period, 63);
+      if (t == 1) set_channel_dma(m, 0);
+    });
+    auto m = listening(22'050, q);
+    const auto v = render(*m, s.mixer, 2 * 441);
+    SCOPED_TRACE(static_cast<int>(q));
+    const std::int16_t held = v[2 * 440];
+    EXPECT_EQ(held, 12'397);  // the level of 127 at full volume
+    EXPECT_GT(v[2 * 441], 0);
+    EXPECT_LE(v[2 * 441], held);
   }
 }
 

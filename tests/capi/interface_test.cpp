@@ -28,8 +28,10 @@ std::string write_temp(const std::string& name, const Bytes& bytes) {
 
 TEST(Interface, NullAndOutOfRangeArgumentsAreRefusedAndChangeNothing) {
   const Bytes image = speed_change_song();  // 4 entries
-  Handle h(image);
+  Handle h(image), smooth(image);
+  ASSERT_EQ(fc14_set_output(smooth.m, 48'000, FC14_INTERPOLATION_SMOOTH), FC14_OK);
   ASSERT_EQ(fc14_render(h.m, nullptr, 0), FC14_OK);
+  const std::size_t too_many = std::size_t{FC14_MAX_RENDER_FRAMES} + 1;  // nothing written
   std::uint8_t pcm[16];
   fc14_module* out = reinterpret_cast<fc14_module*>(&pcm);  // must come back NULL
   fc14_info info;
@@ -43,6 +45,8 @@ TEST(Interface, NullAndOutOfRangeArgumentsAreRefusedAndChangeNothing) {
       fc14_render(nullptr, pcm, 1),
       fc14_render(h.m, nullptr, 1),
       fc14_render(h.m, pcm, SIZE_MAX / 2),
+      fc14_render(h.m, pcm, too_many),
+      fc14_render(smooth.m, pcm, too_many),
       fc14_set_stereo(nullptr, 50),
       fc14_set_stereo(h.m, -1),
       fc14_set_stereo(h.m, 101),
@@ -70,6 +74,8 @@ TEST(Interface, NullAndOutOfRangeArgumentsAreRefusedAndChangeNothing) {
   EXPECT_EQ(out, nullptr);
   fc14_close(nullptr);
   EXPECT_TRUE(library_render(h.m, 20'000) == song_render(image, 0, 20'000));
+  EXPECT_TRUE(library_render(smooth.m, 20'000) ==
+              listening_render(image, 0, 20'000, 48'000, audio::Interpolation::smooth));
 }
 
 TEST(Interface, ModulesAndFilesThatCannotBeOpenedSayWhy) {

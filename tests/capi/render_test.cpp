@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "tests/capi/capi_fixtures.h"
+#include "tests/replayer/longest_song.h"
 
 namespace fc14::test {
 namespace {
@@ -130,7 +131,7 @@ TEST(LibrarySeek, FarSeeksLandWhereAStraightRenderIsWhetherTheSongRepeatsOrNot) 
       {"../../../assets/song.fc14", {10'000'001, 13'000'000, 9'500'000}},  // passes of 3,456 ticks
   };
   constexpr std::size_t window = 4'410;
-  // At a listening rate a seek mixes its way and folds in frames of that rate.
+  // At a listening rate a seek folds in frames of that rate.
   for (const std::uint32_t rate : {std::uint32_t{FC14_SAMPLE_RATE}, std::uint32_t{48'000}}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(rate);
@@ -197,6 +198,41 @@ TEST(LibrarySeek, ANewStartOrOutputForgetsWhereTheSongRepeats) {
     ASSERT_EQ(fc14_set_output(h.m, c.rate, quality), FC14_OK);
     ASSERT_EQ(fc14_seek(h.m, far), FC14_OK);
     EXPECT_TRUE(library_render(h.m, 4'410) == library_render(fresh.m, 4'410));
+  }
+}
+
+// As far as a seek goes (2^32 frames: 54 hours at 22,050 Hz, 6.2 at 192,000) into the longest song
+// a module holds, every channel sounding and its first pass 11.6 hours long: at every rate and
+// interpolation the seek lands where a seek five seconds short of it and a straight render of
+// those seconds land, in sound and in status. (How fast it gets there is measured in
+// bench/fcplay_bench: BM_SeekToTheLimit.)
+TEST(LibrarySeek, ToTheLimitLandsWhereARenderOfItsLastSecondsDoes) {
+  const Bytes image = replayer::test::longest_sounding_song();
+  struct Case {
+    std::uint32_t rate;
+    fc14_interpolation q;
+  };
+  for (const Case c : {Case{FC14_SAMPLE_RATE, FC14_INTERPOLATION_EXACT},
+                       Case{22'050, FC14_INTERPOLATION_LINEAR},
+                       Case{22'050, FC14_INTERPOLATION_SMOOTH},
+                       Case{192'000, FC14_INTERPOLATION_SMOOTH}}) {
+    SCOPED_TRACE(testing::Message() << c.rate << " Hz, interpolation " << c.q);
+    const std::uint64_t stretch = 5ull * c.rate;
+    Handle rendered(image), sought(image);
+    ASSERT_EQ(fc14_set_output(rendered.m, c.rate, c.q), FC14_OK);
+    ASSERT_EQ(fc14_set_output(sought.m, c.rate, c.q), FC14_OK);
+    ASSERT_EQ(fc14_seek(rendered.m, FC14_MAX_SEEK_FRAMES - stretch), FC14_OK);
+    library_render(rendered.m, stretch, 1'111);
+    ASSERT_EQ(fc14_seek(sought.m, FC14_MAX_SEEK_FRAMES), FC14_OK);
+    fc14_status a{}, b{};
+    ASSERT_EQ(fc14_get_status(rendered.m, &a), FC14_OK);
+    ASSERT_EQ(fc14_get_status(sought.m, &b), FC14_OK);
+    EXPECT_EQ(b.frames, FC14_MAX_SEEK_FRAMES);
+    EXPECT_EQ(a.frames, b.frames);
+    EXPECT_EQ(a.entry, b.entry);
+    EXPECT_EQ(a.row, b.row);
+    EXPECT_TRUE(std::equal(a.levels, a.levels + FC14_VOICES, b.levels));
+    EXPECT_TRUE(library_render(sought.m, c.rate / 5, 999) == library_render(rendered.m, c.rate / 5));
   }
 }
 

@@ -1,7 +1,8 @@
 // Scopes: capturing each voice's own sound leaves the mixed bytes exactly as they were, and a
 // voice's window is its share of its side of the output at the very frames asked for (channels 0
 // and 3 make the left side, 1 and 2 the right), across the ring's wrap, with nothing shown before
-// a seek, beyond what was rendered or farther back than the ring reaches.
+// a seek or before they were switched on (the rest of a tick begun shows), beyond what was
+// rendered or farther back than the ring reaches.
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -99,6 +100,31 @@ TEST(Scopes, EachVoiceIsItsShareOfItsSideAtTheFramesAskedFor) {
         sounding += voice[0][i] != 0 || voice[1][i] != 0 || voice[2][i] != 0 || voice[3][i] != 0;
       }
       EXPECT_GT(sounding, 0) << "some voice sounds in the window";
+    }
+  }
+}
+
+// Switched on inside a tick, they show the rest of it: the frames from there on are what a handle
+// whose scopes were on all along shows, with every output (the exact mixer has that tick mixed
+// already).
+TEST(Scopes, SwitchedOnInsideATickTheyShowItsRest) {
+  const Bytes image = intro_song();
+  for (const Output& o : outputs) {
+    SCOPED_TRACE(o.rate);
+    const std::uint64_t on_at = 3 * o.rate + 334, end = on_at + 2'000;
+    Handle late(image), early(image);
+    for (fc14_module* m : {late.m, early.m}) ASSERT_EQ(fc14_set_output(m, o.rate, o.q), FC14_OK);
+    ASSERT_EQ(fc14_set_scopes(early.m, 1), FC14_OK);
+    library_render(late.m, on_at, 1'000);
+    library_render(early.m, on_at, 1'000);
+    ASSERT_EQ(fc14_set_scopes(late.m, 1), FC14_OK);
+    library_render(late.m, end - on_at, 100);
+    library_render(early.m, end - on_at, 100);
+    for (std::uint32_t v = 0; v < FC14_VOICES; ++v) {
+      const std::vector<std::int16_t> shown = scope(late.m, v, end, 3'000);
+      std::vector<std::int16_t> expected = scope(early.m, v, end, 3'000);
+      std::fill(expected.begin(), expected.end() - 2'000, 0);  // before they were switched on
+      EXPECT_EQ(shown, expected) << "voice " << v;
     }
   }
 }

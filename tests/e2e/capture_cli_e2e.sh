@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# intro_capture from the command line: bad arguments (the movie's too) give a one-line usage error
-# and exit code 2 and write nothing; frame 1 is a 640x480 RGB PNG showing the tunnel's raster; a
-# series writes one file per frame; a picture cut short (a file-size limit, with its signal and
-# without; a missing folder) gives one line and exit code 1 and leaves no file, neither under its
-# name nor a hidden one, and an older file of that name as it was.
+# intro_capture from the command line: bad arguments (the movie's too, and whole numbers that are
+# not decimal digits) give a one-line usage error and exit code 2 and write nothing; frame 1 is a
+# 640x480 RGB PNG showing the tunnel's raster (frame 003 is frame 3); a series writes one file per
+# frame; a picture cut short (a file-size limit, with its signal and without; a missing folder)
+# gives one line and exit code 1 and leaves no file, neither under its name nor a hidden one, and
+# an older file of that name as it was.
 set -u
 capture=$1
 work=$(mktemp -d)
@@ -18,7 +19,10 @@ for args in "" "--frame 0 --out $work/a.png" "--frame 5" "--frames 3 --dir $work
             "--seconds 2" "--size 1280x720" "$v --size 1921x1080" "$v --size 600x480" \
             "$v --size 7682x4320" "$v --size 1920" "$v --fps 0" "$v --fps 241" \
             "--video $work/m.mp4 --seconds 0" "--video $work/m.mp4 --seconds -3" \
-            "$v --frame 3" "--fit --frame 1 --out $work/a.png"; do
+            "$v --frame 3" "--fit --frame 1 --out $work/a.png" \
+            "--frame 0x3 --out $work/a.png" "--frame +3 --out $work/a.png" \
+            "--frames 0x1:2 --dir $work/d" "--frames 1:-2 --dir $work/d" \
+            "$v --size 0x780x480" "$v --fps 6e1" "$v --fps +60"; do
   # shellcheck disable=SC2086
   "$capture" $args >"$work/out" 2>"$work/err"
   rc=$?
@@ -43,6 +47,10 @@ convert "$work/one.png" -crop 640x30+0+0 +repage txt:- | awk -F'[,: ]+' '
 "$capture" --frame 3 --out "$work/three.png" || fail "--frame 3 failed"
 [ "$(compare -metric AE "$work/three.png" "$work/series/frame_00003.png" null: 2>&1)" = 0 ] ||
   fail "frame 3 alone differs from frame 3 of the series"
+# Whole numbers are decimal: a leading zero is a zero, never a base.
+"$capture" --frame 003 --out "$work/zeros.png" || fail "--frame 003 failed"
+[ "$(compare -metric AE "$work/three.png" "$work/zeros.png" null: 2>&1)" = 0 ] ||
+  fail "--frame 003 is not frame 3"
 for case in "limit|ulimit -f 20|File too large" "limit, signal ignored|ulimit -f 20; trap '' XFSZ|File too large"; do
   IFS='|' read -r name shell reason <<<"$case"
   for args in "--frame 1 --out $work/cut/one.png" "--frames 1:2 --dir $work/cut"; do

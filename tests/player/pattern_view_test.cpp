@@ -1,6 +1,7 @@
 // The pattern view and the library call under it: the rows a module holds at an entry, as heard
 // (with the entry's transposes), the commands of a row, a pattern that ends early, the heard row
-// marked among its neighbours; and the key that toggles the view.
+// marked among its neighbours, fitted to a terminal's width and height; and the key that toggles
+// the view.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -93,6 +94,36 @@ TEST(PatternView, ShowsTheFourVoicesAroundTheHeardRow) {
   EXPECT_EQ(note_name(60), "C-0");
   EXPECT_EQ(note_name(119), "B-4");
   EXPECT_EQ(note_name(50), "^^^");
+}
+
+// Fitted to a terminal: the voices that fit the width whole, every line within all but the last
+// column, and, on a terminal too low for the view, the heard row and those around it that fit,
+// under the head line.
+TEST(PatternView, FitsTheTerminal) {
+  const ModuleHandle m = open_source(kSource);
+  const std::vector<std::string> whole = pattern_view(m.get(), 0, 0);
+  EXPECT_EQ(pattern_view(m.get(), 0, 0, 80, 24), whole);
+  EXPECT_EQ(pattern_view(m.get(), 0, 0, 0, 8), whole);  // width not known
+  const std::vector<std::string> narrow = pattern_view(m.get(), 0, 5, 40, 24);
+  ASSERT_EQ(narrow.size(), whole.size());
+  EXPECT_EQ(narrow[0], "entry   0  patterns   0   0   1   0");
+  EXPECT_EQ(narrow[4], ">05 | ... .. ^-- | ... .. ^--");  // two voices of four
+  for (const int columns : {1, 10, 16, 17, 30}) {
+    for (const std::string& line : pattern_view(m.get(), 0, 5, columns, 24))
+      EXPECT_LE(line.size(), static_cast<std::size_t>(std::max(columns - 1, 1))) << line;
+  }
+  struct Low {
+    std::size_t lines;
+    std::vector<std::string> first_three;  // of each line
+  };
+  const Low lows[] = {{1, {">05"}}, {2, {"ent", ">05"}}, {3, {"ent", " 04", ">05"}},
+                      {4, {"ent", " 04", ">05", " 06"}}};
+  for (const Low& low : lows) {
+    std::vector<std::string> got;
+    for (const std::string& line : pattern_view(m.get(), 0, 5, 80, low.lines))
+      got.push_back(line.substr(0, 3));
+    EXPECT_EQ(got, low.first_three) << low.lines << " lines";
+  }
 }
 
 TEST(PatternView, PTogglesItButNotInsideAKeySequence) {

@@ -43,6 +43,39 @@ TEST(StatusLine, ShowsPositionTimesAndOneMeterPerVoice) {
   EXPECT_NE(widest.find("696:19.2"), std::string::npos) << widest;
 }
 
+// On a terminal narrower than the line, the line fits in all but its last column (where the
+// terminal would wrap it) by dropping, in turn, the meters, the pass's length and the words; a
+// message shown instead keeps its end (the file's name and line, and what is wrong).
+TEST(StatusLine, FitsTheTerminalsWidth) {
+  StatusInfo s;
+  s.heard = {3, 17, 5, {64, 0, 1, 32}, 0};
+  s.song = {24, 3840};
+  s.elapsed_ticks = 612;
+  const std::string full = status_line(s);
+  struct Case {
+    int columns;
+    const char* expected;  // the whole line when null
+  };
+  const Case cases[] = {{0, nullptr},  // not known: as wide as ever
+                        {200, nullptr},
+                        {80, nullptr},
+                        {70, "entry   3/24  row 17 speed   5 00:12.2 / 01:16.8"},
+                        {45, "entry   3/24  row 17 speed   5 00:12.2"},
+                        {38, "3/24 17 00:12.2"},
+                        {10, "3/24 17 0"},
+                        {1, "3"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.columns);
+    EXPECT_EQ(status_line(s, c.columns), c.expected != nullptr ? c.expected : full);
+  }
+  const std::string error =
+      "/home/someone/songs/a/long/path/patterns.fcs:13: unknown instrument 'nope'";
+  EXPECT_EQ(fit_message(error, 40), "..." + error.substr(error.size() - 36));
+  EXPECT_TRUE(fit_message(error, 40).ends_with(".fcs:13: unknown instrument 'nope'"));
+  EXPECT_EQ(fit_message(error, 0), error);  // 76 characters: within the 79 of an unknown width
+  EXPECT_EQ(fit_message(error, 4), "pe'");
+}
+
 TEST(StatusLine, ProgressBarFillsWithTheShareDone) {
   EXPECT_EQ(progress_bar(0, 10), "[..............................]   0%");
   EXPECT_EQ(progress_bar(5, 10), "[###############...............]  50%");

@@ -1,7 +1,7 @@
 // The watched song without a device, rendered in the output's pieces: a compile waits for play, or
-// is offered to the playing swap and takes over, the replaced song coming back; a compile with
-// errors or a module the library refuses leaves the song playing and says why; after a stop the
-// last good compile plays again. Every handle is closed once (the sanitizer build would report a
+// is offered to the playing swap and takes over, the replaced song coming back (and heard until
+// the swap's tick is); a compile with errors or a module the library refuses leaves the song
+// playing and says why; after a stop the last good compile plays again. Every handle is closed once (the sanitizer build would report a
 // leak or a second close).
 #include "player/watched_song.h"
 
@@ -56,9 +56,16 @@ TEST(WatchedSong, ACompileTakesOverAndABadOneKeepsTheSongPlaying) {
   EXPECT_EQ(swap.swaps(), 1u);
   EXPECT_EQ(swap.last_swap_tick(), 10u);
   EXPECT_EQ(watched.playing(), first_song);  // until the swap's hand-back is taken
-  EXPECT_FALSE(watched.step(10));
+  EXPECT_FALSE(watched.step(9));
   EXPECT_EQ(watched.playing(), second_song);
   EXPECT_FALSE(watched.waiting());
+  // Until tick 10 is heard, the first song is what is heard (its patterns still readable).
+  EXPECT_EQ(watched.heard(9), first_song);
+  EXPECT_EQ(watched.heard(10), second_song);
+  fc14_pattern rows{};
+  EXPECT_EQ(fc14_get_pattern(watched.heard(9), 0, 0, &rows), FC14_OK);
+  EXPECT_FALSE(watched.step(10));  // heard: the first song is closed
+  EXPECT_EQ(watched.heard(9), second_song);
 
   watched.stop();
   EXPECT_EQ(watched.swap(), nullptr);

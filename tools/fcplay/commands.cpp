@@ -221,7 +221,7 @@ int play(const Options& o, Module m, std::FILE* err) {
     song.context = &watch->swap();
     song.facts = watch->facts();
     song.step_ms = watch_step_ms;
-    song.rows_module = [&watch] { return watch->playing(); };
+    song.rows_module = [&watch] { return watch->heard(); };
     song.step = [&watch](const audio::StatusTap::Heard& heard) { return watch->step(heard.ticks); };
     bool released = true;
     code = player::play_live_song(song, live, host, err, &released);

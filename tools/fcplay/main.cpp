@@ -11,6 +11,7 @@
 
 #include "platform/command_line.h"
 #include "platform/terminal.h"
+#include "tools/options/decimal.h"
 #include "tools/fcplay/commands.h"
 #include "tools/fcplay/help_text.h"
 
@@ -53,15 +54,15 @@ int parse_and_run(std::vector<std::string>& arguments) {
   auto* seconds = app.add_option("--seconds", o.seconds, "Seconds to render or play")
                       ->check(seconds_range);
   app.add_option("--loops", o.loops, "Passes of the song to render or play (1 to 1000)")
-      ->check(CLI::Range(1, 1000))
+      ->transform(tool_options::decimal(1, 1'000))
       ->excludes(seconds);
   app.add_option("--from", o.from, "Start at this sequence entry (from 0)")
-      ->check(CLI::Range(0u, 4'294'967'295u));
+      ->transform(tool_options::decimal(0, 4'294'967'295u));
   app.add_option("--stereo", o.stereo, "Percent of the left/right split kept (0 mono to 100)")
-      ->check(CLI::Range(0, 100))
+      ->transform(tool_options::decimal(0, 100))
       ->capture_default_str();
   app.add_option("--rate", o.rate, "Output rate of a render or of live playback, in Hz (22050 to 192000)")
-      ->check(CLI::Range(22'050u, 192'000u));
+      ->transform(tool_options::decimal(22'050, 192'000));
   app.add_option("--interpolation", o.interpolation,
                  "How channels are read: exact (the intro's sound, 44100 Hz only), linear or smooth")
       ->check(CLI::IsMember({"exact", "linear", "smooth"}));

@@ -7,22 +7,12 @@
 
 namespace fcplay {
 
-namespace {
-
-// The status line is 79 columns: an error longer than that loses the start of its file's path.
-constexpr std::size_t status_width = 79;
-
-std::string fit(std::string line) {
-  if (line.size() > status_width) line = "..." + line.substr(line.size() - (status_width - 3));
-  return line;
-}
-
-}  // namespace
-
 SourceWatch::SourceWatch(std::string path, const std::vector<std::string>& files, int stereo,
                          fc14_interpolation interpolation, player::ModuleHandle playing,
                          std::uint32_t rate)
-    : path_(std::move(path)), song_(stereo, interpolation, rate) {
+    : path_(std::move(path)),
+      song_(stereo, interpolation, rate),
+      unchanged_ns_(platform::now_ns()) {
   song_.play(std::move(playing));
   remember(files);
 }
@@ -44,43 +34,59 @@ bool SourceWatch::changed() const {
   return false;
 }
 
-void SourceWatch::rebuild() {
-  // The save's moment, from the newest of the files' times.
+// The change's moment: the latest modification or status change of a file that changed, when it
+// falls between the last look that found nothing changed and now; else that look (a copy that
+// kept an old time, or a clock that disagrees, says nothing of when the change was made, which
+// was no earlier).
+void SourceWatch::rebuild(std::int64_t unchanged_ns) {
   const std::int64_t now = platform::now_ns();
+  const Clock::time_point now_here = Clock::now();
   Stamps before;
-  for (const auto& [f, seen] : files_) before.emplace_back(f, platform::file_stamp(f));
+  std::int64_t made = unchanged_ns;
+  for (const auto& [f, seen] : files_) {
+    const platform::FileStamp stamp = platform::file_stamp(f);
+    if (stamp != seen)
+      for (const std::int64_t t : {stamp.modified_ns, stamp.changed_ns})
+        if (t > made && t <= now) made = t;
+    before.emplace_back(f, stamp);
+  }
   songc::CompileResult compiled = songc::compile_file(path_);
   remember(compiled.files, before);
-  std::int64_t newest = now;
-  bool any = false;
-  for (const auto& [f, seen] : files_) {
-    if (seen.exists && (!any || seen.modified_ns > newest)) newest = seen.modified_ns;
-    any = any || seen.exists;
-  }
-  saved_ = Clock::now() - std::chrono::nanoseconds(std::max<std::int64_t>(now - newest, 0));
+  changed_ = now_here - std::chrono::nanoseconds(now - made);
   if (song_.take(std::move(compiled), path_)) error_.clear();
-  else error_ = fit(song_.errors().front());
+  else error_ = song_.errors().front();  // fitted to the terminal where it is shown
 }
 
 player::LiveNote SourceWatch::step(std::uint64_t heard_ticks) {
   player::LiveNote out;
+  heard_ticks_ = heard_ticks;
   if (const auto tick = song_.step(heard_ticks)) out.rewrite_tick = *tick;
   const player::SongSwap& swap = *song_.swap();
-  if (swap.swaps() != swaps_seen_) {
+  if (swap.swaps() != swaps_seen_) {  // the song compiled last took over
     swaps_seen_ = swap.swaps();
-    awaiting_heard_ = true;
-    heard_tick_ = swap.last_swap_tick();
+    unheard_.push_back({swap.last_swap_tick(), changed_});
   }
-  if (awaiting_heard_ && static_cast<std::int32_t>(static_cast<std::uint32_t>(heard_ticks) -
-                                                   heard_tick_) >= 0) {
-    awaiting_heard_ = false;
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - saved_);
-    out.log = path_ + ": rebuilt, heard " + std::to_string(ms.count()) + " ms after the save";
+  const auto heard = std::partition(unheard_.begin(), unheard_.end(), [&](const Unheard& u) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(heard_ticks) - u.tick) < 0;
+  });
+  if (heard != unheard_.end()) {
+    for (auto u = heard; u != unheard_.end(); ++u) {
+      const auto ms =
+          std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - u->changed);
+      if (!out.log.empty()) out.log += '\n';
+      out.log += path_ + ": rebuilt, heard " + std::to_string(ms.count()) + " ms after the save";
+    }
+    unheard_.erase(heard, unheard_.end());
     out.song = song_.playing_facts();
   }
-  // A change waits while an offer is out: the offer is taken or handed back within a refill.
-  if (!song_.waiting() && changed()) {
-    rebuild();
+  // A change waits while an offer is out (the offer is taken or handed back within a refill), but
+  // the files are still looked at, so that its moment is known to within a look.
+  const std::int64_t now = platform::now_ns();
+  const bool change = changed();
+  if (!change) unchanged_ns_ = now;
+  if (change && !song_.waiting()) {
+    rebuild(unchanged_ns_);
+    unchanged_ns_ = now;
     if (const auto tick = song_.step(heard_ticks)) out.rewrite_tick = *tick;
   }
   out.status = error_;

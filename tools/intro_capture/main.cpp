@@ -15,7 +15,9 @@
 
 #include "intro/frame_loop.h"
 #include "platform/null/null_host.h"
+#include "tools/options/decimal.h"
 #include "tools/intro_capture/movie.h"
+#include "tools/intro_capture/movie_settings.h"
 #include "png_writer.h"
 
 namespace {
@@ -30,19 +32,17 @@ int usage_error(const std::string& reason) {
   return 2;
 }
 
+// A:B, each side decimal digits (see tools/options/decimal.h).
 bool parse_range(const std::string& text, long long& first, long long& last) {
   const auto colon = text.find(':');
   if (colon == std::string::npos) return false;
-  try {
-    std::size_t used = 0;
-    first = std::stoll(text.substr(0, colon), &used);
-    if (used != colon) return false;
-    const std::string tail = text.substr(colon + 1);
-    last = std::stoll(tail, &used);
-    return used == tail.size() && !tail.empty();
-  } catch (const std::exception&) {
-    return false;
-  }
+  const auto a = tool_options::parse_decimal(std::string_view(text).substr(0, colon));
+  const auto b = tool_options::parse_decimal(std::string_view(text).substr(colon + 1));
+  if (!a || !b) return false;
+  // Past the last frame allowed is refused with the range, below.
+  first = static_cast<long long>(std::min<std::uint64_t>(*a, max_frame + 1));
+  last = static_cast<long long>(std::min<std::uint64_t>(*b, max_frame + 1));
+  return true;
 }
 
 intro::IntroState state;
@@ -62,7 +62,8 @@ Exit codes: 0 written; 1 a file that could not be written or a movie that could 
 2 wrong arguments. The manual page intro_capture(1) says the rest.)");
   long long frame = 0;
   std::string out, range, dir;
-  auto* frame_opt = app.add_option("--frame", frame, "frame to write (1 is the first presented)");
+  auto* frame_opt = app.add_option("--frame", frame, "frame to write (1 is the first presented)")
+                        ->transform(tool_options::decimal(1, max_frame));
   auto* out_opt = app.add_option("--out", out, "PNG file for --frame");
   auto* range_opt = app.add_option("--frames", range, "first and last frame, A:B");
   auto* dir_opt = app.add_option("--dir", dir, "folder for --frames (made if missing)");
@@ -71,7 +72,8 @@ Exit codes: 0 written; 1 a file that could not be written or a movie that could 
       app.add_option("--video", movie.out, "movie file: .mp4 (H.264, AAC) or .mkv (lossless)"),
       app.add_option("--seconds", movie.seconds, "length of the movie"),
       app.add_option("--size", movie.size, "movie frame WxH, even sides (default 1920x1080)"),
-      app.add_option("--fps", movie.fps, "frames a second, the display's rate (default 60)"),
+      app.add_option("--fps", movie.fps, "frames a second, the display's rate (default 60)")
+          ->transform(tool_options::decimal(1, capture::max_fps)),
       app.add_flag("--fit", movie.fit, "fill the height, nearest pixel, not a whole factor")};
   try {
     app.parse(argc, argv);

@@ -2,27 +2,31 @@
 #include "tools/intro_capture/picture_layout.h"
 
 #include <algorithm>
-#include <charconv>
+#include <climits>
+#include <optional>
+#include <string_view>
 
 #include "canvas/canvas.h"
+#include "tools/options/decimal.h"
 
 namespace capture {
 
 namespace {
 
-bool read_side(const char* first, const char* last, int& value) {
-  if (first == last) return false;
-  const auto [end, ec] = std::from_chars(first, last, value);
-  return ec == std::errc() && end == last;
+// Decimal digits only, as every whole number on the command line (tools/options).
+bool read_side(std::string_view text, int& value) {
+  const std::optional<std::uint64_t> v = tool_options::parse_decimal(text);
+  if (!v) return false;
+  value = static_cast<int>(std::min<std::uint64_t>(*v, INT_MAX));  // too large: refused below
+  return true;
 }
 
 }  // namespace
 
 bool parse_movie_size(const std::string& text, int& width, int& height, std::string& error) {
   const auto x = text.find('x');
-  const char* begin = text.data();
-  if (x == std::string::npos || !read_side(begin, begin + x, width) ||
-      !read_side(begin + x + 1, begin + text.size(), height)) {
+  if (x == std::string::npos || !read_side(std::string_view(text).substr(0, x), width) ||
+      !read_side(std::string_view(text).substr(x + 1), height)) {
     error = "--size takes WxH, such as 1920x1080";
     return false;
   }

@@ -1,7 +1,8 @@
 // The element fc14dec as GStreamer applications meet it, loaded from the build tree into a fresh
 // registry (plugins_main.cpp): the type finder and decodebin picking it, one pass of fcplay's
 // bytes and its length, more passes, seeks, the rate downstream takes with the interpolation and
-// stereo asked for, and the loader's reason on the bus for broken modules.
+// stereo asked for (and a rate changed while playing), and the loader's reason on the bus for
+// broken modules.
 #include <fc14/fc14.h>
 #include <gst/base/gsttypefindhelper.h>
 
@@ -216,6 +217,102 @@ TEST(Fc14Dec, RateFromDownstreamAndPropertiesGiveFcplaysOutput) {
     const std::string after = p.play(4'000);
     EXPECT_EQ(p.first_offset, c.rate * 3 / 2);
     EXPECT_TRUE(after == expected.substr(c.rate * 3 / 2 * FC14_FRAME_BYTES, 4'000));
+  }
+}
+
+// Downstream changes the rate it takes while the song plays (a capsfilter's caps set anew): the
+// element follows at the next buffer, from where the song was, at the new rate, time running on
+// without a jump, and the sound after the change is what fcplay renders at that rate from there;
+// a rate it cannot give ends the stream with a line saying so.
+TEST(Fc14Dec, ARateChangedDownstreamWhilePlayingIsFollowedOrRefused) {
+  struct Case {
+    int rate;
+    const char* refusal;  // the first error on the bus; nullptr when the change is followed
+  };
+  for (const Case& c : {Case{48'000, nullptr}, Case{22'050, nullptr},
+                        Case{8'000, "downstream takes no rate from 22,050 to 192,000 Hz"}}) {
+    SCOPED_TRACE(c.rate);
+    Pipeline p("filesrc location=\"" + module_path("commands.fc14") +
+               "\" ! fc14dec ! capsfilter name=rate caps=audio/x-raw,rate=44100 ! "
+               "appsink name=out sync=false max-buffers=4");
+    ASSERT_TRUE(p.set_state(GST_STATE_PLAYING));
+    GstElement* sink = gst_bin_get_by_name(GST_BIN(p.element()), "out");
+    GstElement* filter = gst_bin_get_by_name(GST_BIN(p.element()), "rate");
+    struct Piece {
+      int rate, caps_rate;
+      GstClockTime pts, duration;
+      std::string bytes;
+    };
+    std::vector<Piece> pieces;
+    // Pulls `count` pieces, or up to the end of the stream (or an error).
+    const auto pull = [&](std::size_t count) {
+      for (std::size_t i = 0; i < count; ++i) {
+        GstSample* sample = gst_app_sink_try_pull_sample(GST_APP_SINK(sink), 10 * GST_SECOND);
+        if (sample == nullptr) return;
+        GstBuffer* buffer = gst_sample_get_buffer(sample);
+        Piece piece{0, 0, GST_BUFFER_PTS(buffer), GST_BUFFER_DURATION(buffer), {}};
+        gst_structure_get_int(gst_caps_get_structure(gst_sample_get_caps(sample), 0), "rate",
+                              &piece.caps_rate);
+        GstMapInfo map;
+        if (gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+          piece.bytes.assign(reinterpret_cast<const char*>(map.data), map.size);
+          gst_buffer_unmap(buffer, &map);
+        }
+        // The rate a piece was made at, from its frames and duration: appsink may hand out the
+        // last piece before a change with the caps that follow it.
+        if (piece.duration > 0)
+          piece.rate = static_cast<int>(gst_util_uint64_scale_round(
+              piece.bytes.size() / FC14_FRAME_BYTES, GST_SECOND, piece.duration));
+        gst_sample_unref(sample);
+        pieces.push_back(std::move(piece));
+      }
+    };
+    pull(10);
+    ASSERT_EQ(pieces.size(), 10u);
+    GstCaps* caps = gst_caps_new_simple("audio/x-raw", "rate", G_TYPE_INT, c.rate, nullptr);
+    g_object_set(filter, "caps", caps, nullptr);
+    gst_caps_unref(caps);
+    pull(SIZE_MAX);
+    const bool ended = gst_app_sink_is_eos(GST_APP_SINK(sink));
+    GstBus* bus = gst_element_get_bus(p.element());
+    GstMessage* error = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR);
+    std::string first_error;
+    if (error != nullptr) {
+      GError* e = nullptr;
+      gst_message_parse_error(error, &e, nullptr);
+      first_error = e->message;
+      g_error_free(e);
+      gst_message_unref(error);
+    }
+    gst_object_unref(bus);
+    gst_object_unref(filter);
+    gst_object_unref(sink);
+    if (c.refusal != nullptr) {
+      EXPECT_EQ(first_error, c.refusal);
+      for (const Piece& piece : pieces) EXPECT_EQ(piece.caps_rate, 44'100);
+      continue;
+    }
+    EXPECT_EQ(first_error, "");
+    EXPECT_TRUE(ended) << "the stream stopped before its end";
+    std::size_t first = 0;  // the first piece at the new rate
+    while (first < pieces.size() && pieces[first].rate == 44'100) ++first;
+    ASSERT_LT(first + 5, pieces.size()) << "the rate never changed, or too late";
+    for (std::size_t i = first; i < pieces.size(); ++i) EXPECT_EQ(pieces[i].rate, c.rate) << i;
+    EXPECT_EQ(pieces.back().caps_rate, c.rate);
+    // Time goes on: each piece starts where the one before ended (to within a frame).
+    for (std::size_t i = 1; i < pieces.size(); ++i) {
+      const GstClockTime end = pieces[i - 1].pts + pieces[i - 1].duration;
+      EXPECT_LE(pieces[i].pts, end + GST_SECOND / 22'050) << i;
+      EXPECT_GE(pieces[i].pts + GST_SECOND / 22'050, end) << i;
+    }
+    // And the sound is fcplay's at the new rate from the frame that time is at, to the end.
+    const std::string& played =
+        fcplay_pcm("commands.fc14", "--rate " + std::to_string(c.rate) + " --interpolation smooth");
+    const std::uint64_t from = gst_util_uint64_scale_int_round(pieces[first].pts, c.rate, GST_SECOND);
+    std::string after;
+    for (std::size_t i = first; i < pieces.size(); ++i) after += pieces[i].bytes;
+    ASSERT_EQ(played.size(), from * FC14_FRAME_BYTES + after.size());
+    EXPECT_TRUE(after == played.substr(from * FC14_FRAME_BYTES)) << "the sound differs";
   }
 }
 

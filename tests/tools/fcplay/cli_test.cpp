@@ -36,6 +36,45 @@ TEST(FcplayCli, WrongArgumentsGiveAUsageLineAndExitCode2) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 
+// Whole numbers are decimal, as people read them: leading zeros are zeros (the library's octal
+// reading took --rate 060000 as 24,576 Hz and --from 010 as entry 8); a sign, a base's prefix,
+// an exponent or spaces are refused in one line.
+TEST(FcplayCli, WholeNumbersAreDecimal) {
+  replayer::ModuleSpec spec = basic_module();
+  spec.patterns.clear();
+  for (int e = 0; e < 12; ++e) {  // each entry its own note, so that entries sound apart
+    spec.patterns.push_back(full_pattern(12 + 3 * e));
+    spec.sequences.push_back(
+        replayer::sequence_entry({static_cast<std::uint8_t>(e), 0, 0, 0}, e == 0 ? 3 : 0));
+  }
+  const std::string module = write_module_file("twelve.fc14", replayer::write_module(spec));
+  const auto render = [&](const std::string& args) {
+    const Result r = fcplay("--wav - " + args + " " + module);
+    EXPECT_EQ(r.code, 0) << args << ": " << r.err;
+    return r.out;
+  };
+  struct Same {
+    const char* written;
+    const char* meant;
+  };
+  for (const Same c : {Same{"--seconds 0.5 --rate 060000", "--seconds 0.5 --rate 60000"},
+                       Same{"--seconds 0.5 --rate 048000", "--seconds 0.5 --rate 48000"},
+                       Same{"--seconds 0.5 --from 010", "--seconds 0.5 --from 10"},
+                       Same{"--seconds 0.5 --stereo 010", "--seconds 0.5 --stereo 10"},
+                       Same{"--from 11 --loops 01", "--from 11 --loops 1"}})
+    EXPECT_TRUE(render(c.written) == render(c.meant)) << c.written;
+  EXPECT_FALSE(render("--seconds 0.5 --from 010") == render("--seconds 0.5 --from 8"));
+  for (const char* args : {"--rate 0x5622", "--rate 4.8e4", "--stereo +5", "--from -1",
+                           "--loops 0b1", "--rate ' 48000'"}) {
+    SCOPED_TRACE(args);
+    const Result r = fcplay("--wav - " + std::string(args) + " " + module);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_NE(r.err.find(" is not a whole number from "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(" in decimal digits\nusage: fcplay "), std::string::npos) << r.err;
+  }
+}
+
 TEST(FcplayCli, BadModulesGiveOneLineNamingTheFileAndExitCode2) {
   auto wrong_magic = plain_song();
   wrong_magic[0] = 'X';

@@ -4,8 +4,11 @@
 // that entry on; a source with an error keeps the old song sounding as if nothing had happened.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <thread>
 
 #include "songc/compiler.h"
 #include "tests/tools/fcplay/cli_runner.h"
@@ -146,6 +149,82 @@ TEST(SourceWatch, AnErrorKeepsTheOldSongUntilMended) {
   heard = render(swap, 2);
   EXPECT_EQ(swap.swaps(), 1u);
   EXPECT_TRUE(heard == render(old_song.get(), 20));  // the same song, placed where it was
+}
+
+// What counts as a change: one that alters neither the size nor the modification time (new bytes
+// of the same length with the old time put back, a permission changed) is noticed at the next
+// look as a save is, and so is a copy that keeps an old file's time; and each swap heard is timed
+// from the change that brought it in: from the older of two saves when the first is heard after
+// the second was made, never from a time a copy kept.
+TEST(SourceWatch, EveryChangeIsNoticedAndTimedFromWhenItWasMade) {
+  using Clock = std::chrono::steady_clock;
+  const auto same_size_same_time = [](const fs::path& patterns) {
+    const auto before = fs::last_write_time(patterns);
+    std::string text = slurp(patterns.string());
+    text.replace(text.find("A-1:bass . A-1 . A-2"), 20, "A-1:bass . A-2 . A-2");
+    std::ofstream(patterns, std::ios::binary | std::ios::trunc) << text;
+    fs::last_write_time(patterns, before);
+  };
+  const auto permissions = [](const fs::path& patterns) {
+    fs::permissions(patterns, fs::perms::owner_exec, fs::perm_options::add);
+  };
+  const auto copy_keeping_an_old_time = [](const fs::path& patterns) {
+    const fs::path old = patterns.parent_path() / "old.fcs";
+    std::string text = slurp(patterns.string());
+    text.replace(text.find("A-1:bass . A-1 . A-2"), 20, "A-1:bass . A-2 . A-2");
+    std::ofstream(old, std::ios::binary) << text;
+    fs::last_write_time(old, fs::file_time_type::clock::now() - std::chrono::hours(300));
+    ASSERT_EQ(std::system(("cp -p " + old.string() + " " + patterns.string()).c_str()), 0);
+  };
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> change;
+  };
+  const Case cases[] = {{"same size, same time", same_size_same_time},
+                        {"permissions", permissions},
+                        {"a copy keeping an old time", copy_keeping_an_old_time}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = copy_song();
+    const songc::CompileResult first = songc::compile_file(path);
+    SourceWatch watch(path, first.files, 100, FC14_INTERPOLATION_EXACT, open_compiled(first, 0));
+    SongSwap& swap = watch.swap();
+    render(swap, 1);
+    const Clock::time_point before = Clock::now();
+    EXPECT_TRUE(watch.step(0).log.empty());  // the last look that finds nothing changed
+    c.change(fs::path(path).parent_path() / "patterns.fcs");
+    EXPECT_TRUE(watch.step(0).status.empty());
+    render(swap, 2);
+    ASSERT_EQ(swap.swaps(), 1u) << "the change was noticed";
+    const std::string line = watch.step(swap.last_swap_tick()).log;
+    const std::string heard = "rebuilt, heard ";
+    ASSERT_NE(line.find(heard), std::string::npos) << line;
+    const auto ms = std::stoll(line.substr(line.find(heard) + heard.size()));
+    EXPECT_LE(ms, std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - before)
+                      .count()) << line;
+  }
+
+  // Two saves 150 ms apart, the first one's swap heard after the second was made: that line
+  // counts from the first.
+  const std::string path = copy_song();
+  const fs::path patterns = fs::path(path).parent_path() / "patterns.fcs";
+  const songc::CompileResult first = songc::compile_file(path);
+  SourceWatch watch(path, first.files, 100, FC14_INTERPOLATION_EXACT, open_compiled(first, 0));
+  SongSwap& swap = watch.swap();
+  render(swap, 1);
+  watch.step(0);
+  edit(patterns, "A-1:bass . A-1 . A-2", "A-1:bass . A-2 . A-2");
+  watch.step(0);
+  render(swap, 2);
+  ASSERT_EQ(swap.swaps(), 1u);
+  const std::uint32_t first_tick = swap.last_swap_tick();
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  edit(patterns, "A-1:bass . A-2 . A-2", "A-1:bass . A-1 . A-2");
+  EXPECT_TRUE(watch.step(first_tick - 1).log.empty());  // the second compiled, not yet heard
+  const std::string line = watch.step(first_tick).log;
+  const auto at = line.find("rebuilt, heard ");
+  ASSERT_NE(at, std::string::npos) << line;
+  EXPECT_GE(std::stoll(line.substr(at + 15)), 150) << line;
 }
 
 // A change is offered a little after the tick heard, where the song has been rendered already;
