@@ -158,6 +158,8 @@ test('opened from the disk, each page says in one line that it must be served, a
       height: p.getBoundingClientRect().height, lineHeight: parseFloat(getComputedStyle(p).lineHeight)}));
     assert.ok(height <= lineHeight * 1.01, `${name}: the message takes ${height} px`);
     assert.equal(await page.getByText('Failed to fetch').count(), 0, name);
+    assert.ok(!(await page.evaluate(() => document.body.innerText)).includes('loading'),
+              `${name}: says it is loading what it never loads`);
     assert.deepEqual(errors, [], name);
     await keep(page, `disk-${name.replace('.html', '')}`);
   }

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iostream>
 #include <new>
+#include <string>
 
 #include "audio/channels.h"
 #include "replayer/module_file.h"
@@ -18,6 +19,11 @@
 #include "songc/compiler.h"
 
 namespace {
+
+// "1 sample", "2 samples": a count with its noun.
+std::string counted(int n, const char* one, const char* many = nullptr) {
+  return std::to_string(n) + ' ' + (n == 1 ? one : many ? many : std::string(one) + 's');
+}
 
 // The committed module's bytes, or one line saying why they cannot be had.
 bool read_committed(const std::string& path, std::vector<std::uint8_t>& bytes) {
@@ -64,10 +70,12 @@ int run(const std::string& source, const std::string& output, const std::string&
   }
   if (!quiet) {
     const songc::SongReport& r = result.report;
-    std::printf("%zu bytes: %d entries, %d patterns, %d instruments, %d frequency sequences, "
-                "%d samples, %d waveforms, %u bytes of sample data\n",
-                result.image.size(), r.entries, r.patterns, r.instruments, r.freq_seqs, r.samples,
-                r.waveforms, r.sample_bytes);
+    std::printf("%zu bytes: %s, %s, %s, %s, %s, %s, %u bytes of sample data\n",
+                result.image.size(), counted(r.entries, "entry", "entries").c_str(),
+                counted(r.patterns, "pattern").c_str(), counted(r.instruments, "instrument").c_str(),
+                counted(r.freq_seqs, "frequency sequence").c_str(),
+                counted(r.samples, "sample").c_str(), counted(r.waveforms, "waveform").c_str(),
+                r.sample_bytes);
     std::printf("plays %.2f s before it returns to its first entry; notes per voice: %d %d %d %d\n",
                 audio::ticks_to_seconds(r.ticks_to_wrap), r.notes[0], r.notes[1], r.notes[2],
                 r.notes[3]);

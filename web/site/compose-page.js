@@ -213,6 +213,9 @@
     download(new Blob([docs[open].getValue()], {type: 'text/plain'}), open);
   });
 
-  if (window.pageFromDisk) return;
+  if (window.pageFromDisk) {
+    element('state').hidden = true;  // nothing is loading: the line at the top says why
+    return;
+  }
   createComposeModule().then(start).catch((error) => say('The page could not be loaded: ' + error));
 })();

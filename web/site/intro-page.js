@@ -28,6 +28,8 @@
                           (window.innerHeight - used) / canvas.height);
     const scale = room >= 1 ? Math.floor(room) : Math.max(room, 0.1);
     document.documentElement.style.setProperty('--scale', String(scale));
+    // Drawn smaller than 1:1, whole pixels would drop the font's thin strokes: blend them there.
+    canvas.style.imageRendering = scale < 1 ? 'auto' : '';
   }
 
   function runIntro(intro) {
