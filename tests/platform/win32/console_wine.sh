@@ -26,9 +26,14 @@ fail() {
 start_pulseaudio "$work/pulse"
 
 # Runs fcplay.exe with arguments $1 in a fresh 100x30 terminal; its exit code goes to $work/code.
+# Each terminal is a server of its own on a socket of its own: a server told to end may still be
+# going when the next one starts, and a new session on its socket would die with it.
+starts=0
 start_in_terminal() {
   rm -f "$work/code"
   tmux -S "$socket" kill-server 2>/dev/null
+  starts=$((starts + 1))
+  socket=$work/tmux.$starts.socket
   tmux -S "$socket" new-session -d -s fcplay -x 100 -y 30 -c "$work" \
     "PULSE_LATENCY_MSEC=60 timeout --foreground 120 wine '$win/fcplay.exe' $1; echo \$? >'$work/code'; sleep 600"
 }
