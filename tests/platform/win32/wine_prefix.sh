@@ -7,16 +7,21 @@
 set -u
 note=$2
 source "$(dirname "$0")/wine_session.sh"
-if [ "$1" = remove ]; then
+remove_prefix() {
   if [ -s "$note" ]; then
     export WINEPREFIX=$(cat "$note")
     end_wineserver
     rm -rf "$(dirname "$WINEPREFIX")" "$note"
   fi
+}
+if [ "$1" = remove ]; then
+  remove_prefix
   exit 0
 fi
 command -v wine >/dev/null && [ -x /usr/lib/wine/wine64 ] || { echo "Wine is not installed: skipped"; exit 77; }
-rm -f "$note"
+# A prefix an earlier make left (its run stopped before the remove, or ctest repeated the make)
+# goes first: a prefix is large, and a repeated make would leave one behind each time.
+remove_prefix
 WINEPREFIX=$(mktemp -d)/prefix
 export WINEPREFIX
 unset DISPLAY  # no windows: nothing to show while the prefix is made
