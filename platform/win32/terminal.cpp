@@ -118,6 +118,13 @@ Drawing drawing_on(std::FILE* display) {
   return session_drawing;
 }
 
+// `cells` character cells from `at` on, blanked in the console's present colours.
+void blank_cells(HANDLE console, COORD at, DWORD cells, WORD attributes) {
+  DWORD done = 0;
+  FillConsoleOutputCharacterW(console, L' ', cells, at, &done);
+  FillConsoleOutputAttribute(console, attributes, cells, at, &done);
+}
+
 }  // namespace
 
 void utf8_console_text() {
@@ -219,9 +226,7 @@ void TerminalSession::clear_below(std::FILE* display) {
   const DWORD cells = static_cast<DWORD>(info.dwSize.X - at.X) +
                       static_cast<DWORD>(info.dwSize.X) *
                           static_cast<DWORD>(std::max(0, info.srWindow.Bottom - at.Y));
-  DWORD done = 0;
-  FillConsoleOutputCharacterW(console_output, L' ', cells, at, &done);
-  FillConsoleOutputAttribute(console_output, info.wAttributes, cells, at, &done);
+  blank_cells(console_output, at, cells, info.wAttributes);
 }
 
 void TerminalSession::cursor_up(std::FILE* display, int lines) {
@@ -250,9 +255,7 @@ void TerminalSession::clear_screen(std::FILE* display) {
   const COORD top{0, info.srWindow.Top};
   const DWORD cells = static_cast<DWORD>(info.dwSize.X) *
                       static_cast<DWORD>(info.srWindow.Bottom - info.srWindow.Top + 1);
-  DWORD done = 0;
-  FillConsoleOutputCharacterW(console_output, L' ', cells, top, &done);
-  FillConsoleOutputAttribute(console_output, info.wAttributes, cells, top, &done);
+  blank_cells(console_output, top, cells, info.wAttributes);
   SetConsoleCursorPosition(console_output, top);
 }
 
